@@ -1,0 +1,38 @@
+#include "pension/r_defs.h"
+
+namespace R_defs {
+
+Feld<stufenlos_mdh_rec, 1, 40> par_stufenlos_mdh;
+std::int16_t anz_stufenlos_mdh = 0;
+Feld<bmg_rec, 1, 100> par_bmg_west;
+std::int16_t anz_bmg_west = 0;
+Feld<bmg_rec, 1, 50> par_bmg_ost;
+std::int16_t anz_bmg_ost = 0;
+Feld<ar_west_rec, 1, 70> par_ar_west;
+std::int16_t anz_ar_west = 0;
+Feld<ar_ost_rec, 1, 60> par_ar_ost;
+std::int16_t anz_ar_ost = 0;
+Feld<std::int32_t, 1977, 2050> par_bezugs_groesse_west;
+Feld<std::int32_t, 1924, 2003> par_durchschn_entgelte;
+Feld<long double, 1950, 1991> par_umrechnungsfaktor;
+Feld<proviso_rec, 1991, 2030> par_proviso_und_endgueltig;
+
+personentyp person;
+seiten_parameter_rec seiten_parameter;
+seiten_parameter_rec merk_seiten_parameter;
+sammlung_record sammel;
+
+std::int32_t versionsjahr = 0;
+bool berater = false;
+bool office = false;
+bool euro_als_grafik = false;
+QString id_ausdruck;
+bool erster_verlauf = false;
+bool diagpar_gesamtleist_bbg = false;
+bool diagpar_jahresvergleich_bbg = false;
+std::int32_t regelaltersgrenze_jahre = 0;
+std::int32_t regelaltersgrenze_monate = 0;
+datum tagesdatum;
+datum ar_berechnungszeitpunkt;
+
+}  // namespace R_defs
