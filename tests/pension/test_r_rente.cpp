@@ -98,7 +98,7 @@ TEST_F(GetIndex, first_row_whose_end_is_not_before_the_date) {
 
 TEST_F(GetIndex, count_larger_than_the_table_stops_at_its_last_row) {
     for (int i = 1; i <= 40; ++i) satz_zeile(D(1, 1, 1960 + i), D(31, 12, 1960 + i), i, i);
-    EXPECT_EQ(get_index(D(1, 1, 2000), R_defs::par_stufenlos_mdh, 40), 39);
+    EXPECT_EQ(get_index(D(1, 1, 2000), R_defs::par_stufenlos_mdh, 40), 40);
     EXPECT_EQ(get_index(D(1, 1, 2001), R_defs::par_stufenlos_mdh, 30000), 0);
 }
 
