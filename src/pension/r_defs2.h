@@ -50,6 +50,10 @@ struct grosse_witwen_rec {
 // The calculation result. Large: keep it on the heap or in static storage and
 // pass it by reference.
 struct ergebnis_record {
+    ergebnis_record() = default;
+    ergebnis_record(const ergebnis_record &) = delete;
+    ergebnis_record &operator=(const ergebnis_record &) = default;
+
     std::int32_t zeile = 0;
     bool renten_in_euro_ausgeben = false;
     std::uint8_t rententyp = 0;
