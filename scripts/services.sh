@@ -1,10 +1,75 @@
 # Services the test suite talks to; sourced by scripts/test.
 # Each start_* exports what the tests need to find its service.
 
+# Two headless offices with profiles of their own: one with an English user
+# interface (the default for tests: QUARVEL_UNO_PIPE, QUARVEL_UNO_PROFILE),
+# one with a German one (QUARVEL_TEST_UNO_PIPE_DE, QUARVEL_TEST_UNO_PROFILE_DE).
+_office_profile() {  # folder locale
+  mkdir -p "$1/user"
+  cat >"$1/user/registrymodifications.xcu" <<XCU
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooLocale" oor:op="fuse"><value>$2</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+XCU
+}
+
+_office_start() {  # profile pipe -> pid of the office's process group
+  setsid /usr/lib/libreoffice/program/soffice "-env:UserInstallation=file://$1" \
+    "--accept=pipe,name=$2;urp;" --headless --norestore --nologo --nodefault \
+    >"$1.log" 2>&1 </dev/null &
+  echo $!
+}
+
+_office_wait() {  # pipe seconds
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import sys, time, uno
+pipe, limit = sys.argv[1], float(sys.argv[2])
+resolver = uno.getComponentContext().ServiceManager.createInstanceWithContext(
+    "com.sun.star.bridge.UnoUrlResolver", uno.getComponentContext())
+end = time.time() + limit
+while True:
+    try:
+        resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+        sys.exit(0)
+    except Exception:
+        if time.time() > end:
+            sys.exit("office on pipe %s does not answer within %s s" % (pipe, limit))
+        time.sleep(0.2)
+PY
+}
+
+start_offices() {
+  _office_dir=$(mktemp -d /tmp/quarvel-office.XXXXXX)
+  _office_profile "$_office_dir/en" en-US
+  _office_profile "$_office_dir/de" de-DE
+  export QUARVEL_UNO_PIPE="quarvel-test-en-$$" QUARVEL_UNO_PROFILE="$_office_dir/en"
+  export QUARVEL_TEST_UNO_PIPE_DE="quarvel-test-de-$$" QUARVEL_TEST_UNO_PROFILE_DE="$_office_dir/de"
+  export QUARVEL_TEST_OFFICE_DIR="$_office_dir"
+  _office_pid_en=$(_office_start "$QUARVEL_UNO_PROFILE" "$QUARVEL_UNO_PIPE")
+  _office_pid_de=$(_office_start "$QUARVEL_TEST_UNO_PROFILE_DE" "$QUARVEL_TEST_UNO_PIPE_DE")
+  _office_wait "$QUARVEL_UNO_PIPE" 90
+  _office_wait "$QUARVEL_TEST_UNO_PIPE_DE" 90
+}
+
+stop_offices() {
+  local pid
+  for pid in ${_office_pid_en:-} ${_office_pid_de:-}; do
+    kill -TERM -- "-$pid" 2>/dev/null || true
+  done
+  sleep 1
+  for pid in ${_office_pid_en:-} ${_office_pid_de:-}; do
+    kill -KILL -- "-$pid" 2>/dev/null || true
+  done
+  [ -n "${_office_dir:-}" ] && rm -rf "$_office_dir"
+  _office_pid_en= _office_pid_de= _office_dir=
+}
+
 start_services() {
-  :
+  start_offices
 }
 
 stop_services() {
-  :
+  stop_offices
 }

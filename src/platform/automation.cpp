@@ -1,0 +1,195 @@
+#include "platform/automation.h"
+
+#include "platform/uno_provider.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace Automation {
+
+QString Member::text() const {
+    return dispid >= 0 ? QStringLiteral("DispID %1").arg(dispid) : name;
+}
+
+Object::~Object() = default;
+
+namespace {
+
+// One job on the call thread; the waiting side holds it as long as the worker.
+struct Job {
+    std::function<void()> work;
+    std::exception_ptr error;
+    bool done = false;
+    std::mutex m;
+    std::condition_variable cv;
+};
+
+// The thread that carries out calls while the user-interface thread waits.
+// A thread stuck in a call that never returns is abandoned and replaced.
+class CallThread {
+public:
+    CallThread() : thread_([this] { loop(); }) { id_ = thread_.get_id(); }
+    ~CallThread() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        if (abandoned_)
+            thread_.detach();
+        else
+            thread_.join();
+    }
+    void post(std::shared_ptr<Job> job) {
+        {
+            std::lock_guard lock(m_);
+            jobs_.push_back(std::move(job));
+        }
+        cv_.notify_one();
+    }
+    bool isCurrent() const { return std::this_thread::get_id() == id_; }
+    void abandon() { abandoned_ = true; }
+
+private:
+    void loop() {
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(m_);
+                cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (jobs_.empty())
+                    return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            try {
+                job->work();
+            } catch (...) {
+                job->error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(job->m);
+                job->done = true;
+            }
+            job->cv.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::shared_ptr<Job>> jobs_;
+    bool stop_ = false;
+    bool abandoned_ = false;
+    std::thread thread_;
+    std::thread::id id_;
+};
+
+std::mutex thread_mutex;
+std::shared_ptr<CallThread> call_thread;
+
+std::shared_ptr<CallThread> current_call_thread() {
+    std::lock_guard lock(thread_mutex);
+    if (!call_thread)
+        call_thread = std::make_shared<CallThread>();
+    return call_thread;
+}
+
+void replace_call_thread(const std::shared_ptr<CallThread> &stuck) {
+    std::lock_guard lock(thread_mutex);
+    stuck->abandon();
+    if (call_thread == stuck)
+        call_thread.reset();
+}
+
+bool wait_done(Job &job, int ms) {
+    std::unique_lock lock(job.m);
+    return job.cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return job.done; });
+}
+
+bool on_ui_thread() {
+    auto *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+FailureHook failure_hook;
+
+QHash<QString, Factory> &factories() {
+    static QHash<QString, Factory> f;
+    return f;
+}
+
+}  // namespace
+
+void run_waiting(const std::function<void()> &work, int timeoutMs,
+                 const std::function<void()> &onTimeout, const QString &what) {
+    auto worker = current_call_thread();
+    if (worker->isCurrent()) {
+        work();
+        return;
+    }
+    auto job = std::make_shared<Job>();
+    job->work = work;
+    worker->post(job);
+
+    const bool pump = on_ui_thread();
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Short slices: a quick call costs one wake-up, a long one keeps the window alive.
+    while (!wait_done(*job, 10)) {
+        if (pump)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (timeoutMs > 0 && clock::now() >= deadline) {
+            if (onTimeout)
+                onTimeout();
+            // Give the aborted call a moment to unwind before giving up on the thread.
+            if (!wait_done(*job, 3000))
+                replace_call_thread(worker);
+            throw Error(what, QString(),
+                        QStringLiteral("keine Antwort innerhalb von %1 s").arg(timeoutMs / 1000.0));
+        }
+    }
+    if (job->error)
+        std::rethrow_exception(job->error);
+}
+
+Variant call(const Variant &target, CallKind kind, const Member &member, Args args) {
+    const ObjectPtr obj = target.object();
+    if (!obj)
+        throw Error(member.text(), target.kindName(),
+                    QStringLiteral("Variant enthält kein Objekt"));
+    if (failure_hook)
+        failure_hook(*obj, kind, member);
+    // Shared with the job: a call abandoned after its time limit may still finish later.
+    struct State {
+        Args args;
+        Variant result;
+    };
+    auto state = std::make_shared<State>(State{std::move(args), {}});
+    run_waiting([obj, kind, member, state] {
+        state->result = obj->dispatch(kind, member, state->args);
+    }, obj->callTimeoutMs(), [obj] { obj->abortCalls(); },
+                QStringLiteral("%1 (%2)").arg(member.text(), obj->typeName()));
+    return state->result;
+}
+
+void register_class(const QString &progid, Factory factory) {
+    factories().insert(progid.toLower(), std::move(factory));
+}
+
+Variant CreateOleObject(const QString &progid) {
+    if (progid.compare(QLatin1String("com.sun.star.ServiceManager"), Qt::CaseInsensitive) == 0)
+        return Uno::service_manager();
+    const auto it = factories().constFind(progid.toLower());
+    if (it == factories().constEnd())
+        throw Error(QStringLiteral("CreateOleObject"), progid,
+                    QStringLiteral("Ungültige Klassenzeichenfolge"));
+    return (*it)();
+}
+
+void set_failure_hook(FailureHook hook) { failure_hook = std::move(hook); }
+
+}  // namespace Automation

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/variant.h"
+
+#include <QString>
+
+// The office suite behind "com.sun.star.ServiceManager": finds soffice,
+// attaches to an office listening on the pipe or starts one, and maps
+// late-bound calls onto UNO. What is learnt about an interface type (its
+// members, which interface of an object holds a name) is kept for every later
+// object of that type, so a call costs the remote round trips only.
+namespace Uno {
+
+struct Options {
+    QString soffice;  // the office's start program
+    QString pipe;     // the pipe the office accepts connections on
+    QString profile;  // the office's user profile folder; empty: the user's own
+    int startTimeoutMs = 30000;  // attach or start, until the office answers
+    int callTimeoutMs = 20000;   // one call, until it counts as unanswered
+};
+
+// From the environment: QUARVEL_SOFFICE (else soffice on the PATH, else the
+// office's program folder), QUARVEL_UNO_PIPE (else quarvel-<uid>),
+// QUARVEL_UNO_PROFILE, QUARVEL_UNO_START_TIMEOUT_MS, QUARVEL_UNO_CALL_TIMEOUT_MS.
+Options options_from_environment();
+Options options();
+// Takes effect at the next connection.
+void set_options(const Options &o);
+
+// The office's service manager, connecting first when there is no live
+// connection; raises Automation::Error when no office answers in time.
+// Besides the remote methods it offers Bridge_GetStruct(name).
+Automation::Variant service_manager();
+
+// A new UNO struct by type name ("com.sun.star.awt.Size"), fields by name.
+Automation::Variant create_struct(const QString &typeName);
+
+// Process id of the office this program started, 0 when it attached to one.
+qint64 office_pid();
+bool connected();
+// Drops the connection; the office and its documents stay.
+void disconnect();
+
+}  // namespace Uno

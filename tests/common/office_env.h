@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/uno_provider.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+// The test offices that scripts/services.sh starts. Tests talk to them only;
+// without them a test fails instead of starting an office on the user's profile.
+namespace office_env {
+
+enum class Ui { English, German };
+
+inline bool available() { return !qEnvironmentVariableIsEmpty("QUARVEL_UNO_PIPE"); }
+
+// Options for one of the two test offices, with short time limits.
+inline Uno::Options options(Ui ui = Ui::English) {
+    Uno::Options o = Uno::options_from_environment();
+    if (ui == Ui::German) {
+        o.pipe = qEnvironmentVariable("QUARVEL_TEST_UNO_PIPE_DE");
+        o.profile = qEnvironmentVariable("QUARVEL_TEST_UNO_PROFILE_DE");
+    }
+    o.startTimeoutMs = 60000;
+    o.callTimeoutMs = 20000;
+    return o;
+}
+
+// Points the provider at a test office; the next service manager connects there.
+inline void use(Ui ui = Ui::English) {
+    Uno::disconnect();
+    Uno::set_options(options(ui));
+}
+
+}  // namespace office_env
+
+#define REQUIRE_TEST_OFFICE()                                                            \
+    do {                                                                                 \
+        if (!office_env::available())                                                    \
+            FAIL() << "no test office: run through scripts/test (scripts/services.sh)"; \
+    } while (0)

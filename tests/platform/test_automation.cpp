@@ -1,0 +1,98 @@
+#include "platform/automation.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Automation;
+
+namespace {
+
+// An object model of our own, standing for a server object.
+class Counter : public Object {
+public:
+    QString typeName() const override { return QStringLiteral("Counter"); }
+    Variant dispatch(CallKind kind, const Member &m, Args &args) override {
+        const QString n = m.name.toLower();
+        if (kind == CallKind::Put && n == QLatin1String("value")) {
+            value = args.back().toInt();
+            return {};
+        }
+        if (n == QLatin1String("value"))
+            return value;
+        if (n == QLatin1String("increment")) {
+            args.at(0).writeBack(args.at(0).toInt() + 1);
+            return {};
+        }
+        if (n == QLatin1String("slow")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(args.at(0).toInt()));
+            return true;
+        }
+        throw Error(m.name, typeName(), QStringLiteral("unbekannter Name"));
+    }
+    int callTimeoutMs() const override { return timeout; }
+    void abortCalls() override { aborted = true; }
+    int value = 0;
+    int timeout = 0;
+    std::atomic<bool> aborted{false};
+};
+
+}  // namespace
+
+TEST(Automation, calls_reach_the_object_and_write_back_by_reference) {
+    auto c = std::make_shared<Counter>();
+    const Variant v(c);
+    v.put("Value", 41);
+    int x = 1;
+    v.invoke("Increment", {Variant::byRef(&x)});
+    EXPECT_EQ(v.get("VALUE").toInt(), 41);
+    EXPECT_EQ(x, 2);
+}
+
+TEST(Automation, call_on_a_non_object_names_operation_and_kind) {
+    for (const Variant &v : {Variant(), Variant::null(), Variant(ObjectPtr()), Variant(3)}) {
+        SCOPED_TRACE(v.kindName().toStdString());
+        try {
+            v.invoke("getCount");
+            FAIL() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.operation, QStringLiteral("getCount"));
+            EXPECT_EQ(e.object, v.kindName());
+        }
+    }
+}
+
+TEST(Automation, failure_hook_injects_an_error) {
+    auto c = std::make_shared<Counter>();
+    set_failure_hook([](const Object &, CallKind, const Member &m) {
+        if (m.name == QLatin1String("Value"))
+            throw Error(m.name, QStringLiteral("Counter"), QStringLiteral("injiziert"));
+    });
+    EXPECT_THROW(Variant(c).get("Value"), Error);
+    set_failure_hook(nullptr);
+    EXPECT_NO_THROW(Variant(c).get("Value"));
+}
+
+TEST(Automation, waiting_call_keeps_the_event_loop_running) {
+    auto c = std::make_shared<Counter>();
+    bool fired = false;
+    QTimer::singleShot(20, [&] { fired = true; });
+    EXPECT_TRUE(Variant(c).invoke("slow", {300}).toBool());
+    EXPECT_TRUE(fired);
+}
+
+TEST(Automation, call_past_its_time_limit_is_aborted_with_an_error) {
+    auto c = std::make_shared<Counter>();
+    c->timeout = 200;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(Variant(c).invoke("slow", {1500}), Error);
+    EXPECT_TRUE(c->aborted);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    c->timeout = 0;
+    EXPECT_EQ(Variant(c).get("Value").toInt(), 0);
+}
+
+TEST(Automation, unknown_progid_raises) {
+    EXPECT_THROW(CreateOleObject("Nothing.Application"), Error);
+    register_class("Counter.Application", [] { return Variant(std::make_shared<Counter>()); });
+    EXPECT_TRUE(CreateOleObject("counter.application").isObject());
+}

@@ -1,0 +1,158 @@
+#include "common/office_env.h"
+#include "platform/automation.h"
+#include "platform/uno_provider.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Automation;
+
+namespace {
+
+class UnoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_TEST_OFFICE();
+        office_env::use();
+        smgr = CreateOleObject("com.sun.star.ServiceManager");
+        desktop = smgr.invoke("createInstance", {"com.sun.star.frame.Desktop"});
+        doc = desktop.invoke("LoadComponentFromURL",
+                             {"private:factory/scalc", "_blank", 0, Variant::array()});
+        sheet = doc.invoke("sheets").invoke("getbyindex", {0});
+    }
+    void TearDown() override {
+        if (doc.isObject())
+            doc.invoke("close", {true});
+    }
+    Variant smgr, desktop, doc, sheet;
+};
+
+}  // namespace
+
+TEST_F(UnoTest, names_are_case_insensitive_and_methods_double_as_properties) {
+    const Variant sheets = doc.get("Sheets");
+    EXPECT_GE(sheets.invoke("GETCOUNT").toInt(), 1);
+    EXPECT_EQ(doc.invoke("getsheets").invoke("getCount").toInt(), sheets.invoke("getcount").toInt());
+    EXPECT_FALSE(sheet.invoke("getname").toString().isEmpty());
+}
+
+TEST_F(UnoTest, values_texts_and_formulas_round_trip) {
+    sheet.invoke("getcellrangebyname", {"B1:B1"}).invoke("setvalue", {2.5});
+    sheet.invoke("getcellrangebyname", {"C1:C1"}).put("string", "Text");
+    sheet.invoke("getcellrangebyname", {"A1:A1"}).put("formula", "=SUM(B1:C1)");
+    EXPECT_DOUBLE_EQ(sheet.invoke("getcellbyposition", {1, 0}).invoke("getValue").toDouble(), 2.5);
+    EXPECT_EQ(sheet.invoke("getcellbyposition", {2, 0}).get("String").toString(), "Text");
+    EXPECT_EQ(sheet.invoke("getcellbyposition", {0, 0}).get("formulalocal").toString(),
+              "=SUM(B1:C1)");
+    EXPECT_DOUBLE_EQ(sheet.invoke("getcellbyposition", {0, 0}).invoke("getvalue").toDouble(), 2.5);
+}
+
+TEST_F(UnoTest, many_objects_of_one_type_reuse_what_was_learnt) {
+    for (int row = 1; row <= 50; ++row)
+        sheet.invoke("getcellrangebyname", {QStringLiteral("D%1:D%1").arg(row)})
+            .invoke("setvalue", {double(row)});
+    EXPECT_DOUBLE_EQ(sheet.invoke("getcellbyposition", {3, 49}).invoke("getvalue").toDouble(), 50.0);
+    // A range of several cells has the same static type as one cell but no setValue.
+    try {
+        sheet.invoke("getcellrangebyname", {"D1:D2"}).invoke("setvalue", {1.0});
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.operation, "setvalue");
+        EXPECT_EQ(e.message, "unbekannter Name");
+    }
+}
+
+TEST_F(UnoTest, structs_by_name_and_integers_for_enums) {
+    Variant addr = smgr.invoke("Bridge_GetStruct", {"com.sun.star.table.CellRangeAddress"});
+    addr.put("Sheet", 0);
+    addr.put("startcolumn", 4);
+    addr.put("StartRow", 0);
+    addr.put("EndColumn", 4);
+    addr.put("EndRow", 0);
+    sheet.invoke("getcellbyposition", {4, 0}).invoke("setvalue", {7.0});
+    sheet.invoke("insertCells", {addr, 1});  // CellInsertMode DOWN
+    EXPECT_DOUBLE_EQ(sheet.invoke("getcellbyposition", {4, 1}).invoke("getvalue").toDouble(), 7.0);
+    EXPECT_EQ(addr.get("STARTCOLUMN").toInt(), 4);
+
+    const Variant cell = sheet.invoke("getcellbyposition", {4, 1});
+    cell.put("HoriJustify", 2);  // CellHoriJustify CENTER
+    EXPECT_EQ(cell.get("HoriJustify").toInt(), 2);
+
+    Variant size = Uno::create_struct("com.sun.star.awt.Size");
+    size.put("Width", 300);
+    EXPECT_EQ(size.get("width").toInt(), 300);
+    EXPECT_THROW(size.get("Depth"), Error);
+    EXPECT_THROW(Uno::create_struct("com.sun.star.awt.NoSuchStruct"), Error);
+}
+
+TEST_F(UnoTest, property_values_array_reaches_the_office) {
+    Variant hidden = smgr.invoke("Bridge_GetStruct", {"com.sun.star.beans.PropertyValue"});
+    hidden.put("Name", "Hidden");
+    hidden.put("Value", true);
+    Variant doc2 = desktop.invoke("loadComponentFromURL",
+                                  {"private:factory/scalc", "_blank", 0, Variant::array({hidden})});
+    EXPECT_TRUE(doc2.isObject());
+    doc2.invoke("close", {true});
+}
+
+TEST_F(UnoTest, by_reference_integers_pass_their_value) {
+    int x = 0, y = 0, w = 640, h = 639;
+    const Variant window =
+        doc.invoke("getcurrentcontroller").invoke("getframe").invoke("getcontainerwindow");
+    window.invoke("setpossize", {Variant::byRef(&x), Variant::byRef(&y), Variant::byRef(&w),
+                                 Variant::byRef(&h), 15});
+    const Variant rect = window.invoke("getPosSize");
+    EXPECT_EQ(rect.get("Width").toInt(), 640);
+    EXPECT_EQ(rect.get("Height").toInt(), 639);
+}
+
+TEST_F(UnoTest, office_failure_arrives_with_operation_object_and_message) {
+    try {
+        sheet.invoke("getcellrangebyname", {"no such range"});
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.operation, "getcellrangebyname");
+        EXPECT_EQ(e.object, "com.sun.star.sheet.XSpreadsheet");
+        EXPECT_FALSE(QString::fromUtf8(e.what()).isEmpty());
+    }
+    EXPECT_THROW(sheet.invoke("noSuchMethod"), Error);
+    EXPECT_THROW(sheet.invoke("getcellbyposition", {1}), Error);
+}
+
+TEST_F(UnoTest, unknown_service_gives_an_empty_result) {
+    const Variant none = smgr.invoke("createInstance", {"com.sun.star.nothing.Here"});
+    EXPECT_TRUE(none.isClear());
+}
+
+TEST(UnoStart, missing_office_program_fails_at_once) {
+    REQUIRE_TEST_OFFICE();
+    Uno::Options o = office_env::options();
+    o.soffice = "/nonexistent/soffice";
+    o.pipe = "quarvel-test-nobody-listens";
+    Uno::disconnect();
+    Uno::set_options(o);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(CreateOleObject("com.sun.star.ServiceManager"), Error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
+    REQUIRE_TEST_OFFICE();
+    QTemporaryDir dir;
+    const QString fake = dir.filePath("soffice");
+    QFile f(fake);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexec sleep 30\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Uno::Options o = office_env::options();
+    o.soffice = fake;
+    o.pipe = "quarvel-test-silent";
+    o.startTimeoutMs = 1500;
+    Uno::disconnect();
+    Uno::set_options(o);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(CreateOleObject("com.sun.star.ServiceManager"), Error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+}
