@@ -1,12 +1,24 @@
+#include "app/r_defs.h"
+#include "app/r_vorspa.h"
 #include "app/uquarvel.h"
+#include "foundation/meldung.h"
 #include "foundation/tools.h"
+#include "foundation/typendef.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv) {
-    Tools::init();
-
+    // The settings read the screen and the installed fonts, so the
+    // application object comes first.
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quarvel"));
+
+    Tools::init();
+    meldung::init();
+    Typendef::init();
+    R_defs::init();
+    R_vorspa::init();
+
     uquarvel::anwendung = new Tanwendung;
     uquarvel::anwendung->show();
     const int rc = app.exec();

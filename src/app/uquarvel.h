@@ -3,17 +3,17 @@
 #include <QWidget>
 
 class QPlainTextEdit;
-class QPushButton;
+class TteklBitBtn;
 
-// The main window: a step log and the two test buttons.
+// The main window: the step log and the two test buttons.
 class Tanwendung : public QWidget {
     Q_OBJECT
 public:
     explicit Tanwendung(QWidget *parent = nullptr);
 
-    QPushButton *bexcel = nullptr;
+    TteklBitBtn *bexcel = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *bword = nullptr;
+    TteklBitBtn *bword = nullptr;
 
 private:
     void FormCreate();
