@@ -170,3 +170,56 @@ TEST_F(TeklEditTest, run_guarded_shows_any_exception_and_returns) {
         EXPECT_EQ(shown, row.expected);
     }
 }
+
+TEST_F(TeklEditTest, left_adjust_applies_only_with_the_preferred_font) {
+    QWidget form;
+    auto *label = new TTeklLabel(&form);
+    label->setCaption(QStringLiteral("Beitragsjahr"));
+    label->move(50, 10);
+    label->setLeftAdjust(10);
+    label->Loaded();  // designed with the fallback font
+    EXPECT_EQ(label->x(), 50);
+
+    Typendef::prop_font = QStringLiteral("DejaVu Sans");  // the preferred family is present
+    label->font_laden();
+    EXPECT_EQ(label->x(), 60);
+
+    Typendef::prop_font = Typendef::xp_prop_font;
+    label->font_laden();
+    EXPECT_EQ(label->x(), 50);
+}
+
+TEST_F(TeklEditTest, leaving_the_button_gives_the_focus_back_only_when_nothing_has_it) {
+    for (bool form_has_focus : {true, false}) {
+        SCOPED_TRACE(form_has_focus ? "nothing_focused" : "other_control_focused");
+        Form f;
+        f.button->RestoreFocus = true;
+        f.button->CheckInExit = false;
+        f.edit->setSelection(1, 3);
+        mouse_enters(f.button);
+        if (form_has_focus)
+            f.window.setFocus();
+        else
+            f.next->setFocus();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(f.button, &leave);
+        EXPECT_EQ(QApplication::focusWidget(), form_has_focus ? f.edit : f.next);
+        if (form_has_focus) {
+            EXPECT_EQ(f.edit->selectedText(), "ent");
+        }
+    }
+}
+
+TEST_F(TeklEditTest, ctrl_alt_f_names_the_field_when_asked_to) {
+    TteklBitBtn button;
+    button.setObjectName(QStringLiteral("bexcel"));
+    Typendef::showfieldnames = true;
+    QString shown;
+    when_dialog_shows([&](QDialog *d) {
+        shown = static_cast<meldung::TMsgForm *>(d)->Message->Caption();
+        d->findChild<QPushButton *>("OK")->click();
+    });
+    QTest::keyClick(&button, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    Typendef::showfieldnames = false;
+    EXPECT_EQ(shown, "Feldname: bexcel");
+}
