@@ -1,9 +1,9 @@
-#include "app/r_defs.h"
-#include "app/r_vorspa.h"
 #include "app/uquarvel.h"
 #include "foundation/meldung.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
+#include "pension/r_defs.h"
+#include "pension/r_vorspa.h"
 
 #include <QApplication>
 

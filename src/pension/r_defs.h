@@ -281,4 +281,23 @@ extern std::int32_t regelaltersgrenze_monate;
 extern datum tagesdatum;
 extern datum ar_berechnungszeitpunkt;
 
+// Application state, set by init() at program start.
+extern bool rechner_aus_kalmora;
+extern int basis;
+extern datum upd;
+extern bool resize_erlaubt;
+// Selected days by day, month and year.
+using sel_tage = Feld<Feld<Feld<std::uint8_t, 1900, 2154>, 1, 12>, 1, 31>;
+extern sel_tage merk_sel_tage;
+extern bool uebergehe_auto_puffer_fehler;
+extern bool wiederhergestellt;
+extern bool convert2016needed;
+extern bool ergebnis_vorhanden_fuer_rechner;
+extern bool unterlagen_beifuegen;
+extern QString unterlagen_dateiname;
+extern bool fehlersuche;
+extern QString oo_version;
+
+void init();
+
 }  // namespace R_defs

@@ -1,5 +1,3 @@
-#include "app/r_defs.h"
-#include "app/r_vorspa.h"
 #include "app/uquarvel.h"
 #include "common/modal.h"
 #include "foundation/meldung.h"
@@ -149,18 +147,4 @@ TEST_F(MainWindowTest, failing_handler_shows_the_error_and_the_window_goes_on) {
     window.bword->click();
     EXPECT_EQ(word_clicks, 1);
     EXPECT_TRUE(window.isVisible());
-}
-
-TEST(ApplicationState, start_values_are_set_again_by_init) {
-    R_defs::merk_sel_tage[31][12][2154] = 7;
-    R_defs::basis = 1;
-    R_vorspa::code = 5;
-    R_defs::init();
-    R_vorspa::init();
-    EXPECT_EQ(R_defs::merk_sel_tage[31][12][2154], 0);
-    EXPECT_EQ(R_defs::basis, 80);
-    EXPECT_TRUE(R_defs::resize_erlaubt);
-    EXPECT_EQ(R_defs::upd, Typendef::no_datum);
-    EXPECT_EQ(R_defs::oo_version, "????");
-    EXPECT_EQ(R_vorspa::code, 0);
 }

@@ -1,4 +1,4 @@
-#include "app/r_vorspa.h"
+#include "pension/r_vorspa.h"
 
 namespace R_vorspa {
 
