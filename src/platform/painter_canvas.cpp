@@ -1,0 +1,283 @@
+#include "platform/painter_canvas.h"
+
+#include <QPagedPaintDevice>
+#include <QPolygonF>
+#include <array>
+#include <cstdlib>
+#include <span>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+QColor qfarbe(TColor c) {
+    const TColor v = color_to_rgb(c);
+    return QColor(rot(v), gruen(v), blau(v));
+}
+
+QColor qfarbe_argb(ARGB c) {
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
+}
+
+Qt::BrushStyle schraffur(BrushStyle s) {
+    switch (s) {
+    case BrushStyle::Solid: return Qt::SolidPattern;
+    case BrushStyle::Clear: return Qt::NoBrush;
+    case BrushStyle::Horizontal: return Qt::HorPattern;
+    case BrushStyle::Vertical: return Qt::VerPattern;
+    case BrushStyle::FDiagonal: return Qt::BDiagPattern;  // "/" lines
+    case BrushStyle::BDiagonal: return Qt::FDiagPattern;  // "\" lines
+    case BrushStyle::Cross: return Qt::CrossPattern;
+    case BrushStyle::DiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::NoBrush;
+}
+
+// Dash and gap lengths in pixels of the one-pixel pen styles.
+std::span<const int> strichmuster(PenStyle s) {
+    static constexpr std::array<int, 2> dash{18, 6}, dot{3, 3};
+    static constexpr std::array<int, 4> dash_dot{9, 6, 3, 6};
+    static constexpr std::array<int, 6> dash_dot_dot{9, 3, 3, 3, 3, 3};
+    switch (s) {
+    case PenStyle::Dash: return dash;
+    case PenStyle::Dot: return dot;
+    case PenStyle::DashDot: return dash_dot;
+    case PenStyle::DashDotDot: return dash_dot_dot;
+    default: return {};
+    }
+}
+
+// Windows rounds a point size to pixels half away from zero.
+int mul_div(int a, int b, int c) {
+    const long long n = static_cast<long long>(a) * b;
+    return static_cast<int>((n >= 0 ? n + c / 2 : n - c / 2) / c);
+}
+
+}  // namespace
+
+PainterCanvas::PainterCanvas(QPaintDevice &device, int font_dpi, double gp_scale)
+    : device_(device), font_dpi_(font_dpi), gp_scale_(gp_scale) {
+    p_.begin(&device_);
+    p_.setRenderHint(QPainter::Antialiasing, false);
+    p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+PainterCanvas::PainterCanvas(QImage &image, int font_dpi) : PainterCanvas(image, font_dpi, 1.0) {}
+
+PainterCanvas::PainterCanvas(QPagedPaintDevice &device)
+    : PainterCanvas(device, device.logicalDpiY(), device.logicalDpiY() / 100.0) {}
+
+PainterCanvas::~PainterCanvas() {
+    if (p_.isActive())
+        p_.end();
+}
+
+void PainterCanvas::fill(int x, int y, int w, int h, TColor c) {
+    if (w > 0 && h > 0)
+        p_.fillRect(x, y, w, h, qfarbe(c));
+}
+
+void PainterCanvas::fill_brush(const QPolygonF &shape) {
+    if (brush.style == BrushStyle::Clear)
+        return;
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(QBrush(qfarbe(brush.color), schraffur(brush.style)));
+    p_.drawPolygon(shape, Qt::OddEvenFill);
+}
+
+// One-pixel line without its last pixel; styled pens leave gaps that take
+// the brush colour when the brush is solid.
+void PainterCanvas::cosmetic_line(QPoint from, QPoint to) {
+    const std::span<const int> muster = strichmuster(pen.style);
+    const bool luecken_fuellen = brush.style == BrushStyle::Solid;
+    int x = from.x(), y = from.y();
+    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+    int err = dx + dy;
+    std::size_t element = 0;
+    int rest = muster.empty() ? 0 : muster[0];
+    while (x != to.x() || y != to.y()) {
+        if (muster.empty() || element % 2 == 0)
+            fill(x, y, 1, 1, pen.color);
+        else if (luecken_fuellen)
+            fill(x, y, 1, 1, brush.color);
+        if (!muster.empty() && --rest == 0) {
+            element = (element + 1) % muster.size();
+            rest = muster[element];
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void PainterCanvas::draw_line(QPoint from, QPoint to) {
+    if (pen.style == PenStyle::Clear)
+        return;
+    if (pen.width <= 1) {
+        if (pen.style == PenStyle::Solid && from != to && (from.x() == to.x() || from.y() == to.y())) {
+            // A straight run in one fill; the end pixel stays out.
+            const QPoint schritt((to.x() > from.x()) - (to.x() < from.x()),
+                                 (to.y() > from.y()) - (to.y() < from.y()));
+            const QPoint letzt = to - schritt;
+            fill(std::min(from.x(), letzt.x()), std::min(from.y(), letzt.y()),
+                 std::abs(letzt.x() - from.x()) + 1, std::abs(letzt.y() - from.y()) + 1, pen.color);
+            return;
+        }
+        cosmetic_line(from, to);
+        return;
+    }
+    p_.setPen(QPen(qfarbe(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p_.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
+}
+
+void PainterCanvas::rectangle(int x1, int y1, int x2, int y2) {
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    const bool mit_stift = pen.style != PenStyle::Clear;
+    const int w = x2 - x1 - (mit_stift ? 0 : 1), h = y2 - y1 - (mit_stift ? 0 : 1);
+    if (w <= 0 || h <= 0)
+        return;
+    fill_brush(QPolygonF(QRectF(x1, y1, w, h)));
+    if (!mit_stift)
+        return;
+    if (pen.width > 1) {
+        p_.setPen(QPen(qfarbe(pen.color), pen.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p_.setBrush(Qt::NoBrush);
+        p_.drawRect(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
+        return;
+    }
+    if (pen.style == PenStyle::Solid) {
+        fill(x1, y1, w, 1, pen.color);
+        fill(x1, y2 - 1, w, 1, pen.color);
+        fill(x1, y1, 1, h, pen.color);
+        fill(x2 - 1, y1, 1, h, pen.color);
+        return;
+    }
+    const QPoint ecken[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+    for (int i = 0; i < 4; ++i)
+        cosmetic_line(ecken[i], ecken[(i + 1) % 4]);
+}
+
+void PainterCanvas::polygon(const QVector<QPoint> &pts) {
+    if (pts.size() < 2)
+        return;
+    fill_brush(QPolygonF(QPolygon(pts)));
+    if (pen.style == PenStyle::Clear)
+        return;
+    if (pen.width > 1) {
+        p_.setPen(QPen(qfarbe(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p_.setBrush(Qt::NoBrush);
+        p_.drawPolygon(QPolygonF(QPolygon(pts)).translated(0.5, 0.5));
+        return;
+    }
+    for (qsizetype i = 0; i < pts.size(); ++i)
+        draw_line(pts[i], pts[(i + 1) % pts.size()]);
+}
+
+void PainterCanvas::polyline(const QVector<QPoint> &pts) {
+    for (qsizetype i = 1; i < pts.size(); ++i)
+        draw_line(pts[i - 1], pts[i]);
+    if (!pts.isEmpty())
+        pen_pos = pts.last();
+}
+
+void PainterCanvas::set_pixel(int x, int y, TColor c) { fill(x, y, 1, 1, c); }
+
+const QFontMetrics &PainterCanvas::metrics() {
+    if (!metrics_font_ || !(*metrics_font_ == font)) {
+        qfont_ = QFont(font.name);
+        // A size of 0 takes the canvas's default size, as the system's
+        // default height would.
+        const int punkte = font.size != 0 ? std::abs(font.size) : Font{}.size;
+        qfont_.setPixelSize(std::max(1, mul_div(punkte, font_dpi_, 72)));
+        qfont_.setBold(font.style & fsBold);
+        qfont_.setItalic(font.style & fsItalic);
+        qfont_.setUnderline(font.style & fsUnderline);
+        qfont_.setStrikeOut(font.style & fsStrikeOut);
+        fm_.emplace(qfont_, &device_);
+        metrics_font_ = font;
+    }
+    return *fm_;
+}
+
+int PainterCanvas::text_width(const QString &s) { return metrics().horizontalAdvance(s); }
+
+int PainterCanvas::text_height(const QString &) {
+    const QFontMetrics &fm = metrics();
+    return fm.ascent() + fm.descent();
+}
+
+void PainterCanvas::draw_text(int x, int y, const QString &s) {
+    const QFontMetrics &fm = metrics();
+    if (brush.style == BrushStyle::Solid)
+        fill(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent(), brush.color);
+    p_.setFont(qfont_);
+    p_.setPen(qfarbe(font.color));
+    p_.drawText(x, y + fm.ascent(), s);
+}
+
+void PainterCanvas::stretch_draw(const TRect &r, const QImage &pic) {
+    if (pic.isNull())
+        return;
+    p_.drawImage(QRectF(r.Left, r.Top, r.Width(), r.Height()), pic);
+}
+
+TRect PainterCanvas::clip_rect() const { return TRect{0, 0, device_.width(), device_.height()}; }
+
+QRectF PainterCanvas::gp_visible_clip_bounds() const {
+    return QRectF(0, 0, device_.width() / gp_scale_, device_.height() / gp_scale_);
+}
+
+// GDI+ puts pixel centres on whole coordinates.
+QPointF PainterCanvas::gp(QPointF p) const { return p * gp_scale_ + QPointF(0.5, 0.5); }
+
+void PainterCanvas::gp_draw_line(ARGB c, double width, QPointF a, QPointF b) {
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setPen(QPen(qfarbe_argb(c), width * gp_scale_, Qt::SolidLine, Qt::FlatCap));
+    p_.drawLine(gp(a), gp(b));
+    p_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PainterCanvas::gp_fill_polygon(ARGB c, const QVector<QPointF> &pts) {
+    QPolygonF poly;
+    for (const QPointF &q : pts)
+        poly << gp(q);
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(qfarbe_argb(c));
+    p_.drawPolygon(poly, Qt::OddEvenFill);
+    p_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PainterCanvas::gp_draw_polygon(ARGB c, double width, const QVector<QPointF> &pts) {
+    QPolygonF poly;
+    for (const QPointF &q : pts)
+        poly << gp(q);
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setPen(QPen(qfarbe_argb(c), width * gp_scale_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPolygon(poly);
+    p_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PainterCanvas::gp_fill_pie(ARGB c, QRectF box, double start, double sweep) {
+    const QRectF r(gp(box.topLeft()), box.size() * gp_scale_);
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(qfarbe_argb(c));
+    // Qt counts angles counter-clockwise in sixteenths of a degree.
+    p_.drawPie(r, qRound(-start * 16), qRound(-sweep * 16));
+    p_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+}  // namespace platform

@@ -1,0 +1,186 @@
+#include "platform/painter_canvas.h"
+
+#include <QImage>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr QRgb weiss = 0xFFFFFFFF, schwarz = 0xFF000000, rot_rgb = 0xFFFF0000, gruen_rgb = 0xFF00FF00;
+
+struct Bild {
+    QImage img{20, 20, QImage::Format_RGB32};
+    Bild() { img.fill(Qt::white); }
+    QRgb at(int x, int y) const { return img.pixel(x, y); }
+};
+
+}  // namespace
+
+TEST(PainterCanvas, line_leaves_out_its_last_pixel) {
+    struct Row { const char *name; QPoint a, b, letzter, ausgelassen; };
+    const Row rows[] = {
+        {"horizontal_right", {1, 1}, {6, 1}, {5, 1}, {6, 1}},
+        {"horizontal_left", {6, 3}, {1, 3}, {2, 3}, {1, 3}},
+        {"vertical_down", {2, 4}, {2, 9}, {2, 8}, {2, 9}},
+        {"diagonal", {10, 10}, {14, 14}, {13, 13}, {14, 14}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Bild b;
+        {
+            PainterCanvas cv(b.img);
+            cv.move_to(r.a.x(), r.a.y());
+            cv.line_to(r.b.x(), r.b.y());
+            EXPECT_EQ(cv.pen_pos, r.b);
+        }
+        EXPECT_EQ(b.at(r.a.x(), r.a.y()), schwarz);
+        EXPECT_EQ(b.at(r.letzter.x(), r.letzter.y()), schwarz);
+        EXPECT_EQ(b.at(r.ausgelassen.x(), r.ausgelassen.y()), weiss);
+    }
+}
+
+TEST(PainterCanvas, rectangle_covers_left_to_right_minus_one_and_one_less_without_pen) {
+    Bild b;
+    {
+        PainterCanvas cv(b.img);
+        cv.brush.color = 0x0000FF;  // red as $00BBGGRR
+        cv.rectangle(2, 2, 7, 6);
+        cv.pen.style = PenStyle::Clear;
+        cv.rectangle(10, 2, 15, 6);
+    }
+    // With a pen: frame on x 2 and 6, y 2 and 5; inside in the brush.
+    EXPECT_EQ(b.at(2, 2), schwarz);
+    EXPECT_EQ(b.at(6, 5), schwarz);
+    EXPECT_EQ(b.at(4, 3), rot_rgb);
+    EXPECT_EQ(b.at(7, 3), weiss);
+    EXPECT_EQ(b.at(4, 6), weiss);
+    // Without a pen: filled on x 10..13, y 2..4.
+    EXPECT_EQ(b.at(10, 2), rot_rgb);
+    EXPECT_EQ(b.at(13, 4), rot_rgb);
+    EXPECT_EQ(b.at(14, 3), weiss);
+    EXPECT_EQ(b.at(12, 5), weiss);
+}
+
+TEST(PainterCanvas, polygon_outline_includes_every_corner) {
+    Bild b;
+    {
+        PainterCanvas cv(b.img);
+        cv.brush.color = 0x00FF00;
+        cv.polygon({{2, 10}, {2, 2}, {10, 2}, {10, 10}});
+    }
+    for (QPoint p : {QPoint(2, 10), QPoint(2, 2), QPoint(10, 2), QPoint(10, 10)})
+        EXPECT_EQ(b.at(p.x(), p.y()), schwarz) << p.x() << "," << p.y();
+    EXPECT_EQ(b.at(6, 6), gruen_rgb);
+    EXPECT_EQ(b.at(11, 6), weiss);
+}
+
+TEST(PainterCanvas, text_with_solid_brush_paints_its_cell_and_clear_brush_does_not) {
+    QImage img(200, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    int breite = 0, hoehe = 0;
+    {
+        PainterCanvas cv(img);
+        cv.font.name = QStringLiteral("Arial");
+        cv.font.size = 12;
+        cv.brush.color = 0x00FF00;
+        cv.text_out(5, 5, QStringLiteral("Wert"));
+        breite = cv.text_width(QStringLiteral("Wert"));
+        hoehe = cv.text_height(QStringLiteral("Wert"));
+        EXPECT_EQ(cv.pen_pos, QPoint(5 + breite, 5));
+        cv.brush.style = BrushStyle::Clear;
+        cv.text_out(100, 5, QStringLiteral("Wert"));
+    }
+    ASSERT_GT(breite, 10);
+    ASSERT_GT(hoehe, 10);
+    // The cell starts at the given point (text anchored at its top).
+    EXPECT_EQ(img.pixel(5, 5), gruen_rgb);
+    EXPECT_EQ(img.pixel(5 + breite - 1, 5 + hoehe - 1), gruen_rgb);
+    EXPECT_EQ(img.pixel(5 + breite, 5), weiss);
+    EXPECT_EQ(img.pixel(5, 4), weiss);
+    EXPECT_EQ(img.pixel(100, 5), weiss);
+}
+
+TEST(PainterCanvas, font_size_is_in_points_of_the_font_resolution) {
+    QImage img(10, 10, QImage::Format_RGB32);
+    PainterCanvas cv(img);
+    cv.font.name = QStringLiteral("Arial");
+    cv.font.size = 36;
+    const int h96 = cv.text_height(QStringLiteral("X"));
+    cv.font.size = 18;
+    const int h96_halb = cv.text_height(QStringLiteral("X"));
+    // 36 points at 96 dpi are 48 pixels of character height.
+    EXPECT_GE(h96, 48);
+    EXPECT_LE(h96, 60);
+    EXPECT_NEAR(h96_halb * 2, h96, 3);
+}
+
+TEST(PainterCanvas, styled_pen_gaps_take_a_solid_brush_colour) {
+    Bild b;
+    {
+        PainterCanvas cv(b.img);
+        cv.pen.style = PenStyle::Dot;
+        cv.brush.color = 0x0000FF;
+        cv.move_to(0, 1);
+        cv.line_to(12, 1);
+        cv.brush.style = BrushStyle::Clear;
+        cv.move_to(0, 3);
+        cv.line_to(12, 3);
+    }
+    EXPECT_EQ(b.at(0, 1), schwarz);
+    EXPECT_EQ(b.at(3, 1), rot_rgb);
+    EXPECT_EQ(b.at(6, 1), schwarz);
+    EXPECT_EQ(b.at(3, 3), weiss);
+}
+
+TEST(PainterCanvas, anti_aliased_shapes_use_argb_and_gdiplus_units) {
+    Bild b;
+    {
+        PainterCanvas cv(b.img);
+        EXPECT_EQ(cv.gp_visible_clip_bounds(), QRectF(0, 0, 20, 20));
+        EXPECT_EQ(cv.clip_rect(), (TRect{0, 0, 20, 20}));
+        cv.gp_fill_pie(0xFF0000FF, QRectF(2, 2, 8, 8), 0, 360);
+        cv.gp_fill_polygon(0xFF00FF00, {{12, 12}, {12, 18}, {18, 18}, {18, 12}});
+        cv.gp_draw_line(0x80000000, 3, {0, 16}, {10, 16});
+    }
+    EXPECT_EQ(b.at(6, 6), 0xFF0000FF);
+    EXPECT_EQ(b.at(15, 15), gruen_rgb);
+    // Half-transparent black over white.
+    EXPECT_NEAR(qRed(b.at(5, 16)), 127, 2);
+}
+
+TEST(PainterCanvas, stretch_draw_fills_the_rectangle_without_its_right_and_bottom_edge) {
+    QImage pic(2, 2, QImage::Format_RGB888);
+    pic.fill(Qt::red);
+    Bild b;
+    {
+        PainterCanvas cv(b.img);
+        cv.stretch_draw(TRect{3, 3, 9, 7}, pic);
+    }
+    EXPECT_EQ(b.at(3, 3), rot_rgb);
+    EXPECT_EQ(b.at(8, 6), rot_rgb);
+    EXPECT_EQ(b.at(9, 6), weiss);
+    EXPECT_EQ(b.at(8, 7), weiss);
+}
+
+TEST(PainterCanvas, pdf_page_measures_fonts_at_its_resolution_and_gdiplus_in_hundredths_of_an_inch) {
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("a.pdf")));
+    pdf.setResolution(600);
+    PainterCanvas cv(pdf);
+    const TRect clip = cv.clip_rect();
+    const QRectF gp = cv.gp_visible_clip_bounds();
+    EXPECT_NEAR(clip.Width() / gp.width(), 6.0, 1e-9);
+    cv.font.name = QStringLiteral("Arial");
+    cv.font.size = 12;
+    // 12 points at 600 dpi are 100 pixels of character height.
+    EXPECT_GE(cv.text_height(QStringLiteral("X")), 100);
+}
+
+TEST(ColorToRgb, system_colours_resolve_and_plain_colours_stay) {
+    EXPECT_EQ(color_to_rgb(0x123456), 0x123456);
+    EXPECT_EQ(color_to_rgb(static_cast<TColor>(0x8000000F)), 0xF0F0F0);  // button face
+    EXPECT_EQ(color_to_rgb(static_cast<TColor>(0x80000005)), 0xFFFFFF);  // window
+}
