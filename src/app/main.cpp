@@ -1,4 +1,5 @@
 #include "app/uquarvel.h"
+#include "chart/zeichne.h"
 #include "foundation/meldung.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv) {
     Tools::init();
     meldung::init();
     Typendef::init();
+    zeichne::init();
     R_defs::init();
     R_vorspa::init();
 

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "chart/diag_record.h"
+#include "foundation/feld.h"
+#include "platform/canvas.h"
+
+#include <QPoint>
+#include <QRectF>
+#include <cmath>
+#include <cstdint>
+
+class QWidget;
+
+// The chart renderer: the current chart, its reset and kind derivation, and
+// the drawing context that every drawing routine works in.
+namespace zeichne {
+
+using Typendef::balk_array;
+using Typendef::diag_record;
+using Typendef::diag_typ;
+using platform::ARGB;
+using platform::BrushStyle;
+using platform::PenStyle;
+using platform::TColor;
+using platform::TRect;
+
+using muster = Feld<std::int32_t, 1, 8>;
+
+extern diag_record &gdaten;
+extern diag_record &rechnergdaten;
+extern std::int32_t diagr_typ;
+extern balk_array &balk;
+extern bool rund;
+extern bool abgeschraegt;
+extern long double deltax;
+extern long double deltay;
+extern const Feld<muster, 1, 10> mu_init;
+
+void init_graph();
+void nach_init();
+void init();
+
+TColor dunkler(TColor tc, std::uint8_t b);
+TColor heller(TColor tc, std::uint8_t b);
+ARGB gdip_heller(ARGB c, std::uint8_t b);
+ARGB tcolor_to_cardinal(TColor tc);
+
+// Measures become pixels to the nearest integer, halves to the even one.
+inline int pixel(long double v) { return static_cast<int>(std::nearbyintl(v)); }
+
+struct GpPen {
+    ARGB color = 0xFF000000;
+    double width = 1.0;
+};
+
+struct GpBrush {
+    ARGB color = 0xFF000000;
+};
+
+// The state of one drawing. Every drawing routine is a member and reads and
+// writes these variables directly.
+class Zeichnung {
+public:
+    Zeichnung(platform::Canvas &cv, const TRect &komplettrect, const TRect &nutzrect, diag_record &daten,
+              QWidget *yab0_an = nullptr, QWidget *yab0_aus = nullptr);
+    Zeichnung(const Zeichnung &) = delete;
+    Zeichnung &operator=(const Zeichnung &) = delete;
+
+    // Parameters
+    platform::Canvas &cv;
+    TRect komplettrect;
+    TRect nutzrect;
+    diag_record &daten;
+    QWidget *yab0_an;
+    QWidget *yab0_aus;
+
+    // Series styles
+    Feld<TColor, 1, 25> farben;
+    Feld<BrushStyle, 1, 25> fuellstile;
+    Feld<TColor, 1, 25> musterstiftfarbe;
+    Feld<PenStyle, 1, 25> stile;
+    TColor hg_y_farbe = 0;
+    Feld<muster, 1, 25> mu;
+
+    // Dash state of the polyline being drawn
+    std::int32_t musterzaehler = 0, index = 1;
+    std::int32_t lastxa = -1, lastya = 0, lastxb = 0, lastyb = 0;
+    bool an = false, angebrochen = false;
+
+    // Value scale
+    long double min_wert = 0, max_wert = 0, x_max_wert = 0;
+    long double schritt_y = 0, min_y_achse = 0, max_y_achse = 0, diff_y_achse = 0;
+    long double schritt_x_punkt = 0, max_x_achse = 0;
+
+    // Explanation box
+    int erl_x = 0, erl_y = 0, erl_rand_x = 0, erl_rand_y = 0;
+    int erl_text_breite = 0, erl_text_hoehe = 0, erl_zwischen = 0;
+    int erl_maxlaenge_vor_tab = 0, erl_breiteste_zahl = 0, erl_breiteste_zahl_mit_rest_der_zeile = 0;
+
+    // Layout
+    int diag_x = 0, start_x = 0, start_y = 0, ursprung_y = 0, nachkomma = 0;
+    int beschr_y_gesamt_breite = 0, beschr_y_text_breite = 0, beschr_y_tick_breite = 0;
+    int beschr_y_abstand_text_tick_breite = 0, beschr_y_sicherheitsrand = 0;
+    int ueberstand_hoechste_y_beschr = 0;
+
+    // Title
+    int titel_x = 0, titel_y = 0, titel_breite = 0, titel_hoehe = 0;
+    int titel_x1 = 0, titel_y1 = 0, titel1_font_size = 0;
+    int titel_x2 = 0, titel_y2 = 0, titel2_font_size = 0;
+    int gesamt_titel_hoehe = 0;
+
+    // GDI+: the canvas draws anti-aliased itself; these hold pen, brush and
+    // the two clip areas the scale comes from.
+    GpPen gdip_pen;
+    GpBrush gdip_brush;
+    QRectF gprectf;
+    TRect cvcliprect;
+
+    // Axis scaling and label metrics
+    void bestimme_min_max(long double &min_wert, long double &max_wert, long double &x_max_wert);
+    void bestimme_achsen_schrittweite(long double &schritt_y, long double &min_y_achse,
+                                      long double &max_y_achse, long double &diff_y_achse,
+                                      long double min_wert, long double max_wert);
+    void bestimme_x_achsen_schrittweite(long double &schritt_x_punkt, long double &max_x_achse,
+                                        long double x_max_wert);
+    static int bestimme_genutzte_nachkomma(long double r);
+    void bestimme_quer_beschr_breite(int &beschr_x_text, int &beschr_x_tick, int &beschr_x_abstand_text_tick,
+                                     int &beschr_x_sicherheitsrand);
+    void bestimme_beschr_hoehe(int &beschr_x_text_hoehe, int &beschr_x_zeilen, int &beschr_x_tick_hoehe,
+                               int &beschr_x_abstand_text_tick_hoehe, long double x_max_wert);
+    void bestimme_beschr_hoehe_quer(int &beschr_y_text_hoehe, int &beschr_zeilen, int &beschr_y_tick_hoehe,
+                                    int &beschr_y_abstand_text_tick_hoehe);
+    void bestimme_legende(int &hoehe_legende, int &breite_legende, int &legende_y_rand,
+                          int &legende_zeilen_hoehe, int &legende_breitester, int &anz_vert, int &anz_horiz,
+                          int maximal_breite);
+    void bestimme_titel(int &titel_hoehe, int &titel_breite, int &titel_x, int &titel_y, int &titel_x1,
+                        int &titel_y1, int &titel1_font_size, int &titel_x2, int &titel_y2,
+                        int &titel2_font_size, int &gesamt_titel_hoehe, int maximal_breite, int offset_x);
+    void bestimme_titel_x(int &titel_x_gesamt_hoehe, int &titel_x_breite);
+    void ermittle_freiraum(int &schritt_x, int &frei, int &abstand_zur_achse, int diag_innen_breite);
+    void ermittle_freiraum_quer(int &schritt_x, int &frei, int &abstand_zur_achse, int diag_innen_hoehe);
+
+    // Colours, styles and drawing primitives
+    void init_stile_farben_canvas();
+    void rechteck(int xl, int yu, int xr, int yo);
+    void zeichne_rechteck(int xl, int yu, int xr, int yo, bool erlaube_3d, bool waagerecht, int color_nr);
+    void zeichne_polygon(QPoint linksunten, QPoint linksoben, QPoint rechtsoben, QPoint rechtsunten,
+                         bool erlaube_3d);
+    void init_linien(std::uint8_t nr);
+    void linie(int x1, int y1, int x2, int y2, std::uint8_t lart);
+
+private:
+    int x_breite() { return cv.text_width(QStringLiteral("X")); }
+    int x_hoehe() { return cv.text_height(QStringLiteral("X")); }
+    void naechstes_element(std::uint8_t lart);
+};
+
+}  // namespace zeichne
