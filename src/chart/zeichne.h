@@ -124,6 +124,13 @@ public:
     void bestimme_x_achsen_schrittweite(long double &schritt_x_punkt, long double &max_x_achse,
                                         long double x_max_wert);
     static int bestimme_genutzte_nachkomma(long double r);
+    // Decimals of the value labels for a step: those it uses, 2 instead of 1
+    // when the labels are in euro (shared by the layouts).
+    int achsen_nachkomma(long double schritt_y);
+    void bestimme_beschr_breite(int &beschr_y_text, int &beschr_y_tick, int &beschr_y_abstand_text_tick,
+                                int &beschr_y_sicherheitsrand, int &ueberstand_hoechste_y_beschr,
+                                long double min_y_achse, long double max_y_achse, int nachkomma,
+                                const QString &suffix);
     void bestimme_quer_beschr_breite(int &beschr_x_text, int &beschr_x_tick, int &beschr_x_abstand_text_tick,
                                      int &beschr_x_sicherheitsrand);
     void bestimme_beschr_hoehe(int &beschr_x_text_hoehe, int &beschr_x_zeilen, int &beschr_x_tick_hoehe,

@@ -1,7 +1,7 @@
 #include "chart/zeichne.h"
+#include "foundation/string_f.h"
 
 #include <QStringList>
-#include <cstdio>
 
 namespace zeichne {
 
@@ -205,15 +205,33 @@ void Zeichnung::bestimme_x_achsen_schrittweite(long double &schritt_x_punkt, lon
 }
 
 int Zeichnung::bestimme_genutzte_nachkomma(long double r) {
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%15.4Lf", r);
-    QString s = QString::fromLatin1(puffer);
+    QString s = String_f::fixed(r, 15, 4);
     int n = 4;
     while (s.endsWith(QLatin1Char('0'))) {
         s.chop(1);
         --n;
     }
     return n;
+}
+
+int Zeichnung::achsen_nachkomma(long double schritt_y) {
+    const int n = bestimme_genutzte_nachkomma(schritt_y);
+    // Money labels never show a single decimal.
+    return n == 1 && String_f::trim(daten.suff) == QStringLiteral("€") ? 2 : n;
+}
+
+void Zeichnung::bestimme_beschr_breite(int &beschr_y_text, int &beschr_y_tick, int &beschr_y_abstand_text_tick,
+                                       int &beschr_y_sicherheitsrand, int &ueberstand_hoechste_y_beschr,
+                                       long double min_y_achse, long double max_y_achse, int nachkomma,
+                                       const QString &suffix) {
+    cv.font.size = daten.achsen_beschr_size;
+    beschr_y_sicherheitsrand = x_breite() / 4;
+    beschr_y_text = std::max(cv.text_width(String_f::mk_beschrift(max_y_achse, nachkomma, suffix)),
+                             cv.text_width(String_f::mk_beschrift(min_y_achse, nachkomma, suffix)));
+    beschr_y_tick = x_breite();
+    beschr_y_abstand_text_tick = x_breite() / 2;
+    ueberstand_hoechste_y_beschr = x_hoehe() / 2;
+    cv.font.size = daten.allg_font_size;
 }
 
 void Zeichnung::bestimme_quer_beschr_breite(int &beschr_x_text, int &beschr_x_tick,

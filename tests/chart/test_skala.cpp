@@ -348,3 +348,37 @@ TEST_F(Skala, bar_labels_measure_the_widest_line_and_x_title_its_size) {
     EXPECT_EQ(breite, 48);
     EXPECT_EQ(cv.font.size, 12);
 }
+
+TEST_F(Skala, value_labels_in_euro_never_show_a_single_decimal) {
+    struct Row { const char *name; long double schritt; const char *suff; int n; };
+    const Row rows[] = {
+        {"euro_half_step", 0.5L, "€", 2},
+        {"euro_with_blanks", 0.5L, " € ", 2},
+        {"euro_quarter_stays", 0.25L, " €", 2},
+        {"euro_whole_stays", 5, " €", 0},
+        {"percent_half_step", 0.5L, " %", 1},
+        {"no_suffix", 0.5L, "", 1},
+        {"euro_in_words", 0.5L, "EUR", 1},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        d.suff = QString::fromUtf8(r.suff);
+        EXPECT_EQ(z->achsen_nachkomma(r.schritt), r.n);
+    }
+}
+
+TEST_F(Skala, value_label_column_measures_the_wider_end_of_the_axis) {
+    d.achsen_beschr_size = 10;
+    d.allg_font_size = 12;
+    int text, tick, abstand, rand, ueberstand;
+    z->bestimme_beschr_breite(text, tick, abstand, rand, ueberstand, -4, 1200, 0, QStringLiteral(" €"));
+    EXPECT_EQ(text, 70) << "\"1.200 €\"";
+    EXPECT_EQ(tick, 10);
+    EXPECT_EQ(abstand, 5);
+    EXPECT_EQ(rand, 2);
+    EXPECT_EQ(ueberstand, 10);
+    EXPECT_EQ(cv.font.size, 12);
+
+    z->bestimme_beschr_breite(text, tick, abstand, rand, ueberstand, -12000, 50, 2, QString());
+    EXPECT_EQ(text, 100) << "\"-12.000,00\"";
+}
