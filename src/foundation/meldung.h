@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/feld.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
@@ -78,6 +80,7 @@ public:
     TTeklLabel *beschreib = nullptr;
     QWidget *textfeld = nullptr;
     QWidget *jahrspin = nullptr;
+    Feld<QWidget *, 0, 30> radios;
 
     // Caption, underline, message and the push buttons; never an edit field,
     // so a typed password cannot reach the clipboard.
