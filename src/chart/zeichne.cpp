@@ -18,9 +18,6 @@ void leeren(T &t) {
     std::destroy_at(&t);
     std::construct_at(&t);
 }
-
-constexpr QChar marker_senkrechte = u'|';
-constexpr QChar marker_hintergrund = u'}';
 }  // namespace
 
 diag_record &gdaten = *gdaten_speicher;
@@ -87,7 +84,7 @@ bool legende_zeigen(const diag_record &d, int i) {
     if (d.legend[i].isEmpty() || d.reihe_nur_exportieren[i])
         return false;
     const QChar erstes = d.legend[i][0];
-    if (erstes == marker_senkrechte || erstes == marker_hintergrund)
+    if (erstes == marke::senkrechte || erstes == marke::hintergrund)
         return true;
     for (int n = 1; n <= d.n_werte(); ++n) {
         const long double y = d.werte[n].y_wert[i];

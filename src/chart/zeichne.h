@@ -26,6 +26,19 @@ using platform::TRect;
 
 using muster = Feld<std::int32_t, 1, 8>;
 
+// Marks in chart texts.
+namespace marke {
+inline constexpr QChar absatz = u'#';           // explanation: paragraph with separator line
+inline constexpr QChar zeilenende = u'\r';      // line break in texts and category labels
+inline constexpr QChar trennstelle = u'$';      // explanation: invisible hyphenation point
+inline constexpr QChar festes_leerzeichen = u'\u00B0';  // explanation: space that never breaks
+inline constexpr QChar zahlenspalte = u'\u00B2';        // explanation: right-aligned digit column
+inline constexpr QChar rest_rechts = u'\u00A9';         // explanation: rest of line right-aligned
+inline constexpr QChar senkrechte = u'|';       // legend: entry of the vertical marker
+inline constexpr QChar hintergrund = u'}';      // legend: entry of the background series
+inline constexpr char16_t xy[] = u"XY";         // category label: numeric x values in x_punkt
+}  // namespace marke
+
 extern diag_record &gdaten;
 extern diag_record &rechnergdaten;
 extern std::int32_t diagr_typ;

@@ -92,7 +92,7 @@ void Zeichnung::bestimme_min_max(long double &min_wert, long double &max_wert, l
             if (summe > max_wert)
                 max_wert = summe;
         } else if (!z.transparent) {
-            const bool xy = z.x_wert == QLatin1String("XY");
+            const bool xy = z.x_wert == QStringView(marke::xy);
             for (int n = 1; n <= d.n_reihen(); ++n) {
                 const long double y = z.y_wert[n];
                 if (y < min_wert && y > fehlwert)
@@ -239,7 +239,7 @@ void Zeichnung::bestimme_quer_beschr_breite(int &beschr_x_text, int &beschr_x_ti
     beschr_x_sicherheitsrand = x_breite() / 4;
     beschr_x_text = 0;
     for (int i = 1; i <= daten.n_werte(); ++i)
-        for (const QString &stueck : daten.werte[i].x_wert.split(QChar(u'\r')))
+        for (const QString &stueck : daten.werte[i].x_wert.split(marke::zeilenende))
             beschr_x_text = std::max(beschr_x_text, cv.text_width(stueck));
     beschr_x_tick = x_breite();
     beschr_x_abstand_text_tick = x_breite() / 2;
@@ -248,7 +248,7 @@ void Zeichnung::bestimme_quer_beschr_breite(int &beschr_x_text, int &beschr_x_ti
 namespace {
 // 1 line, 2 with one CR, 3 with two or more.
 int zeilen_von(const QString &x_wert) {
-    return 1 + std::min<int>(2, static_cast<int>(x_wert.count(QChar(u'\r'))));
+    return 1 + std::min<int>(2, static_cast<int>(x_wert.count(marke::zeilenende)));
 }
 }  // namespace
 
@@ -293,8 +293,8 @@ void Zeichnung::bestimme_legende(int &hoehe_legende, int &breite_legende, int &l
         if (!d.zeig_legend_eintr[k])
             continue;
         QString text = d.legend[k];
-        const bool hintergrund_eintrag = text.startsWith(QLatin1Char('}'));
-        if (text.startsWith(QLatin1Char('|')) || hintergrund_eintrag)
+        const bool hintergrund_eintrag = text.startsWith(marke::hintergrund);
+        if (text.startsWith(marke::senkrechte) || hintergrund_eintrag)
             text.remove(0, 1);
         if (hintergrund_eintrag && d.art == diag_typ::linien)
             --anzahl;

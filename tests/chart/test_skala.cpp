@@ -59,6 +59,9 @@ TEST_F(Skala, value_axis_gets_a_nice_step_and_headroom) {
              r.logarith = false;
          },
          {10, 0, 100}},
+        // In double precision these two would end at 1.2 and 3.0.
+        {"extended_maximum_on_a_tick", {{0}, {1.2L}}, linear, {0.1L, 0, 1.4L}},
+        {"extended_maximum_just_below_a_tick", {{0}, {2.6L}}, linear, {0.2L, 0, 2.6L}},
         {"max_vorgabe_raises_the_maximum", {{0}, {20}},
          [](diag_record &r) { r.logarith = false; r.max_vorgabe = 47; }, {5, 0, 50}},
     };

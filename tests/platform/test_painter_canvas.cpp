@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -177,6 +178,20 @@ TEST(PainterCanvas, pdf_page_measures_fonts_at_its_resolution_and_gdiplus_in_hun
     cv.font.size = 12;
     // 12 points at 600 dpi are 100 pixels of character height.
     EXPECT_GE(cv.text_height(QStringLiteral("X")), 100);
+}
+
+TEST(PainterCanvas, printer_page_uses_the_printer_resolution) {
+    QTemporaryDir dir;
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(dir.filePath(QStringLiteral("d.pdf")));
+    const int dpi = drucker.resolution();
+    PainterCanvas cv(drucker);
+    EXPECT_NEAR(cv.clip_rect().Width() / cv.gp_visible_clip_bounds().width(), dpi / 100.0, 1e-9);
+    cv.font.name = QStringLiteral("Arial");
+    cv.font.size = 12;
+    EXPECT_GE(cv.text_height(QStringLiteral("X")), 12 * dpi / 72);
+    cv.rectangle(100, 100, 2000, 1000);
 }
 
 TEST(ColorToRgb, system_colours_resolve_and_plain_colours_stay) {
