@@ -56,17 +56,17 @@ int mul_div(int a, int b, int c) {
 
 }  // namespace
 
-PainterCanvas::PainterCanvas(QPaintDevice &device, int font_dpi, double gp_scale)
-    : device_(device), font_dpi_(font_dpi), gp_scale_(gp_scale) {
+PainterCanvas::PainterCanvas(QPaintDevice &device, int font_dpi, double gp_scale, bool seite)
+    : device_(device), seite_(seite), font_dpi_(font_dpi), gp_scale_(gp_scale) {
     p_.begin(&device_);
     p_.setRenderHint(QPainter::Antialiasing, false);
     p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
-PainterCanvas::PainterCanvas(QImage &image, int font_dpi) : PainterCanvas(image, font_dpi, 1.0) {}
+PainterCanvas::PainterCanvas(QImage &image, int font_dpi) : PainterCanvas(image, font_dpi, 1.0, false) {}
 
 PainterCanvas::PainterCanvas(QPagedPaintDevice &device)
-    : PainterCanvas(device, device.logicalDpiY(), device.logicalDpiY() / 100.0) {}
+    : PainterCanvas(device, device.logicalDpiY(), device.logicalDpiY() / 100.0, true) {}
 
 PainterCanvas::~PainterCanvas() {
     if (p_.isActive())
@@ -86,26 +86,16 @@ void PainterCanvas::fill_brush(const QPolygonF &shape) {
     p_.drawPolygon(shape, Qt::OddEvenFill);
 }
 
-// One-pixel line without its last pixel; styled pens leave gaps that take
-// the brush colour when the brush is solid.
-void PainterCanvas::cosmetic_line(QPoint from, QPoint to) {
-    const std::span<const int> muster = strichmuster(pen.style);
-    const bool luecken_fuellen = brush.style == BrushStyle::Solid;
+namespace {
+// Visits the pixels of a one-pixel line from `from` up to, not including, `to`.
+template <class F>
+void bresenham(QPoint from, QPoint to, F besuche) {
     int x = from.x(), y = from.y();
     const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
     const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
     int err = dx + dy;
-    std::size_t element = 0;
-    int rest = muster.empty() ? 0 : muster[0];
     while (x != to.x() || y != to.y()) {
-        if (muster.empty() || element % 2 == 0)
-            fill(x, y, 1, 1, pen.color);
-        else if (luecken_fuellen)
-            fill(x, y, 1, 1, brush.color);
-        if (!muster.empty() && --rest == 0) {
-            element = (element + 1) % muster.size();
-            rest = muster[element];
-        }
+        besuche(x, y);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -116,6 +106,37 @@ void PainterCanvas::cosmetic_line(QPoint from, QPoint to) {
             y += sy;
         }
     }
+}
+}  // namespace
+
+// One-pixel line without its last pixel; styled pens leave gaps that take
+// the brush colour when the brush is solid.
+void PainterCanvas::cosmetic_line(QPoint from, QPoint to) {
+    const std::span<const int> muster = strichmuster(pen.style);
+    if (muster.empty() && seite_) {
+        // On a page a pixel is too small to matter: one line instead of a
+        // rectangle per pixel keeps the print data small.
+        QPoint letzt = from;
+        bresenham(from, to, [&letzt](int x, int y) { letzt = QPoint(x, y); });
+        if (from == to)
+            return;
+        p_.setPen(QPen(qfarbe(pen.color), 1, Qt::SolidLine, Qt::SquareCap));
+        p_.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(letzt) + QPointF(0.5, 0.5));
+        return;
+    }
+    const bool luecken_fuellen = brush.style == BrushStyle::Solid;
+    std::size_t element = 0;
+    int rest = muster.empty() ? 0 : muster[0];
+    bresenham(from, to, [&](int x, int y) {
+        if (muster.empty() || element % 2 == 0)
+            fill(x, y, 1, 1, pen.color);
+        else if (luecken_fuellen)
+            fill(x, y, 1, 1, brush.color);
+        if (!muster.empty() && --rest == 0) {
+            element = (element + 1) % muster.size();
+            rest = muster[element];
+        }
+    });
 }
 
 void PainterCanvas::draw_line(QPoint from, QPoint to) {

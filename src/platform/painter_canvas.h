@@ -51,7 +51,7 @@ protected:
     void draw_text(int x, int y, const QString &s) override;
 
 private:
-    PainterCanvas(QPaintDevice &device, int font_dpi, double gp_scale);
+    PainterCanvas(QPaintDevice &device, int font_dpi, double gp_scale, bool seite);
 
     const QFontMetrics &metrics();
     void fill(int x, int y, int w, int h, TColor c);
@@ -60,6 +60,7 @@ private:
     QPointF gp(QPointF p) const;
 
     QPaintDevice &device_;
+    bool seite_;  // a PDF or printer page rather than a bitmap
     QPainter p_;
     int font_dpi_;
     double gp_scale_;
