@@ -251,3 +251,17 @@ TEST_F(ChartTest, polygon_goes_through_gdiplus_in_its_units_with_a_dark_outline)
     ASSERT_EQ(cv.ops.size(), 2u);
     EXPECT_EQ(cv.ops[0].art, Art::GpFillPolygon) << "filled before outlined";
 }
+
+TEST(ZeichneInit, start_makes_all_23_pictures_and_the_two_switches) {
+    zeichne::rund = false;
+    zeichne::abgeschraegt = true;
+    zeichne::init();
+    EXPECT_TRUE(zeichne::rund);
+    EXPECT_FALSE(zeichne::abgeschraegt);
+    int bilder = 0;
+    for (const QImage &b : farbverlaeufe.ibar)
+        bilder += !b.isNull();
+    for (const QImage &b : farbverlaeufe.isenk)
+        bilder += !b.isNull();
+    EXPECT_EQ(bilder, 23);
+}
