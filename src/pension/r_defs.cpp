@@ -1,6 +1,17 @@
 #include "pension/r_defs.h"
 
+#include <memory>
+#include <vector>
+
 namespace R_defs {
+
+namespace {
+// About 400 KB each: on the heap for the whole run.
+diag_record &neuer_diag_record() {
+    static std::vector<std::unique_ptr<diag_record>> speicher;
+    return *speicher.emplace_back(std::make_unique<diag_record>());
+}
+}  // namespace
 
 Feld<stufenlos_mdh_rec, 1, 40> par_stufenlos_mdh;
 std::int16_t anz_stufenlos_mdh = 0;
@@ -34,6 +45,18 @@ std::int32_t regelaltersgrenze_jahre = 0;
 std::int32_t regelaltersgrenze_monate = 0;
 datum tagesdatum;
 datum ar_berechnungszeitpunkt;
+
+diag_record &va_av_bei_beginn = neuer_diag_record();
+diag_record &va_kapitalbedarf = neuer_diag_record();
+diag_record &va_av_ab_beginn = neuer_diag_record();
+diag_record &eu_diag_daten = neuer_diag_record();
+diag_record &hv_diag_daten = neuer_diag_record();
+diag_record &ar_diag_daten = neuer_diag_record();
+diag_record &ar_kaufkraft_diag_daten = neuer_diag_record();
+diag_record &eu_vgl_av_diag_daten = neuer_diag_record();
+diag_record &hinzu_diag_daten_rente = neuer_diag_record();
+diag_record &hinzu_diag_daten_gesamtek = neuer_diag_record();
+diag_record &ar_optimal_diag_daten = neuer_diag_record();
 
 bool rechner_aus_kalmora = false;
 int basis = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/diag_record.h"
 #include "foundation/feld.h"
 #include "foundation/typendef.h"
 
@@ -280,6 +281,20 @@ extern std::int32_t regelaltersgrenze_jahre;
 extern std::int32_t regelaltersgrenze_monate;
 extern datum tagesdatum;
 extern datum ar_berechnungszeitpunkt;
+
+// Charts the pension calculation prepares whole; the fill routines copy their rows.
+using Typendef::diag_record;
+extern diag_record &va_av_bei_beginn;        // 920: provision at pension start
+extern diag_record &va_kapitalbedarf;        // 925: capital needed
+extern diag_record &va_av_ab_beginn;         // 930: provision from pension start
+extern diag_record &eu_diag_daten;           // 900: reduced earning capacity
+extern diag_record &hv_diag_daten;           // 901: widow's or widower's pension
+extern diag_record &ar_diag_daten;           // 902: highest age pension
+extern diag_record &ar_kaufkraft_diag_daten; // 903: the same in purchasing power
+extern diag_record &eu_vgl_av_diag_daten;    // 904: age or reduced earning capacity
+extern diag_record &hinzu_diag_daten_rente;  // 905: pension by additional earnings
+extern diag_record &hinzu_diag_daten_gesamtek;  // 906: income by additional earnings
+extern diag_record &ar_optimal_diag_daten;   // 907: yield up to the regular age
 
 // Application state, set by init() at program start.
 extern bool rechner_aus_kalmora;
