@@ -4,12 +4,18 @@
 # Two headless offices with profiles of their own: one with an English user
 # interface (the default for tests: QUARVEL_UNO_PIPE, QUARVEL_UNO_PROFILE),
 # one with a German one (QUARVEL_TEST_UNO_PIPE_DE, QUARVEL_TEST_UNO_PROFILE_DE).
+# The office picks its user-interface language from Linguistic/General/UILocale
+# and overwrites ooLocale with what it chose; ooLocale alone is reset to the
+# system's language. The locale setting (separators in formulas and numbers)
+# follows the same language, as on a desktop of that language.
 _office_profile() {  # folder locale
   mkdir -p "$1/user"
   cat >"$1/user/registrymodifications.xcu" <<XCU
 <?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooLocale" oor:op="fuse"><value>$2</value></prop></item>
+<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>$2</value></prop></item>
+<item oor:path="/org.openoffice.Office.Linguistic/General"><prop oor:name="UILocale" oor:op="fuse"><value>$2</value></prop></item>
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
 </oor:items>
 XCU
