@@ -5,6 +5,7 @@
 #include "foundation/typendef.h"
 #include "pension/r_defs.h"
 #include "pension/r_vorspa.h"
+#include "sheet/com_calc.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
     meldung::init();
     Typendef::init();
     zeichne::init();
+    com_calc::init();
     R_defs::init();
     R_vorspa::init();
 
