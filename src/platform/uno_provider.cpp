@@ -123,8 +123,10 @@ struct Session {
     // (a hung office cannot be reused; the next connection starts a fresh one).
     void abort() {
         dead = true;
-        if (pid > 0)
+        if (pid > 0) {
             ::kill(-pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
         try {
             if (bridge.is())
                 bridge->dispose();
@@ -154,6 +156,8 @@ public:
     Holder();
     virtual ~Holder();
     virtual void release_now() = 0;
+    // The connection whose office the reference lives in; null for none.
+    virtual const Session *session_of() const { return nullptr; }
 };
 
 std::mutex live_mutex;
@@ -170,6 +174,20 @@ Holder::Holder() {
 Holder::~Holder() {
     std::lock_guard lock(live_mutex);
     live().erase(this);
+}
+
+// Lets go of every object of a connection that is closed or dead. A proxy of
+// an old bridge that is released only after a new bridge to the same office
+// exists takes the new bridge down with it (both map the office's objects
+// under the same ids), so this happens before the next connection.
+void release_objects_of(Session *s) {
+    {
+        std::lock_guard lock(live_mutex);
+        for (Holder *h : live())
+            if (h->session_of() == s)
+                h->release_now();
+    }
+    s->serviceManager.clear();
 }
 
 std::mutex session_mutex;
@@ -349,6 +367,7 @@ public:
         types_.reset();
     }
 
+    const Session *session_of() const override { return session_.get(); }
     QString typeName() const override { return q(ref_.getValueTypeName()); }
     const Any &ref() const { return ref_; }
     int callTimeoutMs() const override { return session_ ? session_->callTimeoutMs : 0; }
@@ -705,8 +724,15 @@ std::shared_ptr<Session> connect_session(const Options &o) {
     s->callTimeoutMs = o.callTimeoutMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.startTimeoutMs);
     auto work = [s, o, deadline] {
-        if (attach(*s, o))
-            return;
+        try {
+            if (attach(*s, o))
+                return;
+        } catch (const Exception &e) {
+            // An office that was ended a moment ago may still take the
+            // connection and then drop it: start a fresh one.
+            qWarning("LibreOffice auf %s antwortet nicht: %s", qUtf8Printable(o.pipe),
+                     qUtf8Printable(office_message(e)));
+        }
         s->pid = start_office(o);
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -804,12 +830,16 @@ void set_options(const Options &o) {
 
 Variant service_manager() {
     const Options o = options();
-    std::shared_ptr<Session> s;
+    std::shared_ptr<Session> s, dead;
     {
         std::lock_guard lock(session_mutex);
         if (current_session && !current_session->dead)
             s = current_session;
+        else if (current_session)
+            dead.swap(current_session);
     }
+    if (dead)
+        release_objects_of(dead.get());
     if (!s) {
         s = connect_session(o);
         std::lock_guard lock(session_mutex);
@@ -846,6 +876,7 @@ void disconnect() {
     }
     if (!s)
         return;
+    release_objects_of(s.get());
     s->dead = true;
     try {
         if (s->bridge.is())

@@ -125,6 +125,21 @@ TEST_F(UnoTest, unknown_service_gives_an_empty_result) {
     EXPECT_TRUE(none.isClear());
 }
 
+TEST_F(UnoTest, objects_of_an_old_connection_do_not_take_down_the_new_one) {
+    // Held past the reconnection and let go only afterwards, as program globals are.
+    Variant old_sheet = sheet;
+    Variant old_smgr = smgr;
+    office_env::use();
+    const Variant fresh = CreateOleObject("com.sun.star.ServiceManager");
+    old_sheet.clear();
+    old_smgr.clear();
+    doc.clear();
+    sheet.clear();
+    const Variant desk = fresh.invoke("createInstance", {"com.sun.star.frame.Desktop"});
+    doc = desk.invoke("LoadComponentFromURL", {"private:factory/scalc", "_blank", 0, Variant::array()});
+    EXPECT_GE(doc.invoke("getsheets").invoke("getcount").toInt(), 1);
+}
+
 TEST(UnoStart, missing_office_program_fails_at_once) {
     REQUIRE_TEST_OFFICE();
     Uno::Options o = office_env::options();
