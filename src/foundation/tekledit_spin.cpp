@@ -59,6 +59,12 @@ void nach_fehler(QWidget *feld, QWidget *neu) {
         dialog->setResult(0);
 }
 
+// The message box took the window's activation; the field gets both back.
+void zurueck_in_das_feld(QWidget *feld) {
+    feld->activateWindow();
+    feld->setFocus(Qt::OtherFocusReason);
+}
+
 bool leer(const QString &s) { return String_f::trim(s).isEmpty(); }
 
 }  // namespace
@@ -212,7 +218,7 @@ void TJahrSpin::zaehlen(int schritt, const QString &fehlermeldung) {
         FSpinButton->loslassen();
         meldung::melderror(fehlermeldung, nullptr);
         FSpinButton->loslassen();
-        FTextfeld->setFocus(Qt::OtherFocusReason);
+        zurueck_in_das_feld(FTextfeld);
         return;
     }
     Datum_f::komplettiere_datum(t);
@@ -268,7 +274,7 @@ void TJahrSpin::DoExit(QWidget *neu) {
             set_fehler(true);
             meldung::melderror(leer(gettext()) ? Typendef::jahr_angeben : Typendef::jahr_unzulaessig,
                                nullptr);
-            FTextfeld->setFocus(Qt::OtherFocusReason);
+            zurueck_in_das_feld(FTextfeld);
             FTextfeld->setSelection(FExitSelStart, FExitSelLength);
         }
     }
@@ -333,8 +339,9 @@ void TTextfeld::DoExit(QWidget *neu) {
     fehler_aufgetreten = false;
     if (!ohne_pruefung(this, neu) && !(Leer_Erlaubt && leer(text())) && !ReadOnlyField() &&
         leer(text())) {
-        setFocus(Qt::OtherFocusReason);
+        zurueck_in_das_feld(this);
         meldung::melderror(Typendef::etwas_eingeben, nullptr);
+        activateWindow();
         fehler_aufgetreten = true;
         setSelection(FExitSelStart, FExitSelLength);
     }
