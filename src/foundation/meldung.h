@@ -15,7 +15,9 @@
 
 class QFont;
 class QKeyEvent;
+class TJahrSpin;
 class TTeklLabel;
+class TTextfeld;
 
 // Every modal message of the system: a dialog laid out at run time from the
 // average character size of its font.
@@ -78,8 +80,8 @@ public:
 
     TTeklLabel *Message = nullptr;
     TTeklLabel *beschreib = nullptr;
-    QWidget *textfeld = nullptr;
-    QWidget *jahrspin = nullptr;
+    TTextfeld *textfeld = nullptr;
+    TJahrSpin *jahrspin = nullptr;
     Feld<QWidget *, 0, 30> radios;
 
     // Caption, underline, message and the push buttons; never an edit field,
