@@ -1,5 +1,6 @@
 #include "app/uquarvel.h"
 #include "chart/zeichne.h"
+#include "foundation/frmstand.h"
 #include "foundation/meldung.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv) {
     R_vorspa::init();
 
     uquarvel::anwendung = new Tanwendung;
+    frmstand::create_standard();
     uquarvel::anwendung->show();
     const int rc = app.exec();
     delete uquarvel::anwendung;
