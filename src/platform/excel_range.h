@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/excel_object.h"
+
+#include <vector>
+
+namespace ExcelServer {
+
+// Worksheet.Range: a rectangle of cells, reached by Excel's dispatch ids.
+class ExcelRange : public ExcelObject {
+public:
+    ExcelRange(OfficePtr office, DocumentPtr doc, Variant range, const QString &address);
+    QString typeName() const override { return QStringLiteral("Range"); }
+
+protected:
+    Variant call(CallKind kind, const Member &member, Args &args) override;
+
+private:
+    std::vector<Variant> cells();
+    void put_value(const Variant &cell, const Variant &value);
+    void put_formula(const Variant &cell, const QString &formula);
+    void put_number_format(const QString &format);
+    bool has_text_format(const Variant &cell);
+    Variant formula_parser();
+
+    DocumentPtr doc_;
+    Variant range_;
+    bool single_cell_;
+};
+
+}  // namespace ExcelServer

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/automation.h"
+#include "platform/uno_provider.h"
+
+#include <vector>
+
+// The spreadsheet documents open in the test office the provider points at,
+// read through UNO.
+namespace office_docs {
+
+inline Automation::Variant desktop() {
+    return Uno::service_manager().invoke("createInstance", {"com.sun.star.frame.Desktop"});
+}
+
+inline std::vector<Automation::Variant> spreadsheets() {
+    std::vector<Automation::Variant> docs;
+    const auto components = desktop().invoke("getComponents").invoke("createEnumeration");
+    while (components.invoke("hasMoreElements").toBool()) {
+        const auto c = components.invoke("nextElement");
+        if (c.invoke("supportsService", {"com.sun.star.sheet.SpreadsheetDocument"}).toBool())
+            docs.push_back(c);
+    }
+    return docs;
+}
+
+// A test starts from an office without spreadsheets, so that the one a run
+// creates is the only one.
+inline void close_spreadsheets() {
+    for (const auto &doc : spreadsheets())
+        doc.invoke("close", {true});
+}
+
+inline Automation::Variant cell(const Automation::Variant &doc, const QString &address, int sheet = 0) {
+    return doc.invoke("getSheets").invoke("getByIndex", {sheet}).invoke("getCellRangeByName", {address});
+}
+
+// The format string of a cell's number format.
+inline QString format_of(const Automation::Variant &doc, const Automation::Variant &cell) {
+    return doc.invoke("getNumberFormats")
+        .invoke("getByKey", {cell.get("NumberFormat")})
+        .get("FormatString")
+        .toString();
+}
+
+}  // namespace office_docs

@@ -1,0 +1,320 @@
+#include "common/office_docs.h"
+#include "common/office_env.h"
+#include "platform/automation.h"
+#include "platform/excel_server.h"
+#include "platform/excel_wrappers.h"
+#include "platform/uno_provider.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+using namespace Automation;
+using namespace ExcelServer;
+
+namespace {
+
+Variant put(const Variant &range, int dispid, const Variant &value) {
+    return call(range, CallKind::Put, Member(dispid), {value});
+}
+
+QString formula_local(const TExcelWorksheet &ws, const QString &cell) {
+    return call(ws.Range(cell, cell), CallKind::Get, Member(dispid_formula_local)).toString();
+}
+
+// One Excel connection with a new workbook on a test office; the office holds
+// no other spreadsheet, so the test finds the workbook's document through UNO.
+class ExcelServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_TEST_OFFICE();
+        QLocale::setDefault(QLocale::c());
+        connect(office_env::Ui::English);
+    }
+    void TearDown() override {
+        app.Disconnect();
+        office_docs::close_spreadsheets();
+        QLocale::setDefault(QLocale::c());
+    }
+    void connect(office_env::Ui ui) {
+        office_env::use(ui);
+        office_docs::close_spreadsheets();
+        app.Connect();
+    }
+    void add_workbook() {
+        const int lcid = app.LanguageSettings().get("LanguageID", {msoLanguageIDUI}).toInt();
+        app.Set_Visible(lcid, true);
+        wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet, lcid}));
+        ws.ConnectTo(wkbk.Worksheets().get("Item", {1}));
+        const auto docs = office_docs::spreadsheets();
+        ASSERT_EQ(docs.size(), 1u);
+        doc = docs.front();
+    }
+    TExcelApplication app;
+    TExcelWorkbook wkbk;
+    TExcelWorksheet ws;
+    Variant doc;
+};
+
+}  // namespace
+
+TEST(ExcelLanguageId, locale_tags_map_to_windows_language_ids) {
+    const struct {
+        const char *tag;
+        int id;
+    } rows[] = {{"de-DE", 0x407}, {"de-CH", 0x807}, {"fr-FR", 0x40C}, {"it-IT", 0x410},
+                {"en-GB", 0x809}, {"en-US", 0x409}, {"cs-CZ", 0x405}, {"de", 0x407},
+                {"de-AT", 0xC07}, {"es", 0xC0A},    {"zh-TW", 0x404}, {"pt_BR", 0x416},
+                {"zh-Hant-TW", 0x404}, {"tlh", 0x409}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.tag);
+        EXPECT_EQ(language_id(r.tag), r.id);
+    }
+}
+
+TEST(ExcelWrappers, creating_starts_nothing_and_use_before_connect_raises) {
+    TExcelApplication app;
+    TExcelWorkbook wkbk;
+    TExcelWorksheet ws;
+    EXPECT_FALSE(app.connected());
+    EXPECT_THROW(app.Workbooks(), Error);
+    EXPECT_THROW(wkbk.Worksheets(), Error);
+    try {
+        ws.Set_Name("x");
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.object, "TExcelWorksheet");
+        EXPECT_EQ(e.message, "nicht verbunden");
+    }
+    EXPECT_THROW(wkbk.ConnectTo(Variant()), Error);
+}
+
+TEST_F(ExcelServerTest, new_workbook_has_one_sheet_and_stays_open_after_disconnect) {
+    EXPECT_EQ(app.Workbooks().get("Count").toInt(), 0);
+    add_workbook();
+    EXPECT_EQ(app.Workbooks().get("Count").toInt(), 1);
+    EXPECT_EQ(doc.invoke("getSheets").invoke("getCount").toInt(), 1);
+    EXPECT_EQ(wkbk.Worksheets().get("Count").toInt(), 1);
+    ws.Set_Name("Test");
+    EXPECT_EQ(ws.Get_Name(), "Test");
+    app.Disconnect();
+    wkbk.Disconnect();
+    ws.Disconnect();
+    ASSERT_EQ(office_docs::spreadsheets().size(), 1u);
+    EXPECT_EQ(doc.invoke("getSheets").invoke("getByIndex", {0}).invoke("getName").toString(), "Test");
+}
+
+TEST_F(ExcelServerTest, language_id_and_standard_font_come_from_the_office) {
+    EXPECT_EQ(app.LanguageSettings().get("LanguageID", {msoLanguageIDUI}).toInt(), 0x409);
+    EXPECT_EQ(app.Get_StandardFont(0x409), "Liberation Sans");
+    EXPECT_DOUBLE_EQ(app.Get_StandardFontSize(0x409), 10.0);
+    // The font is read from a hidden document that is closed again.
+    EXPECT_TRUE(office_docs::spreadsheets().empty());
+    app.Disconnect();
+    connect(office_env::Ui::German);
+    EXPECT_EQ(app.LanguageSettings().get("LanguageID", {msoLanguageIDUI}).toInt(), 0x407);
+}
+
+TEST_F(ExcelServerTest, window_settings_in_points_apply_to_workbooks_opened_later) {
+    const double ppi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    app.Set_WindowState(0x409, xlNormal);
+    app.Set_Left(0x409, 0);
+    app.Set_Top(0x409, 0);
+    app.Set_Width(0x409, 500 * 72 / ppi);
+    app.Set_Height(0x409, 400 * 72 / ppi);
+    add_workbook();
+    const Variant window =
+        doc.invoke("getCurrentController").invoke("getFrame").invoke("getContainerWindow");
+    Variant rect = window.invoke("getPosSize");
+    EXPECT_EQ(rect.get("X").toInt(), 0);
+    EXPECT_EQ(rect.get("Y").toInt(), 0);
+    EXPECT_EQ(rect.get("Width").toInt(), 500);
+    EXPECT_EQ(rect.get("Height").toInt(), 400);
+    EXPECT_FALSE(window.get("IsMaximized").toBool());
+    // Later settings reach the open workbook.
+    app.Set_Height(0x409, 300 * 72 / ppi);
+    rect = window.invoke("getPosSize");
+    EXPECT_EQ(rect.get("Width").toInt(), 500);
+    EXPECT_EQ(rect.get("Height").toInt(), 300);
+    EXPECT_THROW(app.Set_WindowState(0x409, 17), Error);
+}
+
+TEST_F(ExcelServerTest, screen_updating_locks_once_and_unlocks_once) {
+    add_workbook();
+    const auto locked = [&] {
+        return doc.invoke("hasControllersLocked").toBool() || doc.invoke("isActionLocked").toBool();
+    };
+    app.Set_ScreenUpdating(0x409, false);
+    app.Set_ScreenUpdating(0x409, false);
+    EXPECT_TRUE(locked());
+    EXPECT_FALSE(app.DefaultInterface().get("ScreenUpdating", {0x409}).toBool());
+    app.Set_ScreenUpdating(0x409, true);
+    EXPECT_FALSE(locked());
+    app.Set_ScreenUpdating(0x409, true);
+    EXPECT_FALSE(locked());
+    EXPECT_TRUE(app.DefaultInterface().get("ScreenUpdating").toBool());
+}
+
+TEST_F(ExcelServerTest, values_texts_and_the_apostrophe_rule) {
+    add_workbook();
+    put(ws.Range("C4", "C4"), dispid_value2, 2018.0);
+    put(ws.Range("D4", "D4"), dispid_value, 1.5);
+    EXPECT_DOUBLE_EQ(office_docs::cell(doc, "C4").invoke("getValue").toDouble(), 2018.0);
+    EXPECT_DOUBLE_EQ(office_docs::cell(doc, "D4").invoke("getValue").toDouble(), 1.5);
+
+    const struct {
+        const char *cell, *sent, *stored;
+        bool text_format;
+    } rows[] = {
+        {"A1", "'abc", "abc", false},   // the apostrophe marks text and is not stored
+        {"A2", "''abc", "'abc", false},
+        {"A3", "'", "", false},
+        {"A4", "'2018", "2018", false},  // text, not a number
+        {"A5", "2018", "2018", true},   // a text cell keeps digits as text
+        {"A6", "=1+1", "=1+1", true},   // and a formula's text
+        {"A7", "Test", "Test", true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.cell);
+        if (r.text_format)
+            put(ws.Range(r.cell, r.cell), dispid_number_format, "@");
+        put(ws.Range(r.cell, r.cell), dispid_value2, r.sent);
+        const Variant cell = office_docs::cell(doc, r.cell);
+        EXPECT_EQ(cell.invoke("getString").toString(), r.stored);
+        EXPECT_NE(cell.invoke("getType").toInt(), 1) << "stored as a number";  // CellContentType VALUE
+        if (r.text_format) {
+            EXPECT_EQ(office_docs::format_of(doc, cell), "@");
+        }
+    }
+    // Without the text format a text of digits is a number, as typed in Excel.
+    put(ws.Range("B1", "B1"), dispid_value2, "2018");
+    EXPECT_DOUBLE_EQ(office_docs::cell(doc, "B1").invoke("getValue").toDouble(), 2018.0);
+}
+
+TEST_F(ExcelServerTest, english_formulas_with_commas_reach_the_office) {
+    add_workbook();
+    put(ws.Range("B2", "B2"), dispid_value2, 2.4);
+    const struct {
+        const char *formula, *local;
+    } rows[] = {
+        {"=sum(b1:c1)", "=SUM(B1:C1)"},
+        {"=round(b2,0)", "=ROUND(B2,0)"},
+        {"=if(b3=0,1,0)", "=IF(B3=0,1,0)"},
+        {"=vlookup(b6,c6:c7,1,0)", "=VLOOKUP(B6,C6:C7,1,0)"},
+        {"=and(B8=0,c8=0)", "=AND(B8=0,C8=0)"},
+        {"=date(2010,1,1)", "=DATE(2010,1,1)"},
+        {"=find(\"A,B\",A20)", "=FIND(\"A,B\",A20)"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.formula);
+        put(ws.Range("A1", "A1"), dispid_formula, r.formula);
+        EXPECT_EQ(formula_local(ws, "A1"), r.local);
+    }
+    put(ws.Range("A1", "A1"), dispid_formula, "=round(b2,0)");
+    EXPECT_DOUBLE_EQ(office_docs::cell(doc, "A1").invoke("getValue").toDouble(), 2.0);
+    // A formula text without "=" is a value, with Excel's apostrophe rule.
+    put(ws.Range("A2", "A2"), dispid_formula, "'=x");
+    EXPECT_EQ(office_docs::cell(doc, "A2").invoke("getString").toString(), "=x");
+}
+
+TEST_F(ExcelServerTest, german_office_answers_formula_local_in_german) {
+    app.Disconnect();
+    connect(office_env::Ui::German);
+    add_workbook();
+    put(ws.Range("A1", "A1"), dispid_formula, "=sum(b1:c1)");
+    put(ws.Range("A7", "A7"), dispid_formula, "=and(B8=0,c8=0)");
+    put(ws.Range("A8", "A8"), dispid_formula, "=round(1.5,0)");
+    EXPECT_EQ(formula_local(ws, "A1"), "=SUMME(B1:C1)");
+    EXPECT_EQ(formula_local(ws, "A7"), "=UND(B8=0;C8=0)");
+    EXPECT_EQ(formula_local(ws, "A8"), "=RUNDEN(1,5;0)");
+}
+
+TEST_F(ExcelServerTest, clear_empties_contents_and_formats) {
+    add_workbook();
+    for (int row = 1; row <= 12; ++row) {
+        const QString a = QStringLiteral("A%1").arg(row);
+        put(ws.Range(a, a), dispid_number_format, "@");
+        put(ws.Range(a, a), dispid_formula, "=today()");
+    }
+    call(ws.Range("A1", "A12"), CallKind::Method, Member(dispid_clear));
+    for (int row = 1; row <= 12; ++row) {
+        const Variant cell = office_docs::cell(doc, QStringLiteral("A%1").arg(row));
+        EXPECT_EQ(cell.invoke("getType").toInt(), 0) << row;  // CellContentType EMPTY
+        EXPECT_NE(office_docs::format_of(doc, cell), "@") << row;
+    }
+}
+
+TEST_F(ExcelServerTest, number_formats_in_the_regional_settings_and_excel_language) {
+    add_workbook();
+    const struct {
+        const char *name;
+        QLocale locale;
+        const char *format, *stored;
+    } rows[] = {
+        {"german", QLocale(QLocale::German, QLocale::Germany), "#.##0,00 €;[rot]-#.##0,00 €",
+         "#.##0,00 €;[ROT]-#.##0,00 €"},
+        {"english", QLocale::c(), "#,##0.00 €;[red]-#,##0.00 €", "#,##0.00 €;[RED]-#,##0.00 €"},
+        {"czech_colour_word", QLocale::c(), "0.0%;[červené]-0.0%", "0.0%;[RED]-0.0%"},
+        {"text", QLocale::c(), "@", "@"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        QLocale::setDefault(r.locale);
+        put(ws.Range("B3", "B3"), dispid_number_format, r.format);
+        EXPECT_EQ(office_docs::format_of(doc, office_docs::cell(doc, "B3")), r.stored);
+    }
+    put(ws.Range("A1", "B2"), dispid_number_format, "@");
+    EXPECT_EQ(office_docs::format_of(doc, office_docs::cell(doc, "B2")), "@");
+}
+
+TEST_F(ExcelServerTest, faults_arrive_as_errors_naming_the_excel_member) {
+    add_workbook();
+    try {
+        ws.Range("no such cell", "no such cell");
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.operation, "Range");
+        EXPECT_EQ(e.object, "Worksheet");
+    }
+    EXPECT_THROW(call(ws.Range("A1", "A1"), CallKind::Get, Member(dispid_value2)), Error);
+    EXPECT_THROW(call(ws.Range("A1", "A1"), CallKind::Put, Member(4711), {1}), Error);
+    EXPECT_THROW(app.DefaultInterface().get("Quit"), Error);
+    EXPECT_THROW(app.Workbooks().invoke("Add", {"template.xlt"}), Error);
+    EXPECT_THROW(wkbk.Worksheets().get("Item", {2}), Error);
+}
+
+// An office of its own, killed in the middle: the next call fails within the
+// time limit, and the next connection starts a fresh office.
+TEST(ExcelServerOffice, office_killed_midway_gives_an_error_and_the_next_connect_works) {
+    REQUIRE_TEST_OFFICE();
+    QTemporaryDir profile;
+    Uno::Options o = office_env::options();
+    o.pipe = QStringLiteral("quarvel-test-excel-kill-%1").arg(::getpid());
+    o.profile = profile.path();
+    o.callTimeoutMs = 5000;
+    Uno::disconnect();
+    Uno::set_options(o);
+    TExcelApplication app;
+    app.Connect();
+    TExcelWorkbook wkbk;
+    wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
+    const qint64 first = Uno::office_pid();
+    ASSERT_GT(first, 0);
+    ::kill(-pid_t(first), SIGKILL);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(wkbk.Worksheets().get("Item", {1}), Error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+
+    app.Disconnect();
+    app.Connect();
+    EXPECT_NE(Uno::office_pid(), first);
+    wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
+    EXPECT_EQ(wkbk.Worksheets().get("Count").toInt(), 1);
+    ::kill(-pid_t(Uno::office_pid()), SIGKILL);
+    Uno::disconnect();
+    office_env::use();
+}
