@@ -1,6 +1,7 @@
 #include "platform/excel_range.h"
 
 #include "platform/excel_server.h"
+#include "platform/regional.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -44,10 +45,10 @@ Variant excel_english_names(const Variant &model) {
     return names;
 }
 
-// The number formats' locale: the program's regional settings, whose separators
-// the formats carry.
+// The number formats' locale: the regional settings, whose separators the
+// formats carry.
 Variant format_locale() {
-    const QLocale l;
+    const QLocale l = Regional::system_locale();
     Variant locale = office_struct(QStringLiteral("com.sun.star.lang.Locale"));
     if (l.language() == QLocale::C) {
         locale.put(QStringLiteral("Language"), QStringLiteral("en"));

@@ -14,7 +14,7 @@ Separators of(const QLocale &l) {
 
 }  // namespace
 
-Separators system_settings() {
+QLocale system_locale() {
     QString name;
     for (const char *var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         name = qEnvironmentVariable(var);
@@ -24,9 +24,11 @@ Separators system_settings() {
     // "de_DE.UTF-8@euro" names the locale de_DE.
     name = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
     if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX"))
-        return of(QLocale::c());
-    return of(QLocale(name));
+        return QLocale::c();
+    return QLocale(name);
 }
+
+Separators system_settings() { return of(system_locale()); }
 
 Separators &process_settings() {
     static Separators s = system_settings();

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,13 +31,12 @@ class ExcelServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_TEST_OFFICE();
-        QLocale::setDefault(QLocale::c());
         connect(office_env::Ui::English);
     }
     void TearDown() override {
         app.Disconnect();
         office_docs::close_spreadsheets();
-        QLocale::setDefault(QLocale::c());
+        qputenv("LC_ALL", "C.UTF-8");
     }
     void connect(office_env::Ui ui) {
         office_env::use(ui);
@@ -252,18 +250,18 @@ TEST_F(ExcelServerTest, number_formats_in_the_regional_settings_and_excel_langua
     add_workbook();
     const struct {
         const char *name;
-        QLocale locale;
+        const char *locale;
         const char *format, *stored;
     } rows[] = {
-        {"german", QLocale(QLocale::German, QLocale::Germany), "#.##0,00 €;[rot]-#.##0,00 €",
+        {"german", "de_DE.UTF-8", "#.##0,00 €;[rot]-#.##0,00 €",
          "#.##0,00 €;[ROT]-#.##0,00 €"},
-        {"english", QLocale::c(), "#,##0.00 €;[red]-#,##0.00 €", "#,##0.00 €;[RED]-#,##0.00 €"},
-        {"czech_colour_word", QLocale::c(), "0.0%;[červené]-0.0%", "0.0%;[RED]-0.0%"},
-        {"text", QLocale::c(), "@", "@"},
+        {"english", "C.UTF-8", "#,##0.00 €;[red]-#,##0.00 €", "#,##0.00 €;[RED]-#,##0.00 €"},
+        {"czech_colour_word", "C.UTF-8", "0.0%;[červené]-0.0%", "0.0%;[RED]-0.0%"},
+        {"text", "C.UTF-8", "@", "@"},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
-        QLocale::setDefault(r.locale);
+        qputenv("LC_ALL", r.locale);
         put(ws.Range("B3", "B3"), dispid_number_format, r.format);
         EXPECT_EQ(office_docs::format_of(doc, office_docs::cell(doc, "B3")), r.stored);
     }
