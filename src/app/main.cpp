@@ -6,6 +6,7 @@
 #include "foundation/typendef.h"
 #include "pension/r_defs.h"
 #include "pension/r_vorspa.h"
+#include "platform/excel_server.h"
 #include "sheet/com_calc.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char **argv) {
     // application object comes first.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
+    ExcelServer::register_class();
 
     Tools::init();
     meldung::init();

@@ -1,16 +1,30 @@
 #include "app/uquarvel.h"
 
 #include "app/glyphs.h"
+#include "foundation/meldung.h"
 #include "foundation/tekledit.h"
+#include "foundation/tools.h"
 #include "foundation/typendef.h"
+#include "sheet/com_calc.h"
+#include "sheet/excel_2007_com.h"
+
+#include <QCoreApplication>
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
 
 namespace uquarvel {
+
 Tanwendung *anwendung = nullptr;
+
+void prot(const QString &s) {
+    anwendung->Memo1->appendPlainText(s);
+    QCoreApplication::processEvents();
+    Tools::Delay(100);
 }
+
+}  // namespace uquarvel
 
 namespace {
 
@@ -44,6 +58,7 @@ Tanwendung::Tanwendung(QWidget *parent) : QWidget(parent) {
 
     bexcel = test_button(this, "bexcel", QStringLiteral("Excel-Test"), QRect(8, 8, 131, 46),
                          spreadsheet_glyph());
+    bexcel->OnClick = [this](QObject *sender) { bexcelClick(sender); };
 
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -60,4 +75,33 @@ Tanwendung::Tanwendung(QWidget *parent) : QWidget(parent) {
 void Tanwendung::FormCreate() {
     Memo1->clear();
     Typendef::prot_export = true;
+}
+
+// The results are not looked at: after a refused connection the first cell or
+// sheet operation that fails ends the run with its error.
+void Tanwendung::bexcelClick(QObject *) {
+    using uquarvel::prot;
+    // The waits let clicks through; a run inside a run would share and break
+    // the one connection of the spreadsheet layer.
+    if (excel_run_active_)
+        return;
+    excel_run_active_ = true;
+    struct RunEnd {
+        bool &active;
+        ~RunEnd() { active = false; }
+    } run_end{excel_run_active_};
+
+    prot(QStringLiteral("---------- Excel-Button geklickt ----------"));
+    excel_2007_com::excelmemo = Memo1;
+    com_calc::init_calc(false, false, true, true);
+    prot(QStringLiteral("Excel Anwendung+Arbeitsblatt bereit für Datenübertragung"));
+    com_calc::set_cell_text(QStringLiteral("C3"), QStringLiteral("Test"), com_calc::main_sheet);
+    prot(QStringLiteral("Text 'Test' in Zelle C3 übertragen."));
+    com_calc::set_cell_number(QStringLiteral("C4"), 2018.0, com_calc::main_sheet);
+    prot(QStringLiteral("Zahl '2018' in Zelle C4 übertragen."));
+    com_calc::set_sheet_name(QStringLiteral("Test"), com_calc::main_sheet);
+    prot(QStringLiteral("Arbeitsblatt in 'Test' umbenannt."));
+    com_calc::disconnect_calc();
+    prot(QStringLiteral("Excel-Verbindung gekappt"));
+    meldung::meldinfo(QStringLiteral("Excel-Export beendet"), nullptr);
 }

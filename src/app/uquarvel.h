@@ -15,10 +15,18 @@ public:
     QPlainTextEdit *Memo1 = nullptr;
     TteklBitBtn *bword = nullptr;
 
+    // "Excel-Test": a new workbook with a text and a number, each step logged.
+    void bexcelClick(QObject *Sender);
+
 private:
     void FormCreate();
+    bool excel_run_active_ = false;
 };
 
 namespace uquarvel {
 extern Tanwendung *anwendung;
+
+// One line of the step log in the main window's memo, then a pause that keeps
+// the window alive. Logs always, whatever prot_export says.
+void prot(const QString &s);
 }

@@ -1,0 +1,262 @@
+#include "app/uquarvel.h"
+#include "common/office_docs.h"
+#include "common/office_env.h"
+#include "foundation/tekledit.h"
+#include "foundation/tools.h"
+#include "sheet/com_calc.h"
+#include "sheet/excel_fixture.h"
+#include "sheet/sheet_fixture.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+using Automation::Variant;
+using sheet_test::answering_dialogs;
+using sheet_test::RegistryFile;
+using sheet_test::Shown;
+
+namespace {
+
+const QString header = QStringLiteral("---------- Excel-Button geklickt ----------");
+const QString registry_open = QStringLiteral("Registry zum Lesen geöffnet.");
+const QString key_open = QStringLiteral("HKEY_CLASSES_ROOT\\Excel.Application\\CurVer zum Lesen geöffnet.");
+const QString key_missing = QStringLiteral(
+    "HKEY_CLASSES_ROOT\\Excel.Application\\CurVer konnte nicht zum Lesen geöffnet werden.");
+const QString ready = QStringLiteral("Excel Anwendung+Arbeitsblatt bereit für Datenübertragung");
+const QString text_sent = QStringLiteral("Text 'Test' in Zelle C3 übertragen.");
+const QStringList after_connection = {ready, text_sent, "Zahl '2018' in Zelle C4 übertragen.",
+                                      "Arbeitsblatt in 'Test' umbenannt.", "Excel-Verbindung gekappt"};
+const Shown finished{"Information", "Excel-Export beendet"};
+
+QStringList connection_2007(bool discovery) {
+    QStringList l = {"ExcelApp_2007:=TExcelApplication.create ausgeführt.",
+                     "wkbk_2007:=TExcelWorkbook.create ausgeführt.",
+                     "ws_2007:=TExcelWorksheet.create ausgeführt.",
+                     "wkbk2_2007:=TExcelWorkbook ausgeführt.",
+                     "ws2_2007:=TExcelWorksheet ausgeführt.",
+                     "ws3_2007:=TExcelWorksheet.create ausgeführt.",
+                     "ExcelApp_2007.Connect ausgeführt.",
+                     "LCID ausgelesen.",
+                     "SystemFormatSettings:=TFormatSettings.create ausgeführt.",
+                     "Formatsettings für aktuelle Session gesetzt.",
+                     "ExcelApp_2007.Visible[lcid]:=True ausgeführt.",
+                     "Standardfont ermittelt.",
+                     "Standardfont Size ermittelt.",
+                     "Zeichenbreite für Standardfont berechnet.",
+                     "ExcelApp_2007.WindowState[lcid]:=wstate ausgeführt.",
+                     "ExcelApp_2007.left[lcid]:=0 ausgeführt.",
+                     "ExcelApp_2007.top[lcid]:=0 ausgeführt.",
+                     "ExcelApp_2007.width[lcid]:=standard_excel_width*72/screen.PixelsPerInch ausgeführt.",
+                     "ExcelApp_2007.height[lcid]:=standard_excel_height*72/screen.PixelsPerInch ausgeführt.",
+                     "ConnectTo(ExcelApp_2007.Workbooks.Add ausgeführt.",
+                     "ConnectTo(wkbk_2007.Worksheets[1] ausgeführt."};
+    if (discovery)
+        l << "ExcelApp_2007.ScreenUpdating[lcid] := false ausgeführt."
+          << "uebersetze_funktionen_excel_2007 ausgeführt.";
+    l << "ExcelApp_2007.ScreenUpdating[lcid] := true ausgeführt.";
+    return l;
+}
+
+QString curver(const QString &value) {
+    return QStringLiteral("[HKEY_CLASSES_ROOT\\Excel.Application\\CurVer]\n@=%1\n").arg(value);
+}
+
+// The main window of a fresh program start, on a test office without
+// spreadsheets; "Excel-Test" is clicked as a user clicks it.
+class ExcelTestRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_TEST_OFFICE();
+        Tools::init();
+        meldung::init();
+        Typendef::init();
+        com_calc::init();
+        office_env::use();
+        office_docs::close_spreadsheets();
+        window = std::make_unique<Tanwendung>();
+        uquarvel::anwendung = window.get();
+        window->show();
+    }
+    void TearDown() override {
+        sheet_test::release_excel_wrappers();
+        uquarvel::anwendung = nullptr;
+        window.reset();
+        excel_2007_com::excelmemo = nullptr;
+        Typendef::prot_export = false;
+        if (office_env::available()) {
+            office_env::use();
+            office_docs::close_spreadsheets();
+        }
+    }
+    // Clicks and answers every message; returns the messages in order.
+    std::vector<Shown> click() {
+        return answering_dialogs([this] { QTest::mouseClick(window->bexcel, Qt::LeftButton); });
+    }
+    QStringList memo() const { return window->Memo1->toPlainText().split(QLatin1Char('\n')); }
+
+    // The document the run left in the office, as "Excel-Test" made it.
+    void expect_test_document() {
+        const auto docs = office_docs::spreadsheets();
+        ASSERT_EQ(docs.size(), 1u);
+        const Variant doc = docs.front();
+        const Variant sheets = doc.invoke("getSheets");
+        ASSERT_EQ(sheets.invoke("getCount").toInt(), 1);
+        EXPECT_EQ(sheets.invoke("getByIndex", {0}).invoke("getName").toString(), "Test");
+        const Variant c3 = office_docs::cell(doc, "C3");
+        EXPECT_EQ(c3.invoke("getString").toString(), "Test");
+        EXPECT_EQ(c3.invoke("getType").toInt(), 2);  // CellContentType TEXT
+        EXPECT_EQ(office_docs::format_of(doc, c3), "@");
+        const Variant c4 = office_docs::cell(doc, "C4");
+        EXPECT_EQ(c4.invoke("getType").toInt(), 1);  // VALUE
+        EXPECT_DOUBLE_EQ(c4.invoke("getValue").toDouble(), 2018.0);
+        for (int row = 1; row <= 12; ++row)
+            EXPECT_EQ(office_docs::cell(doc, QStringLiteral("A%1").arg(row)).invoke("getType").toInt(), 0)
+                << "A" << row;
+    }
+
+    std::unique_ptr<Tanwendung> window;
+};
+
+}  // namespace
+
+TEST_F(ExcelTestRun, first_run_logs_33_lines_and_leaves_the_test_sheet_open) {
+    RegistryFile reg(QStringLiteral("; the office's own keys only\n"));
+    EXPECT_EQ(click(), std::vector<Shown>{finished});
+
+    QStringList expected = {header, registry_open, key_open, "ausgelesener Wert: Excel.Application.16"};
+    expected << connection_2007(true) << after_connection;
+    EXPECT_EQ(expected.size(), 33);
+    EXPECT_EQ(memo(), expected);
+    expect_test_document();
+    EXPECT_EQ(com_calc::lcid, 0x409);
+    EXPECT_EQ(com_calc::fkt_sum, "SUM");
+    EXPECT_EQ(com_calc::fkt_find, "FIND");
+    EXPECT_EQ(com_calc::fkt_separator, ",");
+    EXPECT_EQ(com_calc::excel_standardfont_name, "Liberation Sans");
+    EXPECT_EQ(com_calc::excel_standardfont_size, 10);
+    EXPECT_GT(com_calc::excel_standard_zeichenbreite, 1);
+
+    // The second run of the program skips the discovery and appends.
+    office_docs::close_spreadsheets();
+    EXPECT_EQ(click(), std::vector<Shown>{finished});
+    QStringList second = {header, registry_open, key_open, "ausgelesener Wert: Excel.Application.16"};
+    second << connection_2007(false) << after_connection;
+    EXPECT_EQ(memo(), expected + second);
+    expect_test_document();
+}
+
+TEST_F(ExcelTestRun, excel_2000_logs_only_the_registry_and_the_run) {
+    RegistryFile reg(curver("Excel.Application.11"));
+    EXPECT_EQ(click(), std::vector<Shown>{finished});
+    QStringList expected = {header, registry_open, key_open, "ausgelesener Wert: Excel.Application.11"};
+    expected << after_connection;
+    EXPECT_EQ(memo(), expected);
+    expect_test_document();
+    EXPECT_EQ(com_calc::fkt_sum, "SUM");
+}
+
+TEST_F(ExcelTestRun, without_excel_the_number_write_ends_the_run_in_the_error_dialog) {
+    RegistryFile reg(QStringLiteral("[-HKEY_CLASSES_ROOT\\Excel.Application]\n"));
+    const auto shown = click();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (Shown{"Fehler", "Es kann keine Installation (Version) von Excel gefunden/ermittelt werden!"}));
+    EXPECT_EQ(shown[1].title, "Fehler");
+    EXPECT_FALSE(shown[1].text.isEmpty());
+    EXPECT_EQ(memo(), (QStringList{header, registry_open, key_missing, ready, text_sent}));
+    EXPECT_TRUE(office_docs::spreadsheets().empty());
+
+    // The program goes on: the next run with Excel works.
+    RegistryFile excel(curver("Excel.Application.16"));
+    EXPECT_EQ(click(), std::vector<Shown>{finished});
+    EXPECT_EQ(memo().last(), "Excel-Verbindung gekappt");
+    expect_test_document();
+}
+
+TEST_F(ExcelTestRun, a_click_during_a_run_starts_no_second_run) {
+    RegistryFile reg(curver("Excel.Application.16"));
+    int clicks_during_run = 0;
+    QTimer again;
+    again.setInterval(700);
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        if (window->Memo1->toPlainText().contains(QLatin1String("LCID ausgelesen.")) &&
+            !QApplication::activeModalWidget() && clicks_during_run < 3) {
+            ++clicks_during_run;
+            QTest::mouseClick(window->bexcel, Qt::LeftButton);
+        }
+    });
+    again.start();
+    EXPECT_EQ(click(), std::vector<Shown>{finished});
+    again.stop();
+    EXPECT_GT(clicks_during_run, 0);
+    EXPECT_EQ(memo().count(header), 1);
+    EXPECT_EQ(memo().size(), 33);
+    expect_test_document();
+}
+
+TEST_F(ExcelTestRun, german_office_gives_german_names_and_formats) {
+    RegistryFile reg(curver("Excel.Application.16"));
+    const QByteArray old = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    office_env::use(office_env::Ui::German);
+    office_docs::close_spreadsheets();
+    EXPECT_EQ(click(), std::vector<Shown>{finished});
+    qputenv("LC_ALL", old);
+    EXPECT_EQ(com_calc::lcid, 0x407);
+    EXPECT_EQ(com_calc::red, "rot");
+    EXPECT_EQ(com_calc::format_euro_2_decimals, "#.##0,00 €;[rot]-#.##0,00 €");
+    EXPECT_EQ(com_calc::format_date_local, "TMJ.");
+    EXPECT_EQ(com_calc::fkt_sum, "SUMME");
+    EXPECT_EQ(com_calc::fkt_if, "WENN");
+    EXPECT_EQ(com_calc::fkt_vlookup, "SVERWEIS");
+    EXPECT_EQ(com_calc::fkt_find, "FINDEN");
+    EXPECT_EQ(com_calc::fkt_separator, ";");
+    expect_test_document();
+}
+
+// An office of its own, killed while the run connects: the run ends in the
+// layer's messages or the error dialog, and the next run starts a new office.
+TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a_new_office) {
+    RegistryFile reg(curver("Excel.Application.16"));
+    QTemporaryDir profile;
+    Uno::Options o = office_env::options();
+    o.pipe = QStringLiteral("quarvel-test-excel-run-%1").arg(::getpid());
+    o.profile = profile.path();
+    o.callTimeoutMs = 5000;
+    Uno::disconnect();
+    Uno::set_options(o);
+
+    qint64 killed = 0;
+    QTimer killer;
+    killer.setInterval(20);
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        if (!killed && window->Memo1->toPlainText().contains(QLatin1String("Standardfont ermittelt.")) &&
+            Uno::office_pid() > 0) {
+            killed = Uno::office_pid();
+            ::kill(-pid_t(killed), SIGKILL);
+        }
+    });
+    killer.start();
+    const auto start = std::chrono::steady_clock::now();
+    const auto shown = click();
+    killer.stop();
+    ASSERT_GT(killed, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    // The connection fails at its workbook step; the first write then fails
+    // for want of a worksheet.
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), Shown{"Fehler", com_calc::msg_no_excel_worksheet}) !=
+                shown.end());
+    EXPECT_EQ(shown.back().title, "Fehler");
+    EXPECT_NE(shown.back(), finished);
+    EXPECT_FALSE(memo().contains("Excel-Verbindung gekappt"));
+
+    EXPECT_EQ(click().back(), finished);
+    EXPECT_NE(Uno::office_pid(), killed);
+    EXPECT_EQ(memo().last(), "Excel-Verbindung gekappt");
+    ::kill(-pid_t(Uno::office_pid()), SIGKILL);
+}
+
