@@ -45,11 +45,14 @@ Variant excel_english_names(const Variant &model) {
     return names;
 }
 
-// The number formats' locale: the regional settings, whose separators the
-// formats carry.
-Variant format_locale() {
+// The locale a format is read in. Separators in it are those of the regional
+// settings, so it is read in that locale; a format without any ("@", "0%") in
+// the office's own, so that it carries no language of its own into the file.
+Variant format_locale(const QString &format) {
     const QLocale l = Regional::system_locale();
     Variant locale = office_struct(QStringLiteral("com.sun.star.lang.Locale"));
+    if (!format.contains(l.decimalPoint()) && !format.contains(l.groupSeparator()))
+        return locale;
     if (l.language() == QLocale::C) {
         locale.put(QStringLiteral("Language"), QStringLiteral("en"));
         locale.put(QStringLiteral("Country"), QStringLiteral("US"));
@@ -206,7 +209,7 @@ void ExcelRange::put_number_format(const QString &format) {
     int key = doc_->format_keys.value(format, -1);
     if (key < 0) {
         const Variant formats = doc_->model.invoke(QStringLiteral("getNumberFormats"));
-        const Variant locale = format_locale();
+        const Variant locale = format_locale(format);
         const auto key_of = [&](const QString &f) {
             int k = formats.invoke(QStringLiteral("queryKey"), {f, locale, false}).toInt();
             if (k < 0)

@@ -8,6 +8,7 @@
 #include "sheet/sheet_fixture.h"
 
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +119,30 @@ protected:
                 << "A" << row;
     }
 
+    // The same document stored as xlsx, as Excel reads it.
+    void expect_test_workbook_file() {
+        const auto docs = office_docs::spreadsheets();
+        ASSERT_EQ(docs.size(), 1u);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("test.xlsx"));
+        office_docs::store_xlsx(docs.front(), file);
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                 "ws = wb.worksheets[0]\n"
+                                 "print(len(wb.worksheets), ws.title)\n"
+                                 "print(repr(ws['C3'].value), ws['C3'].number_format)\n"
+                                 "print(repr(ws['C4'].value), ws['C4'].data_type)\n"
+                                 "print(all(ws.cell(r, 1).value is None for r in range(1, 13)))\n"),
+                  file});
+        py.waitForFinished(30000);
+        ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
+                  (QStringList{"1 Test", "'Test' @", "2018 n", "True"}));
+    }
+
     std::unique_ptr<Tanwendung> window;
 };
 
@@ -132,6 +157,7 @@ TEST_F(ExcelTestRun, first_run_logs_33_lines_and_leaves_the_test_sheet_open) {
     EXPECT_EQ(expected.size(), 33);
     EXPECT_EQ(memo(), expected);
     expect_test_document();
+    expect_test_workbook_file();
     EXPECT_EQ(com_calc::lcid, 0x409);
     EXPECT_EQ(com_calc::fkt_sum, "SUM");
     EXPECT_EQ(com_calc::fkt_find, "FIND");

@@ -3,6 +3,8 @@
 #include "platform/automation.h"
 #include "platform/uno_provider.h"
 
+#include <QUrl>
+
 #include <vector>
 
 // The spreadsheet documents open in the test office the provider points at,
@@ -41,6 +43,14 @@ inline QString format_of(const Automation::Variant &doc, const Automation::Varia
         .invoke("getByKey", {cell.get("NumberFormat")})
         .get("FormatString")
         .toString();
+}
+
+// Stores the document as an Excel workbook (xlsx) at `path`.
+inline void store_xlsx(const Automation::Variant &doc, const QString &path) {
+    auto filter = Uno::create_struct("com.sun.star.beans.PropertyValue");
+    filter.put("Name", "FilterName");
+    filter.put("Value", "Calc MS Excel 2007 XML");
+    doc.invoke("storeToURL", {QUrl::fromLocalFile(path).toString(), Automation::Variant::array({filter})});
 }
 
 }  // namespace office_docs
