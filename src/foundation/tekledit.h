@@ -198,6 +198,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void changeEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
@@ -211,6 +212,7 @@ private:
     QString FForbidden_keys;
     bool Fganzlinks = true;
     bool Freadonlyfield = false;
+    bool Fverdeckt = false;  // lost the focus only to another window or a menu
 };
 
 // Up and down arrows beside a field; they never take the focus.

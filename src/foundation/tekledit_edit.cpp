@@ -388,7 +388,13 @@ void TTeklEdit::Click() {
 void TTeklEdit::focusInEvent(QFocusEvent *e) {
     const int caret = cursorPosition();
     QLineEdit::focusInEvent(e);
+    // The window coming back, or a menu closing over the field, is no entering.
     const Qt::FocusReason reason = e->reason();
+    if (Fverdeckt && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)) {
+        Fverdeckt = false;
+        return;
+    }
+    Fverdeckt = false;
     if (autoselect && reason != Qt::MouseFocusReason) {
         selectAll();
     } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -399,6 +405,11 @@ void TTeklEdit::focusInEvent(QFocusEvent *e) {
         setCursorPosition(caret);
     }
     run_guarded([this] { DoEnter(); });
+}
+
+void TTeklEdit::focusOutEvent(QFocusEvent *e) {
+    Fverdeckt = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(e);
 }
 
 void TTeklEdit::DoEnter() {

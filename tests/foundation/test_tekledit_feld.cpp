@@ -360,6 +360,30 @@ TEST_F(TeklEditFeldTest, entering_puts_the_caret_at_the_start_without_selecting)
     EXPECT_FALSE(f.feld->GanzLinks());
 }
 
+TEST_F(TeklEditFeldTest, caret_stays_when_a_message_or_menu_closes_over_the_field) {
+    Fenster f;
+    f.tippen(QStringLiteral("1203"));
+    ASSERT_EQ(f.feld->cursorPosition(), 5);
+    Meldungen meldungen;
+    meldung::meldinfo(QStringLiteral("Zwischendurch"), nullptr);
+    QApplication::setActiveWindow(&f.window);
+    EXPECT_EQ(QApplication::focusWidget(), f.feld);
+    EXPECT_EQ(f.feld->cursorPosition(), 5);
+
+    zwischenablage(QStringLiteral(".2018"));  // pasted text skips no point by itself
+    QTimer::singleShot(50, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            befehl(menu, QStringLiteral("&Einfügen"))->trigger();
+            menu->close();
+        }
+    });
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), f.feld->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(f.feld, &e);
+    QApplication::processEvents();
+    EXPECT_EQ(f.feld->text(), "12.03.2018");
+    EXPECT_EQ(f.feld->cursorPosition(), 10);
+}
+
 TEST_F(TeklEditFeldTest, first_click_selects_when_asked_to) {
     Typendef::firstclick_left = true;
     Typendef::firstclick_select = true;
