@@ -143,10 +143,7 @@ TJahrSpin::~TJahrSpin() { FTextfeld->removeEventFilter(this); }
 
 void TJahrSpin::groesse_setzen() {
     FSpinButton->setGeometry(FTextfeld->width() - 1, 0, spin_breite, FTextfeld->height());
-    resize(FTextfeld->width() + (FSpinButton->isVisibleTo(this) || !FSpinButton->isHidden()
-                                     ? spin_breite
-                                     : 0),
-           FTextfeld->height());
+    resize(FTextfeld->width() + (FSpinButton->isHidden() ? 0 : spin_breite), FTextfeld->height());
 }
 
 void TJahrSpin::Loaded() { font_laden(); }

@@ -311,6 +311,23 @@ TEST_F(JahrSpinTest, empty_text_field_asks_for_input) {
     EXPECT_EQ(QApplication::focusWidget(), d.naechstes);
 }
 
+TEST_F(JahrSpinTest, empty_text_field_may_be_left_when_allowed_or_read_only) {
+    for (bool leer_erlaubt : {true, false}) {
+        SCOPED_TRACE(leer_erlaubt ? "empty_allowed" : "read_only");
+        Dialog d;
+        d.textfeld->Leer_Erlaubt = leer_erlaubt;
+        d.textfeld->set_readonlyfield(!leer_erlaubt);
+        int exits = 0;
+        d.textfeld->OnExit = [&](QObject *) { ++exits; };
+        d.textfeld->setFocus(Qt::OtherFocusReason);
+        Meldungen meldungen;
+        QTest::keyClick(d.textfeld, Qt::Key_Tab);
+        EXPECT_TRUE(meldungen.texte.isEmpty());
+        EXPECT_EQ(exits, 1);
+        EXPECT_EQ(QApplication::focusWidget(), d.naechstes);
+    }
+}
+
 TEST_F(JahrSpinTest, empty_text_field_left_by_cancel_reports_nothing) {
     Dialog d;
     d.textfeld->setFocus(Qt::OtherFocusReason);
