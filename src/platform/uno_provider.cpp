@@ -254,6 +254,15 @@ Target method_target(const OUString &iface, const Reference<reflection::XIdlMeth
     return t;
 }
 
+Target attribute_target(const OUString &iface, const Reference<reflection::XIdlField2> &f) {
+    Target t;
+    t.how = Target::Attribute;
+    t.iface = iface;
+    t.field = f;
+    t.valueType = Type(TypeClass(f->getType()->getTypeClass()), f->getType()->getName());
+    return t;
+}
+
 // Finds a member of one interface type for a call of the given kind.
 std::optional<Target> find_in(const OUString &iface, CallKind kind, const QString &lname,
                               int argc) {
@@ -264,28 +273,16 @@ std::optional<Target> find_in(const OUString &iface, CallKind kind, const QStrin
             return method_target(iface, m);
         break;
     case CallKind::Get:
-        if (auto f = info->attributes.value(lname); f.is() && argc == 0) {
-            Target t;
-            t.how = Target::Attribute;
-            t.iface = iface;
-            t.field = f;
-            t.valueType = Type(TypeClass(f->getType()->getTypeClass()), f->getType()->getName());
-            return t;
-        }
+        if (auto f = info->attributes.value(lname); f.is() && argc == 0)
+            return attribute_target(iface, f);
         if (auto m = info->methods.value(QLatin1String("get") + lname); m.is())
             if (m->getParameterTypes().getLength() == argc)
                 return method_target(iface, m);
         break;
     case CallKind::Put:
         if (auto f = info->attributes.value(lname);
-            f.is() && f->getAccessMode() != reflection::FieldAccessMode_READONLY) {
-            Target t;
-            t.how = Target::Attribute;
-            t.iface = iface;
-            t.field = f;
-            t.valueType = Type(TypeClass(f->getType()->getTypeClass()), f->getType()->getName());
-            return t;
-        }
+            f.is() && f->getAccessMode() != reflection::FieldAccessMode_READONLY)
+            return attribute_target(iface, f);
         if (auto m = info->methods.value(QLatin1String("set") + lname); m.is())
             if (m->getParameterTypes().getLength() == argc + 1)
                 return method_target(iface, m);
