@@ -178,9 +178,7 @@ bool set_cell_text_excel_2000(const QString &zelle, const QString &textwert, TUs
     } catch (const std::exception &e) {
         qWarning("Excel-Textformat %s: %s", qUtf8Printable(zelle), e.what());
     }
-    QString text = textwert;
-    if (text.size() > 1 && text.startsWith(QLatin1Char('\'')))
-        text.prepend(QLatin1Char('\''));
+    const QString text = excel_common::text_cell_value(textwert);
     try {
         put(cell(zelle, used_sheet), dispid_value2, text);
     } catch (const std::exception &e) {
@@ -190,10 +188,7 @@ bool set_cell_text_excel_2000(const QString &zelle, const QString &textwert, TUs
 }
 
 bool set_cell_formula_excel_2000(const QString &zelle, const QString &formel, TUsedSheet used_sheet) {
-    QString f = formel;
-    if (parameter_trennstring != QLatin1String(","))
-        f.replace(parameter_trennstring, QStringLiteral(","));
-    put(cell(zelle, used_sheet), dispid_formula, f);
+    put(cell(zelle, used_sheet), dispid_formula, excel_common::english_formula(formel));
     return true;
 }
 

@@ -223,23 +223,16 @@ bool set_cell_number_excel_2007(const QString &zelle, double zahlenwert, TUsedSh
     return true;
 }
 
-// The text format goes to the main worksheet whatever used_sheet says. Excel
-// takes a leading apostrophe for the text mark and drops it, so a text that
-// starts with one gets a second.
+// The text format goes to the main worksheet whatever used_sheet says.
 bool set_cell_text_excel_2007(const QString &zelle, const QString &textwert, TUsedSheet used_sheet) {
     set_cells_numberformat_excel_2007(zelle, QStringLiteral("@"), main_sheet);
-    QString text = textwert;
-    if (text.size() > 1 && text.startsWith(QLatin1Char('\'')))
-        text.prepend(QLatin1Char('\''));
+    const QString text = excel_common::text_cell_value(textwert);
     put(cell(zelle, used_sheet), dispid_value2, text);
     return true;
 }
 
 bool set_cell_formula_excel_2007(const QString &zelle, const QString &formel, TUsedSheet used_sheet) {
-    QString f = formel;
-    if (parameter_trennstring != QLatin1String(","))
-        f.replace(parameter_trennstring, QStringLiteral(","));
-    put(cell(zelle, used_sheet), dispid_formula, f);
+    put(cell(zelle, used_sheet), dispid_formula, excel_common::english_formula(formel));
     return true;
 }
 

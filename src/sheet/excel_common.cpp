@@ -32,6 +32,20 @@ void put(const Variant &range, int dispid, const Variant &value) {
     Automation::call(range, Automation::CallKind::Put, Automation::Member(dispid), {value});
 }
 
+QString text_cell_value(const QString &textwert) {
+    QString text = textwert;
+    if (text.size() > 1 && text.startsWith(QLatin1Char('\'')))
+        text.prepend(QLatin1Char('\''));
+    return text;
+}
+
+QString english_formula(const QString &formel) {
+    QString f = formel;
+    if (com_calc::parameter_trennstring != QLatin1String(","))
+        f.replace(com_calc::parameter_trennstring, QStringLiteral(","));
+    return f;
+}
+
 TExcelApplication &application(TExcelApplication *app, const char *unit) {
     if (!app)
         throw Automation::Error(QString::fromLatin1(unit), QStringLiteral("TExcelApplication"),

@@ -26,6 +26,12 @@ double screen_pixels_per_inch();
 int width_of_one(const QString &font_name, int size_points);
 int round_half_even(double x);
 
+// What a text write sends: Excel drops a leading apostrophe as the text mark,
+// so a text that starts with one gets a second.
+QString text_cell_value(const QString &textwert);
+// The formula with the neutral argument separator replaced by Excel's ",".
+QString english_formula(const QString &formel);
+
 // The function-name discovery on the main worksheet.
 void discover_function_names(const TExcelWorksheet &ws);
 
