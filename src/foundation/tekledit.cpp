@@ -13,15 +13,6 @@
 
 namespace {
 
-void set_font(QWidget *w, const QString &family, int points) {
-    QFont f = w->font();
-    if (!family.isEmpty())
-        f.setFamily(family);
-    if (points > 0)
-        f.setPointSize(points);
-    w->setFont(f);
-}
-
 void set_plain_style(QWidget *w) {
     QFont f = w->font();
     f.setBold(false);
@@ -44,6 +35,15 @@ Selection selection_of(const QLineEdit *edit) {
 }
 
 }  // namespace
+
+void set_font(QWidget *w, const QString &family, int points) {
+    QFont f = w->font();
+    if (!family.isEmpty())
+        f.setFamily(family);
+    if (points > 0)
+        f.setPointSize(points);
+    w->setFont(f);
+}
 
 QString qt_line_breaks(const QString &text) {
     QString s = text;

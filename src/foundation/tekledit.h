@@ -117,6 +117,10 @@ private:
 // Moves the focus to the control after `from` in its window's tab order.
 void focus_next_control(QWidget *from);
 
+// Sets the widget's font family and point size; an empty family or a size
+// of 0 keeps what the widget has.
+void set_font(QWidget *w, const QString &family, int points);
+
 // The text with every CR or CR LF as the line break Qt shows (a lone CR would
 // otherwise show as a blank).
 QString qt_line_breaks(const QString &text);

@@ -15,15 +15,6 @@ namespace {
 
 const int spin_breite = 15;
 
-void set_font(QWidget *w, const QString &family, int points) {
-    QFont f = w->font();
-    if (!family.isEmpty())
-        f.setFamily(family);
-    if (points > 0)
-        f.setPointSize(points);
-    w->setFont(f);
-}
-
 // Height of an edit field in its font, less the reduction the font asks for.
 void hoehe_setzen(QWidget *feld, int reduce_height) {
     feld->resize(feld->width(), feld->sizeHint().height() - reduce_height);
