@@ -672,7 +672,10 @@ pid_t start_office(const Options &o) {
         throw Error(QStringLiteral("LibreOffice starten"), o.soffice,
                     QStringLiteral("LibreOffice ist nicht installiert"));
     QStringList args{o.soffice, QStringLiteral("--accept=pipe,name=%1;urp;").arg(o.pipe),
-                     QStringLiteral("--norestore"), QStringLiteral("--nologo")};
+                     QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                     // An office started for automation opens only the documents
+                     // it is asked for, no start screen over the user's windows.
+                     QStringLiteral("--nodefault")};
     if (!o.profile.isEmpty())
         args << QStringLiteral("-env:UserInstallation=") +
                     QUrl::fromLocalFile(QDir(o.profile).absolutePath()).toString(QUrl::FullyEncoded);
