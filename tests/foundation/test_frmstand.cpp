@@ -156,6 +156,23 @@ TEST_F(StandardTest, ctrl_enter_presses_ok_after_the_field_is_checked) {
     EXPECT_EQ(jahr->gettext(), "2018");
 }
 
+TEST_F(StandardTest, plain_enter_presses_no_button) {
+    // The form has no default button: only Ctrl+Enter or a focused button's
+    // own Enter presses OK.
+    Tstandard form;
+    auto *feld = new TTeklEdit(&form);
+    feld->move(10, 10);
+    feld->Never_Return_to_Tab = true;
+    bool offen = false;
+    zeigen(form, [&] {
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTest::keyClick(&form, Qt::Key_Enter);
+        offen = form.isVisible();
+    });
+    EXPECT_TRUE(offen);
+}
+
 TEST_F(StandardTest, label_lset_clientarea_fixes_the_client_size) {
     Tstandard form;
     auto *label = new TTeklLabel(&form);
