@@ -54,9 +54,6 @@ TteklBitBtn *knopf(Tstandard *form, const char *name, const QString &caption, in
     b->setGeometry(left, 662, 82, 27);
     b->setText(caption);
     b->ModalResult = modal_result;
-    // No default button: a plain Enter the focused control does not use
-    // presses nothing (OK has Ctrl+Enter).
-    b->setAutoDefault(false);
     b->setFont(tahoma(13));
     b->Loaded();
     return b;

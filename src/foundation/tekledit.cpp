@@ -129,6 +129,9 @@ TteklBitBtn::TteklBitBtn(QWidget *parent) : QPushButton(parent) {
     resize(82, 27);
     set_plain_style(this);
     set_font(this, Typendef::xp_prop_font, Typendef::xp_prop_font_size);
+    // Never a dialog's default by itself: a plain Enter in a field that does
+    // not use it must not press a button (a focused button handles Enter).
+    setAutoDefault(false);
     connect(this, &QAbstractButton::clicked, this, [this] { run_guarded([this] { Click(); }); });
 }
 

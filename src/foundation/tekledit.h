@@ -225,6 +225,8 @@ public:
     explicit TSpinButton(QWidget *parent = nullptr);
     std::function<void()> OnUpClick;
     std::function<void()> OnDownClick;
+    // Takes the focus when an arrow is pressed.
+    QPointer<QWidget> FocusControl;
     // Lets go of an arrow held down, so that it neither repeats nor clicks.
     void loslassen();
 
@@ -232,6 +234,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void fokus_holen();
     QToolButton *up_;
     QToolButton *down_;
 };

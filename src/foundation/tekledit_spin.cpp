@@ -72,6 +72,8 @@ TSpinButton::TSpinButton(QWidget *parent) : QWidget(parent) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
     }
+    for (QToolButton *b : {up_, down_})
+        connect(b, &QToolButton::pressed, this, [this] { fokus_holen(); });
     connect(up_, &QToolButton::clicked, this, [this] {
         run_guarded([this] {
             if (OnUpClick)
@@ -84,6 +86,16 @@ TSpinButton::TSpinButton(QWidget *parent) : QWidget(parent) {
                 OnDownClick();
         });
     });
+}
+
+// The arrows count in the focus control: the field being left is checked
+// first, and when it keeps the focus the arrow does nothing.
+void TSpinButton::fokus_holen() {
+    if (!FocusControl || FocusControl->hasFocus() || !FocusControl->isEnabled())
+        return;
+    FocusControl->setFocus(Qt::MouseFocusReason);
+    if (!FocusControl->hasFocus())
+        loslassen();
 }
 
 void TSpinButton::loslassen() {
@@ -122,6 +134,7 @@ TJahrSpin::TJahrSpin(QWidget *parent) : QWidget(parent) {
     FSpinButton = new TSpinButton(this);
     FSpinButton->OnUpClick = [this] { UpClick(); };
     FSpinButton->OnDownClick = [this] { DownClick(); };
+    FSpinButton->FocusControl = FTextfeld;
     groesse_setzen();
 
     // The spinner's own colour; the field and the arrows cover it.

@@ -357,3 +357,26 @@ TEST_F(JahrSpinTest, text_field_takes_twenty_characters_and_reports_f2) {
     d.textfeld->LaengstenSetzen(QStringLiteral("WW"));
     EXPECT_LT(d.textfeld->width(), breite);
 }
+
+TEST_F(JahrSpinTest, an_arrow_brings_the_focus_into_the_year_field) {
+    Dialog d;
+    d.spin->settext(QStringLiteral("2018"));
+    d.textfeld->setText(QStringLiteral("Meier"));
+    d.textfeld->setFocus(Qt::OtherFocusReason);
+    Meldungen meldungen;
+    Dialog::klicken(d.pfeil("up"));
+    EXPECT_EQ(QApplication::focusWidget(), d.jahr());
+    EXPECT_EQ(d.spin->gettext(), "2019");
+    EXPECT_TRUE(meldungen.texte.isEmpty());
+}
+
+TEST_F(JahrSpinTest, an_arrow_does_nothing_while_the_field_left_refuses) {
+    Dialog d;
+    d.spin->settext(QStringLiteral("2018"));
+    d.textfeld->setFocus(Qt::OtherFocusReason);  // empty and not allowed to be
+    Meldungen meldungen;
+    Dialog::klicken(d.pfeil("up"));
+    EXPECT_EQ(QApplication::focusWidget(), d.textfeld);
+    EXPECT_EQ(d.spin->gettext(), "2018");
+    EXPECT_EQ(meldungen.texte.size(), 1);
+}
