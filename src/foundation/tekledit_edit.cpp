@@ -68,8 +68,8 @@ TTeklEdit::TTeklEdit(QWidget *parent) : QLineEdit(parent) {
 
 void TTeklEdit::setmaske(const QString &s) {
     FMaske = s;
-    // An empty mask means no limit to the edit control.
-    setMaxLength(s.isEmpty() ? 32767 : int(s.size()));
+    // The mask limits what is typed; the edit control's own limit would also
+    // cut a longer text the program sets, so it is left open.
     setText(leerer_text(s));
 }
 
@@ -380,7 +380,7 @@ void TTeklEdit::Click() {
         !qobject_cast<TTextfeld *>(this)) {
         setCursorPosition(0);
         if (Typendef::firstclick_select)
-            setSelection(0, maxLength());
+            setSelection(0, int(text().size()));
     }
     Fganzlinks = false;
 }

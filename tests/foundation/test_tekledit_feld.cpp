@@ -410,3 +410,14 @@ TEST_F(TeklEditFeldTest, width_follows_the_longest_text_in_the_font) {
     f.feld->resize(400, f.feld->height());
     EXPECT_EQ(f.feld->width(), erwartet());
 }
+
+TEST_F(TeklEditFeldTest, text_set_by_the_program_is_kept_whole) {
+    // The mask limits what is typed, not what the program puts in.
+    Fenster f;
+    f.feld->setText(QStringLiteral("123456789012"));
+    EXPECT_EQ(f.feld->text(), "123456789012");
+    TTextfeld name;
+    const QString lang = QStringLiteral("Maximiliane Mustermann-Lüdenscheid");
+    name.setText(lang);
+    EXPECT_EQ(name.text(), lang);
+}
