@@ -30,16 +30,20 @@ struct Job {
 };
 
 // The thread that carries out calls while the user-interface thread waits.
-// A thread stuck in a call that never returns is abandoned and replaced.
+// A thread stuck in a call that never returns is abandoned and replaced; what
+// its loop uses is shared with it, so that it outlives this object when the
+// stuck call returns at last.
 class CallThread {
 public:
-    CallThread() : thread_([this] { loop(); }) { id_ = thread_.get_id(); }
+    CallThread() : state_(std::make_shared<State>()), thread_([s = state_] { loop(*s); }) {
+        id_ = thread_.get_id();
+    }
     ~CallThread() {
         {
-            std::lock_guard lock(m_);
-            stop_ = true;
+            std::lock_guard lock(state_->m);
+            state_->stop = true;
         }
-        cv_.notify_all();
+        state_->cv.notify_all();
         if (abandoned_)
             thread_.detach();
         else
@@ -47,25 +51,31 @@ public:
     }
     void post(std::shared_ptr<Job> job) {
         {
-            std::lock_guard lock(m_);
-            jobs_.push_back(std::move(job));
+            std::lock_guard lock(state_->m);
+            state_->jobs.push_back(std::move(job));
         }
-        cv_.notify_one();
+        state_->cv.notify_one();
     }
     bool isCurrent() const { return std::this_thread::get_id() == id_; }
     void abandon() { abandoned_ = true; }
 
 private:
-    void loop() {
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        std::deque<std::shared_ptr<Job>> jobs;
+        bool stop = false;
+    };
+    static void loop(State &s) {
         for (;;) {
             std::shared_ptr<Job> job;
             {
-                std::unique_lock lock(m_);
-                cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-                if (jobs_.empty())
+                std::unique_lock lock(s.m);
+                s.cv.wait(lock, [&s] { return s.stop || !s.jobs.empty(); });
+                if (s.jobs.empty())
                     return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
+                job = std::move(s.jobs.front());
+                s.jobs.pop_front();
             }
             try {
                 job->work();
@@ -79,10 +89,7 @@ private:
             job->cv.notify_all();
         }
     }
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<std::shared_ptr<Job>> jobs_;
-    bool stop_ = false;
+    std::shared_ptr<State> state_;
     bool abandoned_ = false;
     std::thread thread_;
     std::thread::id id_;

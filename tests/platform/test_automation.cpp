@@ -96,3 +96,20 @@ TEST(Automation, unknown_progid_raises) {
     register_class("Counter.Application", [] { return Variant(std::make_shared<Counter>()); });
     EXPECT_TRUE(CreateOleObject("counter.application").isObject());
 }
+
+TEST(Automation, abandoned_call_that_returns_late_leaves_the_calls_after_it_working) {
+    auto c = std::make_shared<Counter>();
+    EXPECT_EQ(Variant(c).get("Value").toInt(), 0);
+    // Past its limit and the grace after the abort: its thread is given up.
+    c->timeout = 100;
+    EXPECT_THROW(Variant(c).invoke("slow", {3600}), Error);
+    c->timeout = 0;
+    EXPECT_EQ(Variant(c).get("Value").toInt(), 0);
+    // The given-up thread gets its answer now and ends; calls go on meanwhile.
+    // (An address-sanitizer build catches a loop left on freed state.)
+    for (int i = 0; i < 10; ++i) {
+        Variant(c).put("Value", i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(Variant(c).get("Value").toInt(), 9);
+}
