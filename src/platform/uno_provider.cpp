@@ -391,14 +391,13 @@ public:
         try {
             return resolve_and_call(kind, member.name, lname, args);
         } catch (const lang::DisposedException &e) {
-            if (session_)
-                session_->dead = true;
+            note_disposed(e);
             throw Error(member.name, typeName(), office_message(e));
         } catch (const reflection::InvocationTargetException &e) {
             Exception inner;
             const QString msg = (e.TargetException >>= inner) ? office_message(inner) : office_message(e);
-            if (e.TargetException.isExtractableTo(cppu::UnoType<lang::DisposedException>::get()) && session_)
-                session_->dead = true;
+            if (lang::DisposedException disposed; e.TargetException >>= disposed)
+                note_disposed(disposed);
             throw Error(member.name, typeName(),
                         msg.isEmpty() ? q(e.TargetException.getValueTypeName()) : msg);
         } catch (const Exception &e) {
@@ -407,6 +406,13 @@ public:
     }
 
 private:
+    // A document the user closed raises this too; only when the bridge itself
+    // raised it is the connection gone.
+    void note_disposed(const lang::DisposedException &e) {
+        if (session_ && session_->bridge.is() && e.Context.is() && e.Context == session_->bridge)
+            session_->dead = true;
+    }
+
     // The order of the names tried follows a late-bound call that may be a
     // method or a property read, as script callers write them without knowing.
     static std::vector<CallKind> candidates(CallKind kind, int argc) {
@@ -775,6 +781,19 @@ std::shared_ptr<Session> connect_session(const Options &o) {
     return s;
 }
 
+// Lets go of a connection that is no longer current: its objects first, then
+// its bridge with the connection and threads behind it.
+void drop_session(Session &s) {
+    release_objects_of(&s);
+    s.dead = true;
+    try {
+        if (s.bridge.is())
+            s.bridge->dispose();
+    } catch (const Exception &e) {
+        qWarning("Trennen der UNO-Verbindung: %s", qUtf8Printable(office_message(e)));
+    }
+}
+
 void release_all_at_exit() {
     {
         std::lock_guard lock(live_mutex);
@@ -842,7 +861,7 @@ Variant service_manager() {
             dead.swap(current_session);
     }
     if (dead)
-        release_objects_of(dead.get());
+        drop_session(*dead);
     if (!s) {
         s = connect_session(o);
         std::lock_guard lock(session_mutex);
@@ -877,16 +896,8 @@ void disconnect() {
         std::lock_guard lock(session_mutex);
         s.swap(current_session);
     }
-    if (!s)
-        return;
-    release_objects_of(s.get());
-    s->dead = true;
-    try {
-        if (s->bridge.is())
-            s->bridge->dispose();
-    } catch (const Exception &e) {
-        qWarning("Trennen der UNO-Verbindung: %s", qUtf8Printable(office_message(e)));
-    }
+    if (s)
+        drop_session(*s);
 }
 
 }  // namespace Uno

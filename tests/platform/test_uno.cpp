@@ -140,6 +140,23 @@ TEST_F(UnoTest, objects_of_an_old_connection_do_not_take_down_the_new_one) {
     EXPECT_GE(doc.invoke("getsheets").invoke("getcount").toInt(), 1);
 }
 
+TEST_F(UnoTest, a_closed_document_fails_alone_and_the_connection_stays) {
+    const Variant other =
+        desktop.invoke("LoadComponentFromURL", {"private:factory/scalc", "_blank", 0, Variant::array()});
+    other.invoke("close", {true});
+    // The closed document answers that it is gone, as a lost connection would.
+    EXPECT_THROW(other.invoke("getCurrentController"), Error);
+    EXPECT_THROW(other.invoke("getArgs"), Error);
+    EXPECT_TRUE(Uno::connected());
+    // The other objects of the connection go on working, and so does a new one.
+    sheet.invoke("getcellbyposition", {0, 0}).invoke("setvalue", {4.0});
+    EXPECT_DOUBLE_EQ(sheet.invoke("getcellbyposition", {0, 0}).invoke("getvalue").toDouble(), 4.0);
+    const Variant again = CreateOleObject("com.sun.star.ServiceManager");
+    EXPECT_TRUE(desktop.invoke("getcomponents").isObject());
+    EXPECT_TRUE(again.invoke("createInstance", {"com.sun.star.frame.Desktop"}).isObject());
+    EXPECT_GE(doc.invoke("getsheets").invoke("getcount").toInt(), 1);
+}
+
 TEST(UnoStart, missing_office_program_fails_at_once) {
     REQUIRE_TEST_OFFICE();
     Uno::Options o = office_env::options();
