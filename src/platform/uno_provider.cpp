@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <signal.h>
@@ -113,22 +115,65 @@ Runtime &runtime() {
     return rt;
 }
 
+// An office this program started, leader of its own process group. A thread
+// of its own waits for its end, so that an office that ends on its own leaves
+// no zombie and its number is never taken for a later process's.
+struct Child {
+    pid_t pid = 0;
+    QString pipe;  // where it accepts connections
+    std::mutex m;
+    std::condition_variable cv;
+    bool ended = false;
+    int status = 0;
+
+    std::optional<int> end_status() {
+        std::lock_guard lock(m);
+        return ended ? std::optional<int>(status) : std::nullopt;
+    }
+    bool wait_end(int ms) {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ended; });
+    }
+};
+
+std::shared_ptr<Child> watch_child(pid_t pid, const QString &pipe) {
+    auto c = std::make_shared<Child>();
+    c->pid = pid;
+    c->pipe = pipe;
+    std::thread([c] {
+        int status = 0;
+        pid_t r;
+        do
+            r = ::waitpid(c->pid, &status, 0);
+        while (r < 0 && errno == EINTR);
+        {
+            std::lock_guard lock(c->m);
+            c->ended = true;
+            c->status = status;
+        }
+        c->cv.notify_all();
+    }).detach();
+    return c;
+}
+
 // One connection to one office process.
 struct Session {
     Reference<connection::XConnection> connection;
     Reference<lang::XComponent> bridge;
     Any serviceManager;  // typed XMultiServiceFactory
     std::atomic<bool> dead{false};
-    pid_t pid = 0;  // the office we started, leader of its own process group
+    std::shared_ptr<Child> child;  // the office we started; null when attached to one
     int callTimeoutMs = 0;
 
     // Drops the bridge so that waiting calls return, and ends our own office
     // (a hung office cannot be reused; the next connection starts a fresh one).
     void abort() {
         dead = true;
-        if (pid > 0) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
+        if (child && !child->end_status()) {
+            ::kill(-child->pid, SIGKILL);
+            // Not forever: waiting here must not hang the caller in turn.
+            if (!child->wait_end(3000))
+                qWarning("LibreOffice (Prozess %d) endet nicht", int(child->pid));
         }
         try {
             if (bridge.is())
@@ -196,7 +241,7 @@ void release_objects_of(Session *s) {
 std::mutex session_mutex;
 std::shared_ptr<Session> current_session;
 std::optional<Options> configured;
-pid_t started_pid = 0;
+std::shared_ptr<Child> started;  // the office of the current or last connection
 
 // ---- type information, learnt once per interface type ----
 
@@ -443,7 +488,11 @@ private:
             if (auto t = find_in(stat, k, lname, argc)) {
                 t->onStatic = true;
                 remember(key, *t);
-                return *perform(*t, kind, args);
+                if (auto r = perform(*t, kind, args))
+                    return *r;
+                // Only an object let go of meanwhile lacks a member of its own type.
+                throw Error(name, typeName(),
+                            QStringLiteral("die Verbindung zu LibreOffice ist getrennt"));
             }
         for (CallKind k : candidates(kind, argc))
             for (const Type &iface : all_types())
@@ -742,13 +791,12 @@ std::shared_ptr<Session> connect_session(const Options &o) {
             qWarning("LibreOffice auf %s antwortet nicht: %s", qUtf8Printable(o.pipe),
                      qUtf8Printable(office_message(e)));
         }
-        s->pid = start_office(o);
+        s->child = watch_child(start_office(o), o.pipe);
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            int status = 0;
-            if (::waitpid(s->pid, &status, WNOHANG) == s->pid) {
+            if (const auto status = s->child->end_status()) {
                 // The start program hands over to an office already running on the profile.
-                if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                if (!(WIFEXITED(*status) && WEXITSTATUS(*status) == 0))
                     throw Error(QStringLiteral("LibreOffice starten"), o.soffice,
                                 QStringLiteral("LibreOffice hat sich beim Start beendet"));
             }
@@ -776,8 +824,9 @@ std::shared_ptr<Session> connect_session(const Options &o) {
     }
     Reference<lang::XComponent> bridge = s->bridge;
     bridge->addEventListener(new BridgeListener(s));
-    // After this connection's runtime objects, so it runs before their teardown.
-    std::atexit(release_all_at_exit);
+    // After the first connection's runtime objects, so it runs before their teardown.
+    static std::once_flag at_exit;
+    std::call_once(at_exit, [] { std::atexit(release_all_at_exit); });
     return s;
 }
 
@@ -865,8 +914,12 @@ Variant service_manager() {
     if (!s) {
         s = connect_session(o);
         std::lock_guard lock(session_mutex);
+        // Attached again to the office we started, still running on that pipe:
+        // it stays ours, to be ended when it hangs.
+        if (!s->child && started && started->pipe == o.pipe && !started->end_status())
+            s->child = started;
         current_session = s;
-        started_pid = s->pid;
+        started = s->child;
     }
     return Variant(std::make_shared<UnoObject>(s->serviceManager, s, true));
 }
@@ -882,7 +935,7 @@ Variant create_struct(const QString &typeName) {
 
 qint64 office_pid() {
     std::lock_guard lock(session_mutex);
-    return started_pid;
+    return started ? started->pid : 0;
 }
 
 bool connected() {

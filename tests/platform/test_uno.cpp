@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <signal.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Automation;
 
@@ -187,4 +191,36 @@ TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(CreateOleObject("com.sun.star.ServiceManager"), Error);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+}
+
+// An office of its own: reached again after a disconnect it stays the one to
+// end when it hangs, and when it ends it leaves no zombie behind.
+TEST(UnoStart, office_started_here_is_kept_across_reconnects_and_reaped_when_it_ends) {
+    REQUIRE_TEST_OFFICE();
+    QTemporaryDir profile;
+    Uno::Options o = office_env::options();
+    o.pipe = QStringLiteral("quarvel-test-own-%1").arg(::getpid());
+    o.profile = profile.path();
+    Uno::disconnect();
+    Uno::set_options(o);
+    CreateOleObject("com.sun.star.ServiceManager");
+    const pid_t pid = pid_t(Uno::office_pid());
+    ASSERT_GT(pid, 0);
+
+    Uno::disconnect();
+    const Variant smgr = CreateOleObject("com.sun.star.ServiceManager");
+    EXPECT_TRUE(smgr.invoke("createInstance", {"com.sun.star.frame.Desktop"}).isObject());
+    EXPECT_EQ(Uno::office_pid(), pid);
+
+    ::kill(-pid, SIGKILL);
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        // A zombie still takes signals; a process waited for is no more.
+        gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(gone);
+    Uno::disconnect();
+    office_env::use();
 }
