@@ -283,6 +283,8 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
     EXPECT_EQ(click().back(), finished);
     EXPECT_NE(Uno::office_pid(), killed);
     EXPECT_EQ(memo().last(), "Excel-Verbindung gekappt");
-    ::kill(-pid_t(Uno::office_pid()), SIGKILL);
+    // A pid of 0 would signal the test's own process group.
+    if (const pid_t pid = pid_t(Uno::office_pid()); pid > 0)
+        ::kill(-pid, SIGKILL);
 }
 

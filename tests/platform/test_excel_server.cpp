@@ -312,7 +312,9 @@ TEST(ExcelServerOffice, office_killed_midway_gives_an_error_and_the_next_connect
     EXPECT_NE(Uno::office_pid(), first);
     wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
     EXPECT_EQ(wkbk.Worksheets().get("Count").toInt(), 1);
-    ::kill(-pid_t(Uno::office_pid()), SIGKILL);
+    // A pid of 0 would signal the test's own process group.
+    if (const pid_t pid = pid_t(Uno::office_pid()); pid > 0)
+        ::kill(-pid, SIGKILL);
     Uno::disconnect();
     office_env::use();
 }
