@@ -5,7 +5,9 @@
 #include "platform/uno_provider.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <mutex>
 
 namespace ExcelServer {
@@ -56,20 +58,52 @@ void apply_window_state(int state, Document &doc) {
     window.put(QStringLiteral("IsMaximized"), state == xlMaximized);
 }
 
+// Each lock is taken and given back on its own and marked only once the office
+// has done so: a failure halfway leaves the marks true to the document, and
+// the next switch takes or gives back just what is missing.
 void lock(Document &doc) {
-    if (doc.locked)
-        return;
-    doc.model.invoke(QStringLiteral("lockControllers"));
-    doc.model.invoke(QStringLiteral("addActionLock"));
-    doc.locked = true;
+    if (!doc.controllers_locked) {
+        doc.model.invoke(QStringLiteral("lockControllers"));
+        doc.controllers_locked = true;
+    }
+    if (!doc.action_locked) {
+        doc.model.invoke(QStringLiteral("addActionLock"));
+        doc.action_locked = true;
+    }
 }
 
+// Tries both locks even when the first fails, then raises the first failure.
 void unlock(Document &doc) {
-    if (!doc.locked)
-        return;
-    doc.model.invoke(QStringLiteral("removeActionLock"));
-    doc.model.invoke(QStringLiteral("unlockControllers"));
-    doc.locked = false;
+    std::exception_ptr failure;
+    if (doc.action_locked) {
+        try {
+            doc.model.invoke(QStringLiteral("removeActionLock"));
+            doc.action_locked = false;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (doc.controllers_locked) {
+        try {
+            doc.model.invoke(QStringLiteral("unlockControllers"));
+            doc.controllers_locked = false;
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void log_unlock_failure(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        qWarning("Excel-Server: Sperre eines Dokuments nicht aufgehoben: %s", e.what());
+    } catch (...) {
+        qWarning("Excel-Server: Sperre eines Dokuments nicht aufgehoben");
+    }
 }
 
 }  // namespace
@@ -80,6 +114,25 @@ Variant document_window(Document &doc) {
                          .invoke(QStringLiteral("getFrame"))
                          .invoke(QStringLiteral("getContainerWindow"));
     return doc.window;
+}
+
+ApplicationState::~ApplicationState() {
+    for (const DocumentPtr &doc : workbooks) {
+        try {
+            unlock(*doc);
+        } catch (...) {
+            log_unlock_failure(std::current_exception());
+        }
+    }
+}
+
+void ApplicationState::forget(const DocumentPtr &doc) noexcept {
+    std::erase(workbooks, doc);
+    try {
+        unlock(*doc);
+    } catch (...) {
+        log_unlock_failure(std::current_exception());
+    }
 }
 
 void ApplicationState::adopt(const OfficePtr &office, const DocumentPtr &doc) {
@@ -164,15 +217,25 @@ void ExcelApplication::set_visible(bool visible) {
 
 // Excel switches redrawing for the whole application; here every workbook of
 // this application holds a controller and an action lock while it is off. Each
-// document is locked once, so switching twice the same way changes nothing.
+// document is locked once, so switching twice the same way changes nothing. A
+// document that fails (closed by the user) does not keep the others from
+// switching; the first failure is raised afterwards.
 void ExcelApplication::set_screen_updating(bool on) {
+    std::exception_ptr failure;
     for (const DocumentPtr &doc : state_->workbooks) {
-        if (on)
-            unlock(*doc);
-        else
-            lock(*doc);
+        try {
+            if (on)
+                unlock(*doc);
+            else
+                lock(*doc);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
     state_->screen_updating = on;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ExcelApplication::set_window_state(int state) {

@@ -17,8 +17,17 @@ struct ApplicationState {
     std::optional<double> left, top, width, height;  // points
     std::vector<DocumentPtr> workbooks;               // opened here, oldest first
 
+    ApplicationState() = default;
+    ApplicationState(const ApplicationState &) = delete;
+    ApplicationState &operator=(const ApplicationState &) = delete;
+    // The documents stay open after the application is let go, so they must
+    // not stay locked either: their locks are released here, errors logged.
+    ~ApplicationState();
+
     // A workbook this application opened: it gets the window and the locks.
     void adopt(const OfficePtr &office, const DocumentPtr &doc);
+    // Takes back a workbook whose opening failed; it is closed by the caller.
+    void forget(const DocumentPtr &doc) noexcept;
 };
 using ApplicationStatePtr = std::shared_ptr<ApplicationState>;
 

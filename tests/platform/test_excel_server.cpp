@@ -25,6 +25,25 @@ QString formula_local(const TExcelWorksheet &ws, const QString &cell) {
     return call(ws.Range(cell, cell), CallKind::Get, Member(dispid_formula_local)).toString();
 }
 
+// Makes the office refuse the next `times` calls of a member, whatever object
+// they go to; the server's own calls on the office pass through here too.
+struct Refuse {
+    Refuse(const char *name, int times = 1000) {
+        auto left = std::make_shared<int>(times);
+        set_failure_hook([name = QString::fromLatin1(name), left](const Object &, CallKind, const Member &m) {
+            if (*left > 0 && m.name.compare(name, Qt::CaseInsensitive) == 0) {
+                --*left;
+                throw Error(m.name, QStringLiteral("Test"), QStringLiteral("verweigert"));
+            }
+        });
+    }
+    ~Refuse() { set_failure_hook(nullptr); }
+};
+
+bool locked(const Variant &doc) {
+    return doc.invoke("hasControllersLocked").toBool() || doc.invoke("isActionLocked").toBool();
+}
+
 // One Excel connection with a new workbook on a test office; the office holds
 // no other spreadsheet, so the test finds the workbook's document through UNO.
 class ExcelServerTest : public ::testing::Test {
@@ -34,6 +53,7 @@ protected:
         connect(office_env::Ui::English);
     }
     void TearDown() override {
+        set_failure_hook(nullptr);
         app.Disconnect();
         office_docs::close_spreadsheets();
         qputenv("LC_ALL", "C.UTF-8");
@@ -155,6 +175,74 @@ TEST_F(ExcelServerTest, screen_updating_locks_once_and_unlocks_once) {
     app.Set_ScreenUpdating(0x409, true);
     EXPECT_FALSE(locked());
     EXPECT_TRUE(app.DefaultInterface().get("ScreenUpdating").toBool());
+}
+
+// A lock step the office refuses halfway is taken or given back on the next
+// switch; one refusing workbook does not keep the others from switching.
+TEST_F(ExcelServerTest, screen_updating_survives_refused_lock_steps) {
+    add_workbook();
+    {
+        Refuse refuse("addActionLock");
+        EXPECT_THROW(app.Set_ScreenUpdating(0x409, false), Error);
+    }
+    EXPECT_TRUE(doc.invoke("hasControllersLocked").toBool());
+    app.Set_ScreenUpdating(0x409, false);
+    EXPECT_TRUE(doc.invoke("isActionLocked").toBool());
+    {
+        Refuse refuse("removeActionLock");
+        EXPECT_THROW(app.Set_ScreenUpdating(0x409, true), Error);
+    }
+    EXPECT_FALSE(doc.invoke("hasControllersLocked").toBool());
+    EXPECT_TRUE(doc.invoke("isActionLocked").toBool());
+    app.Set_ScreenUpdating(0x409, true);
+    EXPECT_FALSE(locked(doc));
+
+    // Two workbooks, the first refusing: the second switches all the same.
+    wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
+    const auto docs = office_docs::spreadsheets();
+    ASSERT_EQ(docs.size(), 2u);
+    {
+        Refuse refuse("lockControllers", 1);
+        EXPECT_THROW(app.Set_ScreenUpdating(0x409, false), Error);
+    }
+    EXPECT_EQ(int(locked(docs[0])) + int(locked(docs[1])), 1);
+    app.Set_ScreenUpdating(0x409, false);
+    EXPECT_TRUE(locked(docs[0]) && locked(docs[1]));
+    {
+        Refuse refuse("unlockControllers", 1);
+        EXPECT_THROW(app.Set_ScreenUpdating(0x409, true), Error);
+    }
+    EXPECT_EQ(int(locked(docs[0])) + int(locked(docs[1])), 1);
+    app.Set_ScreenUpdating(0x409, true);
+    EXPECT_FALSE(locked(docs[0]));
+    EXPECT_FALSE(locked(docs[1]));
+}
+
+// The workbooks stay open after a run, so an application let go with redrawing
+// off must not leave them locked: replaced by the next run's connection (after
+// a run that failed before switching redrawing on) or disconnected.
+TEST_F(ExcelServerTest, letting_go_of_the_application_unlocks_its_workbooks) {
+    const auto any_locked = [] {
+        for (const Variant &d : office_docs::spreadsheets())
+            if (locked(d))
+                return true;
+        return false;
+    };
+    add_workbook();
+    app.Set_ScreenUpdating(0x409, false);
+    ASSERT_TRUE(any_locked());
+    app = TExcelApplication();
+    EXPECT_FALSE(any_locked());
+
+    // A workbook added while redrawing is off is locked from the start.
+    app.Connect();
+    app.Set_ScreenUpdating(0x409, false);
+    wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
+    ASSERT_EQ(office_docs::spreadsheets().size(), 2u);
+    ASSERT_TRUE(any_locked());
+    app.Disconnect();
+    EXPECT_FALSE(any_locked());
+    EXPECT_EQ(office_docs::spreadsheets().size(), 2u);
 }
 
 TEST_F(ExcelServerTest, values_texts_and_the_apostrophe_rule) {

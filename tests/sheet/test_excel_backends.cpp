@@ -235,6 +235,20 @@ TEST_P(ExcelBackendTest, failing_discovery_ends_the_connection_and_is_tried_agai
     EXPECT_EQ(office_docs::cell(the_document(), "A1").invoke("getType").toInt(), 0);
 }
 
+// A run that failed with redrawing off leaves its workbook open; the next
+// run's connection replaces the old one and so unlocks it.
+TEST_P(ExcelBackendTest, next_connection_after_a_failed_one_unlocks_the_workbook) {
+    {
+        Refuse refuse("Range", Automation::Member(ExcelServer::dispid_formula_local));
+        EXPECT_FALSE(connect());
+    }
+    const Variant first = the_document();
+    ASSERT_TRUE(first.invoke("hasControllersLocked").toBool());
+    EXPECT_TRUE(connect());
+    EXPECT_FALSE(first.invoke("hasControllersLocked").toBool());
+    EXPECT_FALSE(first.invoke("isActionLocked").toBool());
+}
+
 TEST_P(ExcelBackendTest, disconnect_leaves_the_workbook_open) {
     ASSERT_TRUE(connect());
     EXPECT_TRUE(set_cell_number("C4", 2018.0, main_sheet));
