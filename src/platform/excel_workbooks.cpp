@@ -49,14 +49,26 @@ Variant ExcelWorkbooks::add(const Args &args) {
         QStringLiteral("loadComponentFromURL"),
         {QStringLiteral("private:factory/scalc"), QStringLiteral("_blank"), 0,
          Variant::array({property_value(QStringLiteral("Hidden"), !state_->visible)})});
-    if (one_sheet) {
-        const Variant sheets = doc->model.invoke(QStringLiteral("getSheets"));
-        for (int n = sheets.invoke(QStringLiteral("getCount")).toInt(); n > 1; --n)
-            sheets.invoke(QStringLiteral("removeByName"),
-                          {sheets.invoke(QStringLiteral("getByIndex"), {n - 1})
-                               .invoke(QStringLiteral("getName"))});
+    // A document that failed to become the workbook is closed again: left
+    // open it would be hidden while the application is, and count as open.
+    try {
+        if (one_sheet) {
+            const Variant sheets = doc->model.invoke(QStringLiteral("getSheets"));
+            for (int n = sheets.invoke(QStringLiteral("getCount")).toInt(); n > 1; --n)
+                sheets.invoke(QStringLiteral("removeByName"),
+                              {sheets.invoke(QStringLiteral("getByIndex"), {n - 1})
+                                   .invoke(QStringLiteral("getName"))});
+        }
+        state_->adopt(office_, doc);
+    } catch (...) {
+        state_->forget(doc);
+        try {
+            doc->model.invoke(QStringLiteral("close"), {true});
+        } catch (const std::exception &e) {
+            qWarning("Excel-Server: neue Arbeitsmappe nicht geschlossen: %s", e.what());
+        }
+        throw;
     }
-    state_->adopt(office_, doc);
     return Variant(std::make_shared<ExcelWorkbook>(office_, doc));
 }
 

@@ -245,6 +245,25 @@ TEST_F(ExcelServerTest, letting_go_of_the_application_unlocks_its_workbooks) {
     EXPECT_EQ(office_docs::spreadsheets().size(), 2u);
 }
 
+// A new workbook whose setting up fails is closed, not left open hidden.
+TEST_F(ExcelServerTest, failed_add_closes_the_new_document) {
+    app.Set_Left(0x409, 0);
+    app.Set_ScreenUpdating(0x409, false);
+    for (const char *step : {"getSheets", "setPosSize", "addActionLock"}) {
+        SCOPED_TRACE(step);
+        {
+            Refuse refuse(step);
+            EXPECT_THROW(app.Workbooks().invoke("Add", {xlWBATWorksheet}), Error);
+        }
+        EXPECT_TRUE(office_docs::spreadsheets().empty());
+        EXPECT_EQ(app.Workbooks().get("Count").toInt(), 0);
+    }
+    // The application goes on working with the next workbook.
+    app.Set_ScreenUpdating(0x409, true);
+    add_workbook();
+    EXPECT_FALSE(locked(doc));
+}
+
 TEST_F(ExcelServerTest, values_texts_and_the_apostrophe_rule) {
     add_workbook();
     put(ws.Range("C4", "C4"), dispid_value2, 2018.0);
