@@ -173,11 +173,13 @@ TEST_F(StandardTest, plain_enter_presses_no_button) {
     EXPECT_TRUE(offen);
 }
 
-TEST_F(StandardTest, label_lset_clientarea_fixes_the_client_size) {
+namespace {
+// The size a form shows with an "lset_clientarea" label of this caption.
+QSize groesse_mit_clientarea(const QString &caption) {
     Tstandard form;
     auto *label = new TTeklLabel(&form);
     label->setObjectName(QStringLiteral("lset_clientarea"));
-    label->setCaption(QStringLiteral("640 x 480"));
+    label->setCaption(caption);
     QSize gezeigt;
     zeigen(form, [&] {
         QTest::qWait(50);
@@ -185,24 +187,18 @@ TEST_F(StandardTest, label_lset_clientarea_fixes_the_client_size) {
         QApplication::processEvents();
         gezeigt = form.size();
     });
-    EXPECT_EQ(gezeigt, QSize(640, 480));
+    return gezeigt;
+}
+}  // namespace
+
+TEST_F(StandardTest, label_lset_clientarea_fixes_the_client_size) {
+    EXPECT_EQ(groesse_mit_clientarea(QStringLiteral("640 x 480")), QSize(640, 480));
 }
 
 TEST_F(StandardTest, label_lset_clientarea_without_numbers_reports_the_conversion) {
-    Tstandard form;
-    auto *label = new TTeklLabel(&form);
-    label->setObjectName(QStringLiteral("lset_clientarea"));
-    label->setCaption(QStringLiteral("breit x 480"));
     Meldungen antworten;
-    QSize gezeigt;
-    zeigen(form, [&] {
-        QTest::qWait(50);
-        form.repaint();
-        QApplication::processEvents();
-        gezeigt = form.size();
-    });
+    EXPECT_EQ(groesse_mit_clientarea(QStringLiteral("breit x 480")), QSize(1014, 697));
     EXPECT_EQ(antworten.texte, QStringList{"'breit' ist kein gültiger Integerwert"});
-    EXPECT_EQ(gezeigt, QSize(1014, 697));
 }
 
 TEST_F(StandardTest, font_keys_switch_the_fonts) {
