@@ -206,6 +206,11 @@ public:
     virtual void release_now() = 0;
     // The connection whose office the reference lives in; null for none.
     virtual const Session *session_of() const { return nullptr; }
+
+protected:
+    // Called first thing by the most derived destructor: once its members
+    // start going, another thread must no longer find the object.
+    void unregister();
 };
 
 std::mutex live_mutex;
@@ -219,7 +224,9 @@ Holder::Holder() {
     live().insert(this);
 }
 
-Holder::~Holder() {
+Holder::~Holder() { unregister(); }
+
+void Holder::unregister() {
     std::lock_guard lock(live_mutex);
     live().erase(this);
 }
@@ -359,6 +366,7 @@ Any convert(const Variant &v, const Type &t) {
 class StructObject : public Automation::Object, public Holder {
 public:
     explicit StructObject(Any value) : value_(std::move(value)) {}
+    ~StructObject() override { unregister(); }
     void release_now() override { value_.clear(); }
     QString typeName() const override { return q(value_.getValueTypeName()); }
     const Any &value() const { return value_; }
@@ -406,6 +414,7 @@ class UnoObject : public Automation::Object, public Holder {
 public:
     UnoObject(Any ref, std::shared_ptr<Session> s, bool serviceManager = false)
         : ref_(std::move(ref)), session_(std::move(s)), serviceManager_(serviceManager) {}
+    ~UnoObject() override { unregister(); }
     void release_now() override {
         ref_.clear();
         queried_.clear();
