@@ -3,8 +3,8 @@
 #include "foundation/tekledit.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
-#include "platform/automation.h"
-#include "platform/uno_provider.h"
+#include "platform/automation/automation.h"
+#include "platform/automation/uno_provider.h"
 #include "sheet/com_calc.h"
 
 #include <QApplication>

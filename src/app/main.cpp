@@ -6,7 +6,7 @@
 #include "foundation/typendef.h"
 #include "pension/r_defs.h"
 #include "pension/r_vorspa.h"
-#include "platform/excel_server.h"
+#include "platform/excel/excel_server.h"
 #include "sheet/com_calc.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "foundation/feld.h"
 #include "foundation/typendef.h"
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
 
 #include <QString>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "chart/diag_record.h"
 #include "foundation/feld.h"
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
 
 #include <QPoint>
 #include <QRectF>

@@ -4,7 +4,7 @@
 #include "foundation/string_f.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "sheet/excel_2000_com.h"
 #include "sheet/excel_2007_com.h"
 #include "sheet/oo_com.h"

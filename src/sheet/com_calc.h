@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/feld.h"
-#include "platform/regional.h"
-#include "platform/variant.h"
+#include "platform/system/regional.h"
+#include "platform/automation/variant.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "foundation/meldung.h"
 #include "foundation/tools.h"
-#include "platform/excel_server.h"
-#include "platform/regional.h"
+#include "platform/excel/excel_server.h"
+#include "platform/system/regional.h"
 #include "sheet/excel_common.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "sheet/excel_common.h"
 
-#include "platform/automation.h"
-#include "platform/excel_server.h"
+#include "platform/automation/automation.h"
+#include "platform/excel/excel_server.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/excel_wrappers.h"
+#include "platform/excel/excel_wrappers.h"
 #include "sheet/com_calc.h"
 
 #include <QString>

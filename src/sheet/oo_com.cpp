@@ -2,7 +2,7 @@
 
 #include "foundation/meldung.h"
 #include "foundation/tools.h"
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chart/zeichne.h"
-#include "platform/recording_canvas.h"
+#include "platform/canvas/recording_canvas.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

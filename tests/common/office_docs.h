@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/automation.h"
-#include "platform/uno_provider.h"
+#include "platform/automation/automation.h"
+#include "platform/automation/uno_provider.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uno_provider.h"
+#include "platform/automation/uno_provider.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "common/office_docs.h"
 #include "common/office_env.h"
-#include "platform/automation.h"
-#include "platform/excel_server.h"
-#include "platform/excel_wrappers.h"
-#include "platform/uno_provider.h"
+#include "platform/automation/automation.h"
+#include "platform/excel/excel_server.h"
+#include "platform/excel/excel_wrappers.h"
+#include "platform/automation/uno_provider.h"
 
 #include <QDir>
 #include <QGuiApplication>

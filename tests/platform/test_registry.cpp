@@ -1,5 +1,5 @@
 #include "common/print_qt.h"
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "sheet_fixture.h"
 
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 #include "sheet/com_calc.h"
 
 using namespace com_calc;

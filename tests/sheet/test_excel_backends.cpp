@@ -3,8 +3,8 @@
 
 #include "common/office_docs.h"
 #include "common/office_env.h"
-#include "platform/automation.h"
-#include "platform/excel_server.h"
+#include "platform/automation/automation.h"
+#include "platform/excel/excel_server.h"
 #include "sheet/com_calc.h"
 
 #include <QGuiApplication>

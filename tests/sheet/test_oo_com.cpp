@@ -1,8 +1,8 @@
 #include "sheet_fixture.h"
 
 #include "common/office_env.h"
-#include "platform/automation.h"
-#include "platform/uno_provider.h"
+#include "platform/automation/automation.h"
+#include "platform/automation/uno_provider.h"
 #include "sheet/com_calc.h"
 #include "sheet/oo_com.h"
 

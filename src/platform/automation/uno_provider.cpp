@@ -1,6 +1,6 @@
-#include "platform/uno_provider.h"
+#include "platform/automation/uno_provider.h"
 
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "platform/excel_range.h"
+#include "platform/excel/excel_range.h"
 
-#include "platform/excel_server.h"
-#include "platform/regional.h"
+#include "platform/excel/excel_server.h"
+#include "platform/system/regional.h"
 
 #include <QLocale>
 #include <QRegularExpression>

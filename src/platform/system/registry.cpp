@@ -1,6 +1,6 @@
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
-#include "platform/uno_provider.h"
+#include "platform/automation/uno_provider.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/excel_worksheets.h"
+#include "platform/excel/excel_worksheets.h"
 
-#include "platform/excel_worksheet.h"
+#include "platform/excel/excel_worksheet.h"
 
 namespace ExcelServer {
 

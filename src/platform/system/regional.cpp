@@ -1,4 +1,4 @@
-#include "platform/regional.h"
+#include "platform/system/regional.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "platform/painter_canvas.h"
+#include "platform/canvas/painter_canvas.h"
 
 #include <QPagedPaintDevice>
 #include <QPolygonF>

@@ -1,4 +1,4 @@
-#include "platform/recording_canvas.h"
+#include "platform/canvas/recording_canvas.h"
 
 namespace platform {
 

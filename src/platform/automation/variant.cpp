@@ -1,6 +1,6 @@
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "platform/excel_object.h"
+#include "platform/excel/excel_object.h"
 
-#include "platform/uno_provider.h"
+#include "platform/automation/uno_provider.h"
 
 namespace ExcelServer {
 

@@ -1,7 +1,7 @@
-#include "platform/excel_workbooks.h"
+#include "platform/excel/excel_workbooks.h"
 
-#include "platform/excel_server.h"
-#include "platform/excel_workbook.h"
+#include "platform/excel/excel_server.h"
+#include "platform/excel/excel_workbook.h"
 
 namespace ExcelServer {
 

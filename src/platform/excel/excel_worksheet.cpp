@@ -1,6 +1,6 @@
-#include "platform/excel_worksheet.h"
+#include "platform/excel/excel_worksheet.h"
 
-#include "platform/excel_range.h"
+#include "platform/excel/excel_range.h"
 
 namespace ExcelServer {
 

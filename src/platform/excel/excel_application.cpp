@@ -1,8 +1,8 @@
-#include "platform/excel_application.h"
+#include "platform/excel/excel_application.h"
 
-#include "platform/excel_server.h"
-#include "platform/excel_workbooks.h"
-#include "platform/uno_provider.h"
+#include "platform/excel/excel_server.h"
+#include "platform/excel/excel_workbooks.h"
+#include "platform/automation/uno_provider.h"
 
 #include <QHash>
 #include <algorithm>

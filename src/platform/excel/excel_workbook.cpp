@@ -1,6 +1,6 @@
-#include "platform/excel_workbook.h"
+#include "platform/excel/excel_workbook.h"
 
-#include "platform/excel_worksheets.h"
+#include "platform/excel/excel_worksheets.h"
 
 namespace ExcelServer {
 

@@ -1,7 +1,7 @@
-#include "platform/excel_server.h"
+#include "platform/excel/excel_server.h"
 
-#include "platform/excel_application.h"
-#include "platform/uno_provider.h"
+#include "platform/excel/excel_application.h"
+#include "platform/automation/uno_provider.h"
 
 #include <QGuiApplication>
 #include <QHash>

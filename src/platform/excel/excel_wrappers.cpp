@@ -1,7 +1,7 @@
-#include "platform/excel_wrappers.h"
+#include "platform/excel/excel_wrappers.h"
 
-#include "platform/automation.h"
-#include "platform/excel_server.h"
+#include "platform/automation/automation.h"
+#include "platform/excel/excel_server.h"
 
 using Automation::Error;
 using Automation::Variant;

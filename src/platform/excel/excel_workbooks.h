@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/excel_application.h"
+#include "platform/excel/excel_application.h"
 
 namespace ExcelServer {
 

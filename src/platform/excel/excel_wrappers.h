@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
 // Wrapper components of the Excel application, a workbook and a worksheet.
 // Creating one starts nothing; Connect reaches Excel (the running instance or

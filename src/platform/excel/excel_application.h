@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/excel_object.h"
+#include "platform/excel/excel_object.h"
 
 #include <optional>
 #include <vector>
