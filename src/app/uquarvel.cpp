@@ -5,6 +5,10 @@
 #include "foundation/tekledit.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
+#include "output/r_berech.h"
+#include "output/r_print.h"
+#include "output/r_puffer.h"
+#include "pension/r_defs2.h"
 #include "sheet/com_calc.h"
 #include "sheet/excel_2007_com.h"
 
@@ -27,6 +31,18 @@ void prot(const QString &s) {
 }  // namespace uquarvel
 
 namespace {
+
+// Marks a test run as under way for as long as it lives.
+class RunGuard {
+public:
+    explicit RunGuard(bool &active) : active_(active) { active_ = true; }
+    ~RunGuard() { active_ = false; }
+    RunGuard(const RunGuard &) = delete;
+    RunGuard &operator=(const RunGuard &) = delete;
+
+private:
+    bool &active_;
+};
 
 QFont tahoma(int pixel_height) {
     QFont f(QStringLiteral("Tahoma"));
@@ -66,6 +82,7 @@ Tanwendung::Tanwendung(QWidget *parent) : QWidget(parent) {
 
     bword = test_button(this, "bword", QStringLiteral("Word-Test"), QRect(8, 60, 131, 46),
                         document_glyph());
+    bword->OnClick = [this](QObject *sender) { bwordClick(sender); };
 
     setTabOrder(bexcel, Memo1);
     setTabOrder(Memo1, bword);
@@ -81,15 +98,9 @@ void Tanwendung::FormCreate() {
 // sheet operation that fails ends the run with its error.
 void Tanwendung::bexcelClick(QObject *) {
     using uquarvel::prot;
-    // The waits let clicks through; a run inside a run would share and break
-    // the one connection of the spreadsheet layer.
-    if (excel_run_active_)
+    if (run_active_)
         return;
-    excel_run_active_ = true;
-    struct RunEnd {
-        bool &active;
-        ~RunEnd() { active = false; }
-    } run_end{excel_run_active_};
+    const RunGuard guard(run_active_);
 
     prot(QStringLiteral("---------- Excel-Button geklickt ----------"));
     excel_2007_com::excelmemo = Memo1;
@@ -104,4 +115,26 @@ void Tanwendung::bexcelClick(QObject *) {
     com_calc::disconnect_calc();
     prot(QStringLiteral("Excel-Verbindung gekappt"));
     meldung::meldinfo(QStringLiteral("Excel-Export beendet"), nullptr);
+}
+
+// The result of the document output is not looked at: it has shown its own
+// message. Nothing empties the buffer, so each run adds its row to the rows of
+// the runs before.
+void Tanwendung::bwordClick(QObject *) {
+    using uquarvel::prot;
+    if (run_active_)
+        return;
+    const RunGuard guard(run_active_);
+
+    prot(QStringLiteral("---------- Word-Button geklickt ----------"));
+    R_defs2::pers.zeile = 1;
+    R_puffer::put(QStringLiteral("Test 2018"), R_puffer::zeile_text);
+    R_berech::berech = nullptr;
+    Typendef::ohne_briefkopf_oben = 2.2L;
+    Typendef::ohne_briefkopf_links = 2.2L;
+    Typendef::ohne_briefkopf_schrift = QStringLiteral("Courier New");
+    Typendef::ohne_briefkopf_groesse = 10;
+    R_print::wordmemo = Memo1;
+    R_print::druckausgabe(R_print::berechnung, true, false, false, QString(), R_defs2::pers, QString());
+    meldung::meldinfo(QStringLiteral("Word-Export beendet"), nullptr);
 }

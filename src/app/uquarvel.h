@@ -17,10 +17,15 @@ public:
 
     // "Excel-Test": a new workbook with a text and a number, each step logged.
     void bexcelClick(QObject *Sender);
+    // "Word-Test": one line into the output buffer and out as a new Word document.
+    void bwordClick(QObject *Sender);
 
 private:
     void FormCreate();
-    bool excel_run_active_ = false;
+    // True while a test run is under way: its waits let clicks through, and a
+    // run inside a run would share and break the one connection of its layer
+    // (or type into the inner run's document).
+    bool run_active_ = false;
 };
 
 namespace uquarvel {

@@ -2,17 +2,13 @@
 
 #include "output/r_puffer.h"
 #include "pension/r_defs2.h"
+#include "platform/word/word_wrappers.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
-
-class TWordApplication;
-class TWordDocument;
-class TWordFont;
-class TWordParagraphFormat;
 
 // The document output: renders the output-line buffer as one document on one
 // of five roads (PDF file, Word, Writer, text file, printer).

@@ -116,14 +116,6 @@ TEST_F(MainWindowTest, disabled_buttons_show_their_grey_glyph) {
     EXPECT_GT(pixels_like(shot, window.bexcel->geometry(), QColor(0x9A, 0x9A, 0x9A)), 20);
 }
 
-TEST_F(MainWindowTest, word_button_does_nothing_until_its_run_exists) {
-    Tanwendung window;
-    window.show();
-    window.bword->click();
-    EXPECT_TRUE(window.Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
 TEST_F(MainWindowTest, failing_handler_shows_the_error_and_the_window_goes_on) {
     Tanwendung window;
     window.show();

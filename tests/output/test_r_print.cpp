@@ -5,14 +5,14 @@
 #include "output/diagramm_anbindung.h"
 #include "output/r_print.h"
 #include "pension/r_defs.h"
-#include "sheet/sheet_fixture.h"
+#include "output_fixture.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace R_print;
-using sheet_test::answering_dialogs;
-using sheet_test::Shown;
+using output_test::answering_dialogs;
+using output_test::Shown;
 
 namespace {
 

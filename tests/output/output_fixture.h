@@ -1,0 +1,172 @@
+#pragma once
+
+#include "chart/zeichne.h"
+#include "common/print_qt.h"
+#include "foundation/meldung.h"
+#include "foundation/tekledit.h"
+#include "foundation/tools.h"
+#include "foundation/typendef.h"
+#include "output/diagramm_anbindung.h"
+#include "output/r_berech.h"
+#include "output/r_print.h"
+#include "output/r_puffer.h"
+#include "pension/r_defs.h"
+#include "pension/r_defs2.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace output_test {
+
+// A message dialog as the user saw it.
+struct Shown {
+    QString title;
+    QString text;
+    bool operator==(const Shown &) const = default;
+};
+
+inline void PrintTo(const Shown &s, std::ostream *os) {
+    *os << "{" << s.title.toStdString() << ": " << s.text.toStdString() << "}";
+}
+
+// Runs `action`, answering every message dialog with OK and recording it.
+inline std::vector<Shown> answering_dialogs(const std::function<void()> &action) {
+    std::vector<Shown> shown;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&shown] {
+        auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible())
+            return;
+        shown.push_back({form->windowTitle(), form->Message ? form->Message->Caption() : QString()});
+        const auto buttons = form->findChildren<QPushButton *>();
+        for (QPushButton *b : buttons)
+            if (b->objectName() == QLatin1String("OK") || buttons.size() == 1) {
+                b->click();
+                return;
+            }
+        form->reject();
+    });
+    timer.start();
+    action();
+    return shown;
+}
+
+// The settings of "Word-Test", an empty buffer and no letterhead; the step
+// log into a memo of its own, on or off.
+class Ausgabe {
+public:
+    explicit Ausgabe(bool protokoll = false) {
+        Tools::init();
+        meldung::init();
+        Typendef::init();
+        zeichne::init();
+        R_defs::init();
+        R_defs::seiten_parameter = R_defs::seiten_parameter_rec();
+        R_defs::sammel = R_defs::sammlung_record();
+        R_print::briefkopf_text_fettdruck = false;
+        R_print::briefkopf_text_kursivdruck = false;
+        R_puffer::dr_zeile = 0;
+        R_berech::berech = nullptr;
+        Typendef::ohne_briefkopf_oben = 2.2L;
+        Typendef::ohne_briefkopf_links = 2.2L;
+        Typendef::ohne_briefkopf_schrift = QStringLiteral("Courier New");
+        Typendef::ohne_briefkopf_groesse = 10;
+        Typendef::prot_export = protokoll;
+        R_print::wordmemo = &memo_;
+    }
+    ~Ausgabe() {
+        R_print::wordmemo = nullptr;
+        Typendef::prot_export = false;
+        R_puffer::dr_zeile = 0;
+        diagramm_anbindung::set_ersatz({});
+        R_print::WordParagraphFormat.reset();
+        R_print::WordFont.reset();
+        R_print::WordDoc.reset();
+        R_print::WordApp.reset();
+    }
+    QStringList zeilen() const {
+        const QString t = memo_.toPlainText();
+        return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+    }
+    void leeren() { memo_.clear(); }
+
+    // The Word road for the buffer; the result and the messages shown.
+    bool word(std::vector<Shown> *shown = nullptr, const QString &wer = QString(),
+              const QString &dateiname = QString()) {
+        bool ok = false;
+        auto s = answering_dialogs([&] {
+            ok = R_print::druckausgabe(R_print::berechnung, true, false, false, wer, R_defs2::pers, dateiname);
+        });
+        if (shown)
+            *shown = s;
+        return ok;
+    }
+
+private:
+    QPlainTextEdit memo_;
+};
+
+// A chart stand-in for the clipboard: True unless told otherwise.
+inline void diagramme_ohne_bild(bool gelingt = true) {
+    diagramm_anbindung::set_ersatz({{}, [gelingt](Typendef::diag_record &, bool, bool) { return gelingt; }});
+}
+
+// The 43 lines of the Word road for one text row, no file name, log on.
+inline QStringList word_test_protokoll(int zeilen = 1) {
+    QStringList l = {
+        "WordApp:=TWordApplication.create ausgeführt.",
+        "wordapp.Build ermittelt.",
+        "WordDoc:=TWordDocument.create ausgeführt.",
+        "WordFont:=TWordFont.create ausgeführt.",
+        "WordParagraphFormat:=TWordParagraphFormat.create ausgeführt.",
+        "wordapp.connect ausgeführt.",
+        "WordApp.Documents.Add ausgeführt.",
+        "Wordapp.ActiveWindow.ActivePane.View.Zoom.PageFit:=pf ausgeführt.",
+        "WordApp.visible:=true ausgeführt.",
+        "WordApp.activate ausgeführt.",
+        "Wordapp.ActiveWindow.WindowState:=wstate ausgeführt.",
+        "wordApp.WindowState:=wstate ausgeführt.",
+        "wordapp.left:=0 ausgeführt.",
+        "wordapp.top:=0 ausgeführt.",
+        "wordapp.width:=sx div 4 ausgeführt.",
+        "wordapp.height:=500 ausgeführt.",
+        "Worddoc.connectto ausgeführt.",
+        "wordapp.visible:=true ausgeführt.",
+        "wordapp.Activate ausgeführt.",
+        "wordapp.Activate erneut ausgeführt.",
+        "Titel setzen ausgeführt.",
+        "Titel setzen erneut ausgeführt.",
+        "wordfont.connectto(wordapp.selection.font) ausgeführt.",
+        "wordparagraphformat.connectto(wordapp.selection.paragraphformat) ausgeführt.",
+        "wordapp.ScreenUpdating:=False ausgeführt.",
+        "worddoc.PageSetup.Orientation:=wdOrientPortrait ausgeführt.",
+        "worddoc.PageSetup.topMargin:=wordapp.CentimetersToPoints(ohne_briefkopf_oben) ausgeführt.",
+        "worddoc.PageSetup.LeftMargin:=wordapp.CentimetersToPoints(ohne_briefkopf_links) ausgeführt.",
+        "worddoc.PageSetup.RightMargin:=wordapp.CentimetersToPoints(0.6) ausgeführt.",
+        "worddoc.PageSetup.BottomMargin:=wordapp.CentimetersToPoints(1) ausgeführt.",
+        "wordfont.Name:=ohne_briefkopf_schrift ausgeführt.",
+        "wordfont.size:=ohne_briefkopf_groesse ausgeführt.",
+        "wordparagraphformat.SpaceBeforeAuto:=0 ausgeführt.",
+        "wordparagraphformat.SpaceAfterAuto:=0 ausgeführt.",
+        "wordparagraphformat.SpaceBefore:=0 ausgeführt.",
+        "wordparagraphformat.SpaceAfter:=0 ausgeführt.",
+        "wordparagraphformat.LineSpacingRule:=wdLineSpaceSingle ausgeführt.",
+    };
+    for (int i = 0; i < zeilen; ++i)
+        l << "wordapp.selection.typetext ausgeführt";
+    l << "Zum Dokumentanfang gesprungen."
+      << "wordapp.ScreenUpdating:=true ausgeführt"
+      << "Word-Verbindung gekappt."
+      << "wordapp.ScreenUpdating:=true erneut ausgeführt"
+      << "Word-Verbindung erneut gekappt.";
+    return l;
+}
+
+}  // namespace output_test
