@@ -118,6 +118,14 @@ public:
         };
         Automation::register_class(QStringLiteral("Word.Application"), f);
     }
+    // The versioned ProgID still names the real server.
+    ~Word() {
+        Automation::register_class(QStringLiteral("Word.Application"), [] {
+            return Automation::CreateOleObject(QStringLiteral("Word.Application.16"));
+        });
+    }
+    Word(const Word &) = delete;
+    Word &operator=(const Word &) = delete;
     std::shared_ptr<Zustand> z;
 };
 

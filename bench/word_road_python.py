@@ -1,0 +1,71 @@
+"""The work of the Word road for 7048 rows (format switches inside every row,
+a page break with a page style of its own every 63 text rows) done directly
+from python3-uno on the office that QUARVEL_UNO_PIPE names; prints the time."""
+import os
+import sys
+import time
+
+import uno
+from com.sun.star.text.ControlCharacter import PARAGRAPH_BREAK
+
+ROWS = 7048
+
+
+def main():
+    pipe = os.environ["QUARVEL_UNO_PIPE"]
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+    desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    start = time.perf_counter()
+    doc = desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, ())
+    doc.lockControllers()
+    styles = doc.StyleFamilies.getByName("PageStyles")
+    text = doc.Text
+    cursor = text.createTextCursor()
+
+    def new_page_style(n):
+        style = doc.createInstance("com.sun.star.style.PageStyle")
+        styles.insertByName("Abschnitt%d" % n, style)
+        style.IsLandscape = False
+        style.TopMargin = 2200
+        style.LeftMargin = 2200
+        style.RightMargin = 600
+        style.BottomMargin = 1000
+        return "Abschnitt%d" % n
+
+    cursor.PageDescName = new_page_style(0)
+    cursor.CharFontName = "Courier New"
+    cursor.CharHeight = 10
+    cursor.ParaTopMargin = 0
+    cursor.ParaBottomMargin = 0
+    sections = 0
+    for i in range(1, ROWS + 1):
+        if i % 64 == 0:
+            sections += 1
+            text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
+            cursor.PageDescName = new_page_style(sections)
+            continue
+        text.insertString(cursor, "Zeile %d: " % i, False)
+        cursor.CharWeight = 150
+        text.insertString(cursor, "fett", False)
+        cursor.CharWeight = 100
+        text.insertString(cursor, " normal ", False)
+        cursor.CharUnderline = 1
+        text.insertString(cursor, "unterstrichen", False)
+        cursor.CharUnderline = 0
+        text.insertString(cursor, " ", False)
+        cursor.CharHeight = 6
+        text.insertString(cursor, "klein", False)
+        cursor.CharHeight = 10
+        text.insertString(cursor, " Ende", False)
+        text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
+    doc.unlockControllers()
+    elapsed = time.perf_counter() - start
+    doc.close(True)
+    print("python3-uno, the same 7048 rows: %.0f ms" % (elapsed * 1000))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
