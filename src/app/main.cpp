@@ -7,6 +7,7 @@
 #include "pension/r_defs.h"
 #include "pension/r_vorspa.h"
 #include "platform/excel/excel_server.h"
+#include "platform/word/word_server.h"
 #include "sheet/com_calc.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     ExcelServer::register_class();
+    WordServer::register_class();
 
     Tools::init();
     meldung::init();

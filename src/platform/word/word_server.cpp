@@ -1,6 +1,7 @@
 #include "platform/word/word_server.h"
 
 #include "platform/automation/automation.h"
+#include "platform/word/word_application.h"
 
 #include <mutex>
 
@@ -9,8 +10,7 @@ namespace WordServer {
 namespace {
 
 Automation::Variant create_application() {
-    throw Automation::Error(QStringLiteral("CreateOleObject"), QStringLiteral("Word.Application"),
-                            QStringLiteral("noch nicht verfügbar"));
+    return Automation::Variant(std::make_shared<WordApplication>(office_state()));
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+#include "platform/word/word_edit.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+
+namespace WordServer {
+
+namespace {
+
+// com.sun.star.text.ControlCharacter and TextContentAnchorType.
+constexpr int PARAGRAPH_BREAK = 0;
+constexpr int AS_CHARACTER = 1;
+
+void insert_marks(Story &s, int pos, const QString &text) {
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\r')) {
+            const int at = pos + i;
+            const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), at,
+                                             [](const Mark &m, int p) { return m.pos < p; });
+            s.marks.insert(it, Mark{at, false});
+        }
+}
+
+void set_paragraph_style(Story &s, const QString &name) {
+    s.cursor.put(QStringLiteral("PageDescName"), name);
+}
+
+}  // namespace
+
+QString typeable(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() >= 32 || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            out += c;
+    return out;
+}
+
+void apply_format(Document &doc, Story &s) {
+    if (s.format_applied)
+        return;
+    for (const auto &[name, value] : doc.format.office)
+        s.cursor.put(name, value);
+    s.format_applied = true;
+}
+
+void set_format(Document &doc, const QString &word_name, const Variant &word_value,
+                const std::vector<std::pair<QString, Variant>> &office) {
+    doc.format.word.insert(word_name.toLower(), word_value);
+    for (const auto &[name, value] : office)
+        doc.format.set_office(name, value);
+    // Every other text takes the format when typed into next.
+    doc.main->format_applied = false;
+    for (const FloatingPtr &f : doc.shapes)
+        if (f->story)
+            f->story->format_applied = false;
+    SelectionState &sel = doc.sel;
+    if (sel.shape || sel.field)
+        return;
+    Story &s = *sel.story;
+    s.move_cursor(sel.start);
+    for (const auto &[name, value] : office)
+        s.cursor.put(name, value);
+    if (sel.end > sel.start) {
+        const Variant range = s.cursor_over(sel.start, sel.end);
+        for (const auto &[name, value] : office)
+            range.put(name, value);
+    }
+}
+
+void shift_main(Document &doc, int pos, int n) {
+    for (const FloatingPtr &f : doc.shapes)
+        if (f->pos >= pos)
+            f->pos += n;
+}
+
+void insert_text(Document &doc, Story &s, int pos, const QString &text) {
+    if (text.isEmpty())
+        return;
+    s.move_cursor(pos);
+    apply_format(doc, s);
+    s.text.invoke(QStringLiteral("insertString"), {s.cursor, text, false});
+    s.cursor_pos = pos + int(text.size());
+    s.shifted(pos, int(text.size()));
+    insert_marks(s, pos, text);
+    if (&s == doc.main.get())
+        shift_main(doc, pos, int(text.size()));
+}
+
+void delete_range(Document &doc, Story &s, int from, int to) {
+    to = std::min(to, s.length() - 1);  // the last paragraph mark stays
+    if (to <= from)
+        return;
+    const Variant range = s.cursor_over(from, to);
+    range.invoke(QStringLiteral("setString"), {QString()});
+    s.cursor_pos = from;
+    s.format_applied = false;
+    int before = 0;
+    if (&s == doc.main.get())
+        for (const Mark &m : s.marks)
+            if (m.section && m.pos < from)
+                ++before;
+    const std::vector<Mark> gone = s.removed(from, to);
+    if (&s != doc.main.get())
+        return;
+    // A section that lost its break runs on in the page style of the one before.
+    for (const Mark &m : gone)
+        if (m.section && before + 1 < int(doc.sections.size()))
+            doc.sections.erase(doc.sections.begin() + before + 1);
+    std::erase_if(doc.shapes, [&](const FloatingPtr &f) { return f->pos > from && f->pos < to; });
+    for (const FloatingPtr &f : doc.shapes)
+        if (f->pos >= to)
+            f->pos -= to - from;
+}
+
+void write_page(const Variant &style, const PageValues &page) {
+    style.put(QStringLiteral("IsLandscape"), page.landscape);
+    style.put(QStringLiteral("Width"), page.width);
+    style.put(QStringLiteral("Height"), page.height);
+    style.put(QStringLiteral("TopMargin"), page.top);
+    style.put(QStringLiteral("BottomMargin"), page.bottom);
+    style.put(QStringLiteral("LeftMargin"), page.left);
+    style.put(QStringLiteral("RightMargin"), page.right);
+}
+
+Variant new_section_style(Document &doc, QString &name, const PageValues &page) {
+    const Variant styles = doc.model.invoke(QStringLiteral("getStyleFamilies"))
+                               .invoke(QStringLiteral("getByName"), {QStringLiteral("PageStyles")});
+    do
+        name = QStringLiteral("Abschnitt %1").arg(doc.next_section_name++);
+    while (styles.invoke(QStringLiteral("hasByName"), {name}).toBool());
+    const Variant style = doc.model.invoke(QStringLiteral("createInstance"),
+                                           {QStringLiteral("com.sun.star.style.PageStyle")});
+    styles.invoke(QStringLiteral("insertByName"), {name, style});
+    write_page(style, page);
+    return style;
+}
+
+void insert_section_break(Document &doc, int pos) {
+    Story &s = *doc.main;
+    const int k = doc.section_at(pos);
+    Section next;
+    next.page = doc.sections[k].page;
+    next.style = new_section_style(doc, next.name, next.page);
+    const bool at_section_start = doc.section_span(k).first == pos;
+    s.move_cursor(pos);
+    s.text.invoke(QStringLiteral("insertControlCharacter"), {s.cursor, PARAGRAPH_BREAK, false});
+    s.cursor_pos = pos + 1;
+    s.format_applied = false;
+    set_paragraph_style(s, next.name);
+    // Split at its start, the section's first paragraph must keep the section's style.
+    if (at_section_start) {
+        s.move_cursor(pos);
+        set_paragraph_style(s, doc.sections[k].name);
+        s.move_cursor(pos + 1);
+    }
+    s.shifted(pos, 1);
+    const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), pos,
+                                     [](const Mark &m, int p) { return m.pos < p; });
+    s.marks.insert(it, Mark{pos, true});
+    shift_main(doc, pos, 1);
+    doc.sections.insert(doc.sections.begin() + k + 1, next);
+}
+
+FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code) {
+    auto field = std::make_shared<Field>();
+    field->code = code;
+    field->field = doc.model.invoke(QStringLiteral("createInstance"),
+                                    {QStringLiteral("com.sun.star.text.textfield.docinfo.Title")});
+    s.move_cursor(pos);
+    apply_format(doc, s);
+    s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, field->field, false});
+    s.cursor_pos = pos + 1;
+    s.shifted(pos, 1);
+    field->pos = pos;
+    s.fields.push_back(field);
+    std::sort(s.fields.begin(), s.fields.end(), [](const FieldPtr &a, const FieldPtr &b) { return a->pos < b->pos; });
+    if (&s == doc.main.get())
+        shift_main(doc, pos, 1);
+    return field;
+}
+
+InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic, const QString &link_url) {
+    const Variant object = doc.model.invoke(QStringLiteral("createInstance"),
+                                            {QStringLiteral("com.sun.star.text.TextGraphicObject")});
+    if (link_url.isEmpty())
+        object.put(QStringLiteral("Graphic"), graphic);
+    else
+        object.put(QStringLiteral("GraphicURL"), link_url);
+    object.put(QStringLiteral("AnchorType"), AS_CHARACTER);
+    // Its own size: as stored in the picture, else its pixels at 96 per inch.
+    Variant size = graphic.get(QStringLiteral("Size100thMM"));
+    if (size.get(QStringLiteral("Width")).toInt() <= 0 || size.get(QStringLiteral("Height")).toInt() <= 0) {
+        const Variant pixels = graphic.get(QStringLiteral("SizePixel"));
+        size = office_struct(QStringLiteral("com.sun.star.awt.Size"));
+        size.put(QStringLiteral("Width"), int(std::lround(pixels.get(QStringLiteral("Width")).toInt() * 2540.0 / 96.0)));
+        size.put(QStringLiteral("Height"), int(std::lround(pixels.get(QStringLiteral("Height")).toInt() * 2540.0 / 96.0)));
+    }
+    object.put(QStringLiteral("Size"), size);
+    s.move_cursor(pos);
+    s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, object, false});
+    s.cursor_pos = pos + 1;
+    s.shifted(pos, 1);
+    auto item = std::make_shared<Inline>(Inline{pos, object});
+    s.inlines.push_back(item);
+    std::sort(s.inlines.begin(), s.inlines.end(), [](const InlinePtr &a, const InlinePtr &b) { return a->pos < b->pos; });
+    if (&s == doc.main.get())
+        shift_main(doc, pos, 1);
+    return item;
+}
+
+void show_selection(Document &doc) {
+    SelectionState &sel = doc.sel;
+    if (sel.shape) {
+        doc.controller.invoke(QStringLiteral("select"), {sel.shape->object});
+        return;
+    }
+    Story &s = *sel.story;
+    const Variant view = doc.controller.invoke(QStringLiteral("getViewCursor"));
+    if (sel.end > sel.start)
+        view.invoke(QStringLiteral("gotoRange"), {s.cursor_over(sel.start, sel.end), false});
+    else {
+        s.move_cursor(sel.start);
+        view.invoke(QStringLiteral("gotoRange"), {s.cursor, false});
+    }
+}
+
+Variant graphic_from_file(const OfficeState &office, const QString &file, QString &url) {
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.isFile())
+        throw Error(QStringLiteral("AddPicture"), QStringLiteral("InlineShapes"),
+                    QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
+    // A local name only: whatever it holds, it never becomes another kind of URL.
+    url = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const Variant provider = office.smgr.invoke(QStringLiteral("createInstance"),
+                                                {QStringLiteral("com.sun.star.graphic.GraphicProvider")});
+    return provider.invoke(QStringLiteral("queryGraphic"),
+                           {Variant::array({property_value(QStringLiteral("URL"), url)})});
+}
+
+Variant graphic_from_clipboard(const OfficeState &office) {
+    const Variant clipboard = office.smgr.invoke(
+        QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.datatransfer.clipboard.SystemClipboard")});
+    const Variant contents = clipboard.invoke(QStringLiteral("getContents"));
+    const auto nothing = [] {
+        return Error(QStringLiteral("Paste"), QStringLiteral("Selection"),
+                     QStringLiteral("Die Zwischenablage enthält kein Bild."));
+    };
+    if (!contents.isObject() || !contents.object())
+        throw nothing();
+    const Variant flavors = contents.invoke(QStringLiteral("getTransferDataFlavors"));
+    Variant chosen;
+    for (const char *mime : {"image/png", "image/bmp", "image/jpeg"}) {
+        for (int i = flavors.lowBound(); i <= flavors.highBound() && chosen.isEmpty(); ++i)
+            if (flavors.at(i).get(QStringLiteral("MimeType")).toString().startsWith(QLatin1String(mime)))
+                chosen = flavors.at(i);
+        if (!chosen.isEmpty())
+            break;
+    }
+    if (chosen.isEmpty())
+        throw nothing();
+    const Variant data = contents.invoke(QStringLiteral("getTransferData"), {chosen});
+    // The bytes go into a stream of the office for its graphic reader.
+    const Variant stream = office.smgr.invoke(QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.io.TempFile")});
+    stream.invoke(QStringLiteral("writeBytes"), {data});
+    stream.invoke(QStringLiteral("seek"), {0});
+    const Variant provider = office.smgr.invoke(QStringLiteral("createInstance"),
+                                                {QStringLiteral("com.sun.star.graphic.GraphicProvider")});
+    return provider.invoke(QStringLiteral("queryGraphic"),
+                           {Variant::array({property_value(QStringLiteral("InputStream"), stream)})});
+}
+
+}  // namespace WordServer

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/word/word_object.h"
+
+// Changes to a document's text that keep the mirror of Word's positions in
+// step with the office.
+namespace WordServer {
+
+// Text for TypeText: a CR ends a paragraph, other codes below 32 but tab are dropped.
+QString typeable(const QString &text);
+
+// Gives the office's cursor the format of the insertion point, once after it moved.
+void apply_format(Document &doc, Story &s);
+// Sets one format value at the insertion point and on the selected text.
+void set_format(Document &doc, const QString &word_name, const Variant &word_value,
+                const std::vector<std::pair<QString, Variant>> &office);
+
+void insert_text(Document &doc, Story &s, int pos, const QString &text);
+void delete_range(Document &doc, Story &s, int from, int to);
+// A section break at pos; the new section starts as a copy of the one it splits.
+void insert_section_break(Document &doc, int pos);
+// A field of this server at pos, one position.
+FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code);
+// A picture in the text at pos, at its own size.
+InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic, const QString &link_url);
+// Keeps anchors of shapes in step with the main text.
+void shift_main(Document &doc, int pos, int n);
+
+// The page style of a new section.
+Variant new_section_style(Document &doc, QString &name, const PageValues &page);
+void write_page(const Variant &style, const PageValues &page);
+
+// Shows the selection in the document's window.
+void show_selection(Document &doc);
+
+// A picture file as the office reads it; `url` receives its file URL.
+Variant graphic_from_file(const OfficeState &office, const QString &file, QString &url);
+// The picture on the office's clipboard.
+Variant graphic_from_clipboard(const OfficeState &office);
+
+}  // namespace WordServer

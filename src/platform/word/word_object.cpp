@@ -1,0 +1,348 @@
+#include "platform/word/word_object.h"
+
+#include "platform/automation/uno_provider.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <mutex>
+
+namespace WordServer {
+
+namespace {
+
+// The office's cursor moves at most this far in one call.
+constexpr int max_step = 32767;
+
+// The office's text documents have no action lock: locking the controllers
+// is what stops redrawing.
+void lock(Document &doc) {
+    if (!doc.controllers_locked) {
+        doc.model.invoke(QStringLiteral("lockControllers"));
+        doc.controllers_locked = true;
+    }
+}
+
+void unlock(Document &doc) {
+    if (doc.controllers_locked) {
+        doc.model.invoke(QStringLiteral("unlockControllers"));
+        doc.controllers_locked = false;
+    }
+}
+
+void log_unlock_failure(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        qWarning("Word-Server: Sperre eines Dokuments nicht aufgehoben: %s", e.what());
+    } catch (...) {
+        qWarning("Word-Server: Sperre eines Dokuments nicht aufgehoben");
+    }
+}
+
+bool is_closed(Document &doc) {
+    try {
+        doc.model.invoke(QStringLiteral("getCurrentController"));
+        return false;
+    } catch (const Error &) {
+        return true;
+    }
+}
+
+QString office_key() {
+    const Uno::Options o = Uno::options();
+    return o.pipe + QLatin1Char('|') + o.profile;
+}
+
+std::mutex states_mutex;
+std::map<QString, std::weak_ptr<OfficeState>> &states() {
+    static auto *s = new std::map<QString, std::weak_ptr<OfficeState>>;
+    return *s;
+}
+
+template <class T>
+void shift_items(std::vector<std::shared_ptr<T>> &items, int pos, int n) {
+    for (auto &item : items)
+        if (item->pos >= pos)
+            item->pos += n;
+}
+
+template <class T>
+void remove_items(std::vector<std::shared_ptr<T>> &items, int from, int to) {
+    std::erase_if(items, [&](const std::shared_ptr<T> &item) { return item->pos >= from && item->pos < to; });
+    for (auto &item : items)
+        if (item->pos >= to)
+            item->pos -= to - from;
+}
+
+}  // namespace
+
+void Format::set_office(const QString &property, const Variant &value) {
+    for (auto &[name, v] : office)
+        if (name == property) {
+            v = value;
+            return;
+        }
+    office.emplace_back(property, value);
+}
+
+int Story::paragraph_index(int pos) const {
+    const auto it = std::lower_bound(marks.begin(), marks.end(), pos,
+                                     [](const Mark &m, int p) { return m.pos < p; });
+    return it == marks.end() ? int(marks.size()) - 1 : int(it - marks.begin());
+}
+
+int Story::paragraph_start(int pos) const {
+    const int i = paragraph_index(pos);
+    return i == 0 ? 0 : marks[i - 1].pos + 1;
+}
+
+void Story::move_cursor(int pos) {
+    int delta = pos - cursor_pos;
+    if (delta == 0)
+        return;
+    // The cursor's format is that of the text it now stands in.
+    format_applied = false;
+    if (pos == 0 && cursor_pos > max_step) {
+        cursor.invoke(QStringLiteral("gotoStart"), {false});
+        cursor_pos = 0;
+        return;
+    }
+    while (delta != 0) {
+        const int step = std::clamp(delta, -max_step, max_step);
+        const bool moved = cursor.invoke(step > 0 ? QStringLiteral("goRight") : QStringLiteral("goLeft"),
+                                         {std::abs(step), false})
+                               .toBool();
+        if (!moved)
+            throw Error(QStringLiteral("Position"), QStringLiteral("Document"),
+                        QStringLiteral("der Text wurde außerhalb von Word geändert"));
+        delta -= step;
+    }
+    cursor_pos = pos;
+}
+
+Variant Story::cursor_over(int from, int to) {
+    move_cursor(from);
+    const Variant c = text.invoke(QStringLiteral("createTextCursorByRange"), {cursor});
+    for (int left = to - from; left > 0; left -= max_step)
+        c.invoke(QStringLiteral("goRight"), {std::min(left, max_step), true});
+    return c;
+}
+
+void Story::shifted(int pos, int n) {
+    for (Mark &m : marks)
+        if (m.pos >= pos)
+            m.pos += n;
+    shift_items(fields, pos, n);
+    shift_items(inlines, pos, n);
+}
+
+std::vector<Mark> Story::removed(int from, int to) {
+    std::vector<Mark> gone;
+    std::vector<Mark> kept;
+    for (const Mark &m : marks) {
+        if (m.pos >= from && m.pos < to)
+            gone.push_back(m);
+        else
+            kept.push_back({m.pos >= to ? m.pos - (to - from) : m.pos, m.section});
+    }
+    marks = std::move(kept);
+    remove_items(fields, from, to);
+    remove_items(inlines, from, to);
+    return gone;
+}
+
+int Document::section_at(int pos) const {
+    int k = 0;
+    for (const Mark &m : main->marks)
+        if (m.section && m.pos < pos)
+            ++k;
+    return k;
+}
+
+std::pair<int, int> Document::section_span(int index) const {
+    int k = 0, start = 0;
+    for (const Mark &m : main->marks) {
+        if (!m.section)
+            continue;
+        if (k == index)
+            return {start, m.pos};
+        start = m.pos + 1;
+        ++k;
+    }
+    return {start, main->length() - 1};
+}
+
+Variant Document::container_window() {
+    if (!window.isObject())
+        window = controller.invoke(QStringLiteral("getFrame")).invoke(QStringLiteral("getContainerWindow"));
+    return window;
+}
+
+int Document::main_position() const {
+    if (sel.story == main)
+        return sel.shape ? sel.shape->pos : sel.start;
+    for (const FloatingPtr &f : shapes)
+        if (f->story == sel.story)
+            return f->pos;
+    return 0;
+}
+
+OfficeState::~OfficeState() {
+    for (const DocumentPtr &doc : documents) {
+        try {
+            unlock(*doc);
+        } catch (...) {
+            log_unlock_failure(std::current_exception());
+        }
+    }
+}
+
+DocumentPtr OfficeState::active_document(const QString &member) const {
+    if (DocumentPtr doc = active.lock())
+        return doc;
+    throw Error(member, QStringLiteral("Application"),
+                QStringLiteral("Dieser Befehl ist nicht verfügbar, weil kein Dokument geöffnet ist."));
+}
+
+void OfficeState::adopt(const DocumentPtr &doc) {
+    documents.push_back(doc);
+    active = doc;
+    if (!screen_updating)
+        lock(*doc);
+}
+
+void OfficeState::forget(const DocumentPtr &doc) noexcept {
+    std::erase(documents, doc);
+    if (active.lock() == doc)
+        active = documents.empty() ? std::weak_ptr<Document>() : std::weak_ptr<Document>(documents.back());
+    try {
+        unlock(*doc);
+    } catch (...) {
+        log_unlock_failure(std::current_exception());
+    }
+}
+
+// Word switches redrawing for the whole application; here each document this
+// server opened holds a controller lock while it is off, taken once. A document that fails (closed meanwhile) does not keep the others
+// from switching.
+void OfficeState::set_screen_updating(bool on) {
+    std::exception_ptr failure;
+    std::vector<DocumentPtr> closed;
+    for (const DocumentPtr &doc : documents) {
+        try {
+            if (on)
+                unlock(*doc);
+            else
+                lock(*doc);
+        } catch (...) {
+            // A document the user closed holds no lock any more and is no
+            // longer Word's; any other refusal is reported.
+            if (is_closed(*doc))
+                closed.push_back(doc);
+            else if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    for (const DocumentPtr &doc : closed) {
+        qInfo("Word-Server: ein Dokument wurde außerhalb von Word geschlossen");
+        doc->controllers_locked = false;
+        forget(doc);
+    }
+    screen_updating = on;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+OfficePtr office_state() {
+    const QString key = office_key();
+    OfficePtr state;
+    {
+        std::lock_guard lock(states_mutex);
+        state = states()[key].lock();
+    }
+    if (state) {
+        // Objects of an earlier connection that was dropped no longer reach the office.
+        try {
+            state->desktop.invoke(QStringLiteral("getComponents"));
+            return state;
+        } catch (const Error &) {
+            state.reset();
+        }
+    }
+    state = std::make_shared<OfficeState>();
+    state->smgr = Uno::service_manager();
+    state->desktop = state->smgr.invoke(QStringLiteral("createInstance"),
+                                        {QStringLiteral("com.sun.star.frame.Desktop")});
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            state->pixels_per_inch = screen->logicalDotsPerInch();
+    std::lock_guard lock(states_mutex);
+    states()[key] = state;
+    return state;
+}
+
+int WordObject::callTimeoutMs() const {
+    const auto smgr = office_ ? office_->smgr.object() : nullptr;
+    return smgr ? smgr->callTimeoutMs() : 0;
+}
+
+void WordObject::abortCalls() {
+    if (const auto smgr = office_ ? office_->smgr.object() : nullptr)
+        smgr->abortCalls();
+}
+
+Variant WordObject::dispatch(CallKind kind, const Member &member, Args &args) {
+    try {
+        return call(kind, member, args);
+    } catch (const Error &e) {
+        if (e.operation == member.text() && e.object == typeName())
+            throw;
+        throw Error(member.text(), typeName(), QString::fromUtf8(e.what()));
+    }
+}
+
+int WordObject::member_id(std::initializer_list<MemberDef> defs, const Member &member) const {
+    for (const MemberDef &d : defs)
+        if (member.dispid < 0 && member.name.compare(QLatin1String(d.name), Qt::CaseInsensitive) == 0)
+            return d.id;
+    fail(member, QStringLiteral("unbekannter Name"));
+}
+
+void WordObject::expect_args(CallKind kind, const Member &member, const Args &args, int min, int max) const {
+    const int n = static_cast<int>(args.size()) - (kind == CallKind::Put ? 1 : 0);
+    if (n < min || n > max)
+        fail(member, QStringLiteral("falsche Parameteranzahl (%1)").arg(n));
+}
+
+void WordObject::property(CallKind kind, const Member &member, const Args &args, bool writable) const {
+    expect_args(kind, member, args, 0, 0);
+    if (kind == CallKind::Put && !writable)
+        fail(member, QStringLiteral("die Eigenschaft kann nur gelesen werden"));
+}
+
+void WordObject::fail(const Member &member, const QString &message) const {
+    throw Error(member.text(), typeName(), message);
+}
+
+bool given(const Args &args, size_t i) { return i < args.size() && !args[i].isEmpty(); }
+
+int int_arg(const Args &args, size_t i, int fallback) { return given(args, i) ? args[i].toInt() : fallback; }
+
+int to_hmm(double points) { return static_cast<int>(std::lround(points * 2540.0 / 72.0)); }
+
+double to_points(int hmm) { return hmm * 72.0 / 2540.0; }
+
+Variant office_struct(const QString &type) { return Uno::create_struct(type); }
+
+Variant property_value(const QString &name, const Variant &value) {
+    Variant p = office_struct(QStringLiteral("com.sun.star.beans.PropertyValue"));
+    p.put(QStringLiteral("Name"), name);
+    p.put(QStringLiteral("Value"), value);
+    return p;
+}
+
+}  // namespace WordServer

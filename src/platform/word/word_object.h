@@ -1,0 +1,210 @@
+#pragma once
+
+#include "platform/automation/automation.h"
+
+#include <QHash>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What the objects of the Word-compatible server share: the office, the
+// documents this server opened, and a mirror of each document's main text
+// that gives Word's positions without asking the office per paragraph.
+namespace WordServer {
+
+using Automation::Args;
+using Automation::CallKind;
+using Automation::Error;
+using Automation::Member;
+using Automation::Variant;
+
+// Page set-up of one section, in 1/100 mm as the office keeps it.
+struct PageValues {
+    bool landscape = false;
+    int width = 21000, height = 29700;  // new documents are A4 portrait
+    int top = 2000, bottom = 2000, left = 2000, right = 2000;
+};
+
+// A section: its own page style in the office.
+struct Section {
+    QString name;
+    Variant style;
+    PageValues page;
+};
+
+// A paragraph end; a section break ends a paragraph too.
+struct Mark {
+    int pos;
+    bool section;
+};
+
+// A field this server added. The office shows it as one character; with field
+// codes shown Word reads it as "{" + code + "}".
+struct Field {
+    int pos;
+    Variant field;
+    QString code;
+};
+using FieldPtr = std::shared_ptr<Field>;
+
+// A picture in the text, one position.
+struct Inline {
+    int pos;
+    Variant object;
+};
+using InlinePtr = std::shared_ptr<Inline>;
+
+// The character and paragraph format at the insertion point: Word's values
+// as set, and the office's properties that carry them.
+struct Format {
+    QHash<QString, Variant> word;          // Word member name (lower case) -> value
+    std::vector<std::pair<QString, Variant>> office;  // property -> value, in the order set
+    void set_office(const QString &property, const Variant &value);
+};
+
+// One text: the main text or that of a text box. Positions count as Word's:
+// every character, paragraph end, section break, field and picture in the
+// text is one. The office's cursor stays where the last operation left it,
+// so that typing on costs one call.
+struct Story {
+    Variant text;
+    Variant cursor;
+    int cursor_pos = 0;
+    bool format_applied = false;  // the cursor carries the current format
+    std::vector<Mark> marks{{0, false}};
+    std::vector<FieldPtr> fields;
+    std::vector<InlinePtr> inlines;
+
+    int length() const { return marks.back().pos + 1; }
+    int paragraph_start(int pos) const;
+    // Index of the mark that ends the paragraph holding pos.
+    int paragraph_index(int pos) const;
+    // Moves the office's cursor there, collapsed.
+    void move_cursor(int pos);
+    // The office's cursor spanning from..to.
+    Variant cursor_over(int from, int to);
+    // Keeps the mirror in step with an insertion of n positions at pos.
+    void shifted(int pos, int n);
+    // Keeps the mirror in step with a removal of from..to; returns the removed marks.
+    std::vector<Mark> removed(int from, int to);
+};
+using StoryPtr = std::shared_ptr<Story>;
+
+// A shape floating over the text: a picture made floating or a text box.
+struct Floating {
+    Variant object;
+    int pos = 0;           // anchor position in the main text
+    StoryPtr story;        // the text box's text; null for a picture
+    int wrap_type = 0;
+    int wrap_side = 0;
+    bool behind = false;
+    bool lock_anchor = false;
+    int relative_h = 2, relative_v = 2;  // column and paragraph, as Word adds shapes
+};
+using FloatingPtr = std::shared_ptr<Floating>;
+
+// Where Word's selection is in one document.
+struct SelectionState {
+    StoryPtr story;
+    int start = 0, end = 0;
+    FieldPtr field;         // the caret is in this field's shown code
+    int field_offset = 0;   // characters of "{" + code + "}" before the caret
+    FloatingPtr shape;      // a selected shape instead of text
+};
+
+struct OfficeState;
+
+// One text document this server opened.
+struct Document {
+    Variant model;
+    Variant controller;
+    Variant window;
+    StoryPtr main;
+    std::vector<Section> sections;
+    std::vector<FloatingPtr> shapes;
+    SelectionState sel;
+    Format format;
+    bool show_field_codes = false;
+    bool controllers_locked = false;
+    int next_section_name = 1;
+
+    int content_end() const { return main->length(); }
+    // The section holding a main-text position, and the span of a section.
+    int section_at(int pos) const;
+    std::pair<int, int> section_span(int index) const;
+    Variant container_window();
+    // The selection's story as a main-text position (a text box: its anchor).
+    int main_position() const;
+};
+using DocumentPtr = std::shared_ptr<Document>;
+
+// The office one Application talks to. Word is one application per office:
+// its switches hold for every connection to that office, and when the last
+// object of the server goes, the documents it locked are unlocked.
+struct OfficeState {
+    Variant smgr;
+    Variant desktop;
+    double pixels_per_inch = 96;
+    bool visible = false;  // an instance reached by automation starts invisible
+    bool screen_updating = true;
+    std::optional<int> window_state;
+    std::optional<double> left, top, width, height;  // points
+    std::vector<DocumentPtr> documents;             // opened here, oldest first
+    std::weak_ptr<Document> active;
+
+    OfficeState() = default;
+    OfficeState(const OfficeState &) = delete;
+    OfficeState &operator=(const OfficeState &) = delete;
+    ~OfficeState();
+
+    DocumentPtr active_document(const QString &member) const;
+    void adopt(const DocumentPtr &doc);
+    void forget(const DocumentPtr &doc) noexcept;
+    // Sets the switch for all documents; the first failure raises after all were tried.
+    void set_screen_updating(bool on);
+};
+using OfficePtr = std::shared_ptr<OfficeState>;
+
+// The office state of the office the provider is connected to, shared while
+// an object of the server lives.
+OfficePtr office_state();
+
+// Base of the server's objects. Calls carry the office's time limit; an error
+// names the Word member and object, with the office's words as the cause.
+class WordObject : public Automation::Object {
+public:
+    int callTimeoutMs() const override;
+    void abortCalls() override;
+    Variant dispatch(CallKind kind, const Member &member, Args &args) final;
+
+protected:
+    explicit WordObject(OfficePtr office) : office_(std::move(office)) {}
+    virtual Variant call(CallKind kind, const Member &member, Args &args) = 0;
+
+    struct MemberDef {
+        int id;
+        const char *name;
+    };
+    int member_id(std::initializer_list<MemberDef> defs, const Member &member) const;
+    // Between min and max arguments besides the value of a put.
+    void expect_args(CallKind kind, const Member &member, const Args &args, int min, int max) const;
+    // A property: get, or put when `writable`.
+    void property(CallKind kind, const Member &member, const Args &args, bool writable) const;
+    [[noreturn]] void fail(const Member &member, const QString &message) const;
+
+    OfficePtr office_;
+};
+
+// An optional argument: omitted when missing or empty.
+bool given(const Args &args, size_t i);
+int int_arg(const Args &args, size_t i, int fallback);
+
+// Word's points and the office's 1/100 mm.
+int to_hmm(double points);
+double to_points(int hmm);
+
+Variant office_struct(const QString &type);
+Variant property_value(const QString &name, const Variant &value);
+
+}  // namespace WordServer
