@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -814,6 +815,9 @@ TEST_F(WordServerTest, save_as_writes_a_word_97_file_under_a_local_name) {
     QDir::setCurrent(cwd);
     EXPECT_TRUE(QFile::exists(dir.filePath("http:/example.invalid/x.doc")));
     EXPECT_THROW(wdoc.SaveAs(QStringLiteral("/proc/quarvel-nicht-da/x.doc"), wdFormatDocument), Error);
+    // No folder is made on the way, as Word makes none.
+    EXPECT_THROW(wdoc.SaveAs(dir.filePath("neu/x.doc"), wdFormatDocument), Error);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("neu")));
     EXPECT_THROW(wdoc.SaveAs(dir.filePath("x.docx"), 12), Error);
     EXPECT_EQ(app.Documents().get("Count").toInt(), 1);
 }

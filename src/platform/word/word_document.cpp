@@ -4,6 +4,7 @@
 #include "platform/word/word_server.h"
 #include "platform/word/word_shapes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -77,7 +78,12 @@ void WordDocument::save_as(const Args &args) {
     if (format != wdFormatDocument)
         fail(Member(QStringLiteral("SaveAs")), QStringLiteral("Dateiformat %1 wird nicht unterstützt").arg(format));
     // A local name only: whatever it holds, it never becomes another kind of URL.
-    const QString url = QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QFileInfo file(name);
+    // As Word, into an existing folder only: the office would make missing ones.
+    if (!file.absoluteDir().exists())
+        fail(Member(QStringLiteral("SaveAs")),
+             QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(QDir::toNativeSeparators(file.absolutePath())));
+    const QString url = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
     doc_->model.invoke(QStringLiteral("storeAsURL"),
                        {url, Variant::array({property_value(QStringLiteral("FilterName"), QStringLiteral("MS Word 97")),
                                              property_value(QStringLiteral("Overwrite"), true)})});
