@@ -7,13 +7,16 @@
 #include "output/output_fixture.h"
 #include "output/r_print.h"
 #include "output/r_puffer.h"
+#include "output/word_docs.h"
 #include "output/word_fake.h"
 
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using Automation::Variant;
 using output_test::answering_dialogs;
 using output_test::Shown;
 
@@ -103,6 +106,97 @@ TEST_F(WordTestRun, no_run_starts_while_a_run_is_under_way) {
     EXPECT_EQ(memo().count(header), 1);
     EXPECT_EQ(memo().filter(QStringLiteral("Excel")).size(), 0);
     EXPECT_EQ(word.z->mit(QStringLiteral("Documents.Add")).size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// "Word-Test" as a user runs it, on the real server and a test office without
+// text documents.
+class WordTestOffice : public WordTestRun {
+protected:
+    void SetUp() override {
+        REQUIRE_TEST_OFFICE();
+        office_env::use();
+        word_docs::close_text_documents();
+        WordTestRun::SetUp();
+    }
+    void TearDown() override {
+        WordTestRun::TearDown();
+        if (office_env::available()) {
+            office_env::use();
+            word_docs::close_text_documents();
+        }
+    }
+};
+
+const QString docx_lesen = QStringLiteral(R"PY(
+import sys, docx
+d = docx.Document(sys.argv[1])
+s = d.sections[0]
+print(len(d.sections), int(s.orientation), s.page_width.twips, s.page_height.twips,
+      s.top_margin.twips, s.left_margin.twips, s.right_margin.twips, s.bottom_margin.twips)
+for p in d.paragraphs:
+    print('|'.join([p.text] + ['%s/%s/%s' % (r.text, r.font.name, r.font.size.pt if r.font.size else None)
+                               for r in p.runs]))
+)PY");
+
+void erwarte_word_test_dokument(const Variant &doc, int zeilen) {
+    QStringList texte(zeilen, QStringLiteral("Test 2018"));
+    texte << QString();
+    EXPECT_EQ(word_docs::texte(doc), texte);
+    for (const auto &a : word_docs::absaetze(doc))
+        for (const auto &l : a.laeufe) {
+            EXPECT_EQ(l.schrift, "Courier New");
+            EXPECT_DOUBLE_EQ(l.hoehe, 10.0);
+        }
+    const auto paras = doc.invoke("getText").invoke("createEnumeration");
+    while (paras.invoke("hasMoreElements").toBool()) {
+        const auto p = paras.invoke("nextElement");
+        EXPECT_EQ(p.get("ParaTopMargin").toInt(), 0);
+        EXPECT_EQ(p.get("ParaBottomMargin").toInt(), 0);
+        const auto ls = p.get("ParaLineSpacing");
+        EXPECT_EQ(ls.get("Mode").toInt(), 0);
+        EXPECT_EQ(ls.get("Height").toInt(), 100);
+    }
+    EXPECT_FALSE(doc.invoke("hasControllersLocked").toBool());
+    EXPECT_EQ(doc.invoke("getDocumentProperties").get("Title").toString(), "");
+    const Variant text = doc.invoke("getText");
+    const Variant cursor = doc.invoke("getCurrentController").invoke("getViewCursor");
+    EXPECT_EQ(text.invoke("compareRegionStarts", {cursor, text.invoke("getStart")}).toInt(), 0);
+
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("word-test.docx"));
+    word_docs::store_docx(doc, datei);
+    QStringList erwartet = {QStringLiteral("1 0 11906 16838 1247 1247 340 567")};
+    for (int i = 0; i < zeilen; ++i)
+        erwartet << QStringLiteral("Test 2018|Test 2018/Courier New/10.0");
+    const QStringList gelesen = word_docs::python(docx_lesen, datei).split(QLatin1Char('\n'));
+    // The last, empty paragraph has no run.
+    EXPECT_EQ(gelesen.mid(0, zeilen + 1), erwartet);
+}
+
+TEST_F(WordTestOffice, first_run_makes_one_open_document_and_a_second_run_one_with_two_lines) {
+    EXPECT_EQ(click(window->bword), std::vector<Shown>{finished});
+    EXPECT_EQ(memo(), QStringList{header} + output_test::word_test_protokoll(1));
+    auto docs = word_docs::text_documents();
+    ASSERT_EQ(docs.size(), 1u);
+    {
+        SCOPED_TRACE("first run");
+        erwarte_word_test_dokument(docs.front(), 1);
+    }
+
+    EXPECT_EQ(click(window->bword), std::vector<Shown>{finished});
+    EXPECT_EQ(memo().size(), 44 + 45);
+    EXPECT_EQ(memo().mid(44), QStringList{header} + output_test::word_test_protokoll(2));
+    docs = word_docs::text_documents();
+    ASSERT_EQ(docs.size(), 2u);
+    for (const auto &d : docs)
+        if (word_docs::texte(d).size() == 3) {
+            SCOPED_TRACE("second run");
+            erwarte_word_test_dokument(d, 2);
+        }
 }
 
 }  // namespace

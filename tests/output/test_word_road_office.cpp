@@ -1,0 +1,320 @@
+#include "output_fixture.h"
+#include "word_docs.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace output_test;
+using Automation::Variant;
+using R_puffer::put;
+
+namespace {
+
+// The Word road on the real server and a test office without text documents.
+class WordWegOffice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_TEST_OFFICE();
+        office_env::use();
+        word_docs::close_text_documents();
+        ausgabe = std::make_unique<Ausgabe>();
+    }
+    void TearDown() override {
+        Automation::set_failure_hook(nullptr);
+        ausgabe.reset();
+        if (office_env::available()) {
+            office_env::use();
+            word_docs::close_text_documents();
+        }
+    }
+    Variant einziges_dokument() {
+        const auto docs = word_docs::text_documents();
+        EXPECT_EQ(docs.size(), 1u);
+        return docs.empty() ? Variant() : docs.front();
+    }
+    static bool irgendeines_gesperrt() {
+        for (const auto &d : word_docs::text_documents())
+            if (d.invoke("hasControllersLocked").toBool())
+                return true;
+        return false;
+    }
+    std::unique_ptr<Ausgabe> ausgabe;
+};
+
+QStringList absatztexte(const Variant &text) {
+    QStringList l;
+    const auto paras = text.invoke("createEnumeration");
+    while (paras.invoke("hasMoreElements").toBool())
+        l << paras.invoke("nextElement").invoke("getString").toString();
+    return l;
+}
+
+// Page values in 1/100 mm, each to within 2 (a point is 3.5); -1 is not checked.
+struct Seite {
+    bool quer;
+    int oben, links, rechts, unten;
+};
+
+void erwarte_seite(const Variant &stil, const Seite &s) {
+    EXPECT_EQ(stil.get("IsLandscape").toBool(), s.quer);
+    EXPECT_NEAR(stil.get("Width").toInt(), s.quer ? 29700 : 21000, 2);
+    EXPECT_NEAR(stil.get("Height").toInt(), s.quer ? 21000 : 29700, 2);
+    EXPECT_NEAR(stil.get("TopMargin").toInt(), s.oben, 2);
+    EXPECT_NEAR(stil.get("LeftMargin").toInt(), s.links, 2);
+    if (s.rechts >= 0)
+        EXPECT_NEAR(stil.get("RightMargin").toInt(), s.rechts, 2);
+    if (s.unten >= 0)
+        EXPECT_NEAR(stil.get("BottomMargin").toInt(), s.unten, 2);
+}
+
+TEST_F(WordWegOffice, rows_become_sections_with_their_page_set_up_and_formatted_runs) {
+    QTemporaryDir dir;
+    const QString bild = dir.filePath(QStringLiteral("kopf.png"));
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    ASSERT_TRUE(img.save(bild));
+    R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Bitmap/JPEG drucken");
+    R_defs::seiten_parameter.briefkopf_in_textverarb_einbetten = 1;
+    R_defs::sammel.Briefkopfname = bild;
+    Typendef::brkopf_vonlinks = 1.0L;
+    Typendef::brkopf_vonoben = 0.5L;
+    Typendef::mit_briefkopf_oben = 4.0L;
+    Typendef::mit_briefkopf_links = 2.5L;
+    Typendef::mit_briefkopf_schrift = QStringLiteral("Arial");
+    Typendef::mit_briefkopf_groesse = 11;
+
+    put(QStringLiteral("Kopf"), 15);
+    put(QStringLiteral("Sehr geehrte ") + QChar(16) + QStringLiteral("Damen") + QChar(17) +
+            QStringLiteral(" und Herren"),
+        0);
+    put(QChar(2) + QStringLiteral("unterstrichen") + QChar(1) + QChar(10) + QStringLiteral("klein") + QChar(11) +
+            QChar(3) + QChar(5) + QStringLiteral("still") + QChar(6) + QChar(30) + QChar(31),
+        4);
+    put(QStringLiteral("nur Textdatei"), 2);
+    put(QString(), 6);
+    put(QStringLiteral("Seite zwei"), 0);
+    put(QString(), 6);
+    put(QStringLiteral("xx8:2#"), 11);  // part 2: nothing, yet a chart page
+    put(QString(), 6);
+    put(QStringLiteral("Seite vier"), 0);
+
+    std::vector<Shown> shown;
+    ASSERT_TRUE(ausgabe->word(&shown));
+    EXPECT_TRUE(shown.empty());
+    const Variant doc = einziges_dokument();
+    const auto absaetze = word_docs::absaetze(doc);
+    QStringList texte;
+    for (const auto &a : absaetze)
+        texte << a.text;
+    EXPECT_EQ(texte, QStringList({"Sehr geehrte Damen und Herren", "unterstrichenkleinstill", "", "Seite zwei", "",
+                                  "", "Seite vier", ""}));
+    ASSERT_EQ(absaetze.size(), 8u);
+
+    // Letterhead page, plain page, chart page, plain page: four sections.
+    SCOPED_TRACE("letterhead page");
+    erwarte_seite(word_docs::seitenstil(doc, absaetze[0].seitenstil), {false, 4000, 2500, -1, -1});
+    const Variant kopfstil = word_docs::seitenstil(doc, absaetze[0].seitenstil);
+    const int rechts1 = kopfstil.get("RightMargin").toInt(), unten1 = kopfstil.get("BottomMargin").toInt();
+    SCOPED_TRACE("plain page keeps right and bottom of the letterhead page");
+    erwarte_seite(word_docs::seitenstil(doc, absaetze[3].seitenstil), {false, 2200, 2200, rechts1, unten1});
+    SCOPED_TRACE("chart page");
+    erwarte_seite(word_docs::seitenstil(doc, absaetze[5].seitenstil), {true, 1500, 2200, 1500, 2200});
+    SCOPED_TRACE("plain page after the chart page");
+    erwarte_seite(word_docs::seitenstil(doc, absaetze[6].seitenstil), {false, 2200, 2200, 1500, 2200});
+    QStringList stile;
+    for (const auto &a : absaetze)
+        if (!stile.contains(a.seitenstil))
+            stile << a.seitenstil;
+    EXPECT_EQ(stile.size(), 4);
+
+    // Runs: bold and underline switched by the codes, small print back to 10.
+    const auto &r1 = absaetze[0].laeufe;
+    ASSERT_EQ(r1.size(), 3u);
+    EXPECT_EQ(r1[0].text, "Sehr geehrte ");
+    EXPECT_FALSE(r1[0].fett);
+    EXPECT_EQ(r1[0].schrift, "Arial");
+    EXPECT_DOUBLE_EQ(r1[0].hoehe, 11);
+    EXPECT_EQ(r1[1].text, "Damen");
+    EXPECT_TRUE(r1[1].fett);
+    EXPECT_FALSE(r1[2].fett);
+    const auto &r2 = absaetze[1].laeufe;
+    ASSERT_EQ(r2.size(), 3u);
+    EXPECT_EQ(r2[0].text, "unterstrichen");
+    EXPECT_TRUE(r2[0].unterstrichen);
+    EXPECT_EQ(r2[1].text, "klein");
+    EXPECT_FALSE(r2[1].unterstrichen);
+    EXPECT_DOUBLE_EQ(r2[1].hoehe, 6);
+    EXPECT_EQ(r2[2].text, "still");
+    EXPECT_DOUBLE_EQ(r2[2].hoehe, 10);
+
+    // The letterhead picture floats behind the text at its place on the page.
+    const Variant bilder = doc.invoke("getGraphicObjects");
+    ASSERT_EQ(bilder.invoke("getCount").toInt(), 1);
+    const Variant b = bilder.invoke("getByIndex", {0});
+    EXPECT_FALSE(b.get("Opaque").toBool());
+    EXPECT_NEAR(b.get("HoriOrientPosition").toInt(), 1000, 2);
+    EXPECT_NEAR(b.get("VertOrientPosition").toInt(), 500, 2);
+    EXPECT_FALSE(irgendeines_gesperrt());
+}
+
+TEST_F(WordWegOffice, letterhead_text_box_holds_the_lines_that_are_not_empty) {
+    R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Text drucken");
+    R_print::briefkopf_text_fettdruck = true;
+    R_defs::sammel.Briefkopftext[1] = QStringLiteral("Erste");
+    R_defs::sammel.Briefkopftext[3] = QStringLiteral("Dritte");
+    R_defs::sammel.Briefkopftext[8] = QStringLiteral("Achte");
+    Typendef::mit_briefkopf_schrift = QStringLiteral("Arial");
+    Typendef::mit_briefkopf_groesse = 12;
+    Typendef::brkopfmittext_vonlinks = 2.0L;
+    Typendef::brkopfmittext_vonoben = 1.0L;
+    put(QStringLiteral("K"), 15);
+    put(QStringLiteral("Text"), 0);
+    ASSERT_TRUE(ausgabe->word());
+    const Variant doc = einziges_dokument();
+    EXPECT_EQ(word_docs::texte(doc), QStringList({"Text", ""}));
+    const Variant rahmen = doc.invoke("getTextFrames");
+    ASSERT_EQ(rahmen.invoke("getCount").toInt(), 1);
+    const Variant r = rahmen.invoke("getByIndex", {0});
+    EXPECT_EQ(absatztexte(r.invoke("getText")), QStringList({"Erste", "Dritte", "Achte"}));
+    const Variant cursor = r.invoke("getText").invoke("createTextCursor");
+    EXPECT_DOUBLE_EQ(cursor.get("CharWeight").toDouble(), 150.0);
+    EXPECT_EQ(cursor.get("CharFontName").toString(), "Arial");
+    // Bold stays in the box: the main text after it is not bold.
+    const auto a = word_docs::absaetze(doc);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(a[0].laeufe.empty());
+    EXPECT_FALSE(a[0].laeufe[0].fett);
+}
+
+TEST_F(WordWegOffice, with_a_file_name_the_document_is_saved_as_word_97_and_closed) {
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("ergebnis.doc"));
+    put(QStringLiteral("Test 2018"), 0);
+    ASSERT_TRUE(ausgabe->word(nullptr, QString(), datei));
+    EXPECT_TRUE(word_docs::text_documents().empty());
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(8).toHex(), "d0cf11e0a1b11ae1");  // a compound file, as Word 97 writes
+}
+
+TEST_F(WordWegOffice, an_empty_buffer_gives_an_empty_open_document) {
+    ASSERT_TRUE(ausgabe->word());
+    const Variant doc = einziges_dokument();
+    EXPECT_EQ(word_docs::texte(doc), QStringList({""}));
+    EXPECT_FALSE(irgendeines_gesperrt());
+}
+
+TEST_F(WordWegOffice, the_title_reaches_the_document_properties_verbatim) {
+    const QString titel = QStringLiteral(R"(Rente "Müller" C:\Daten)");
+    put(QStringLiteral("x"), 0);
+    ASSERT_TRUE(ausgabe->word(nullptr, titel));
+    const Variant doc = einziges_dokument();
+    EXPECT_EQ(doc.invoke("getDocumentProperties").get("Title").toString(), titel);
+    EXPECT_EQ(word_docs::texte(doc), QStringList({"x", ""}));
+}
+
+struct Fehlerfall {
+    const char *name;
+    const char *objekt;
+    const char *member;
+    const char *zeile;
+    std::uint8_t art;
+    const char *datei;
+    const char *meldung;
+};
+
+const char *const allgemein =
+    "Es konnten keine weiteren Daten in Microsoft Word eingefügt werden!\r\r"
+    "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.";
+
+TEST_F(WordWegOffice, a_failed_step_shows_its_message_fails_and_leaves_nothing_locked_and_the_next_run_works) {
+    const Fehlerfall faelle[] = {
+        {"documents add refused", "Documents", "Add", "x", 0, "",
+         "In Word konnte kein neues Dokument angelegt werden!\r\rEventuell wurde Word zwischenzeitlich beendet."},
+        {"type text refused", "Selection", "TypeText", "x", 0, "", allgemein},
+        {"bold refused", "Font", "Bold", "a\x10" "b", 0, "", allgemein},
+        {"clipboard refused", "", "", "xx8:1#", 11, "",
+         "Das Diagramm Nr. 8 konnte nicht in Microsoft Word eingefügt werden!\r\r"
+         "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet."},
+        {"malformed chart row", "", "", "xx8#1:", 12, "",
+         "Das Diagramm Nr. xx8#1: konnte nicht in Microsoft Word eingefügt werden!\r\r"
+         "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet."},
+        {"unwritable file", "", "", "x", 0, "/nonexistent/quarvel/ergebnis.doc",
+         "Das Microsoft Word-Dokument konnte nicht gespeichert werden!"},
+    };
+    for (const Fehlerfall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        diagramme_ohne_bild(false);
+        R_puffer::dr_zeile = 0;
+        put(QString::fromUtf8(f.zeile), f.art);
+        const QString objekt = QString::fromUtf8(f.objekt), member = QString::fromUtf8(f.member);
+        if (!objekt.isEmpty())
+            Automation::set_failure_hook([objekt, member](const Automation::Object &o, Automation::CallKind,
+                                                          const Automation::Member &m) {
+                if (o.typeName() == objekt && m.name.compare(member, Qt::CaseInsensitive) == 0)
+                    throw Automation::Error(m.name, objekt, QStringLiteral("verweigert"));
+            });
+        std::vector<Shown> shown;
+        EXPECT_FALSE(ausgabe->word(&shown, QString(), QString::fromUtf8(f.datei)));
+        Automation::set_failure_hook(nullptr);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QString::fromUtf8(f.meldung));
+        EXPECT_FALSE(irgendeines_gesperrt());
+        word_docs::close_text_documents();
+
+        R_puffer::dr_zeile = 0;
+        put(QStringLiteral("danach"), 0);
+        EXPECT_TRUE(ausgabe->word(&shown));
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(word_docs::texte(einziges_dokument()), QStringList({"danach", ""}));
+        EXPECT_FALSE(irgendeines_gesperrt());
+        word_docs::close_text_documents();
+    }
+}
+
+TEST_F(WordWegOffice, a_document_closed_midway_ends_the_road_with_the_general_message) {
+    for (int i = 0; i < 5; ++i)
+        put(QStringLiteral("Zeile"), 0);
+    int getippt = 0;
+    Automation::set_failure_hook([&getippt](const Automation::Object &o, Automation::CallKind,
+                                            const Automation::Member &m) {
+        if (o.typeName() == QLatin1String("Selection") && m.name == QLatin1String("TypeText") && ++getippt == 5)
+            word_docs::close_text_documents();
+    });
+    std::vector<Shown> shown;
+    EXPECT_FALSE(ausgabe->word(&shown));
+    Automation::set_failure_hook(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(allgemein));
+    EXPECT_TRUE(word_docs::text_documents().empty());
+
+    R_puffer::dr_zeile = 0;
+    put(QStringLiteral("danach"), 0);
+    EXPECT_TRUE(ausgabe->word(&shown));
+    EXPECT_EQ(word_docs::texte(einziges_dokument()), QStringList({"danach", ""}));
+}
+
+TEST_F(WordWegOffice, a_connection_that_fails_is_reported_with_the_server_error) {
+    Uno::Options o = office_env::options();
+    o.pipe = QStringLiteral("quarvel-niemand-hoert");
+    o.soffice = QStringLiteral("/nonexistent/soffice");
+    o.startTimeoutMs = 2000;
+    Uno::disconnect();
+    Uno::set_options(o);
+    put(QStringLiteral("x"), 0);
+    std::vector<Shown> shown;
+    EXPECT_FALSE(ausgabe->word(&shown));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(
+        "Es konnte keine Verbindung zu Microsoft Word hergestellt werden!\r\rInterner OLE-Fehler von Word: "));
+    EXPECT_TRUE(shown[0].text.contains("Word.ApplicationError Code: -2146959355 [80080005]\r\r"));
+    EXPECT_TRUE(shown[0].text.endsWith("Word-Version: Konnte nicht ermittelt werden."));
+
+    office_env::use();
+    EXPECT_TRUE(ausgabe->word(&shown));
+}
+
+}  // namespace
