@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -374,6 +376,38 @@ TEST_F(WordServerTest, word_test_run_leaves_an_open_unlocked_document_at_its_sta
     EXPECT_EQ(lines[2], "Test 2018|");
     EXPECT_EQ(lines[3], "Courier New 10.0");
     EXPECT_EQ(lines[4], "''");
+}
+
+TEST_F(WordServerTest, window_settings_reach_the_documents_window_and_view) {
+    const double ppi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    app.Set_WindowState(wdWindowStateNormal);
+    app.Set_Left(0);
+    app.Set_Top(0);
+    app.Set_Width(int(std::lround(480 * 72 / ppi)));
+    app.Set_Height(500);
+    add_document();
+    const auto controller = doc.invoke("getCurrentController");
+    const auto window = controller.invoke("getFrame").invoke("getContainerWindow");
+    // Word starts invisible; its place holds once it is shown.
+    EXPECT_FALSE(app.Get_Visible());
+    app.Set_Visible(true);
+    EXPECT_TRUE(window.invoke("isVisible").toBool());
+    const auto rect = window.invoke("getPosSize");
+    EXPECT_EQ(rect.get("X").toInt(), 0);
+    EXPECT_EQ(rect.get("Y").toInt(), 0);
+    EXPECT_EQ(rect.get("Width").toInt(), 480);
+    EXPECT_EQ(rect.get("Height").toInt(), int(std::lround(500 * ppi / 72)));
+    // A headless office has no window manager to maximize: only the way back is seen.
+    app.ActiveWindow().put("WindowState", wdWindowStateMaximize);
+    app.Set_WindowState(wdWindowStateNormal);
+    EXPECT_EQ(app.ActiveWindow().get("WindowState").toInt(), wdWindowStateNormal);
+    EXPECT_FALSE(window.get("IsMaximized").toBool());
+    app.ActiveWindow().get("ActivePane").get("View").get("Zoom").put("PageFit", wdPageFitBestFit);
+    const auto settings = controller.invoke("getViewSettings");
+    EXPECT_EQ(settings.get("ZoomType").toInt(), 1);  // page width
+    EXPECT_EQ(app.ActiveWindow().get("ActivePane").get("View").get("Zoom").get("PageFit").toInt(), wdPageFitBestFit);
+    app.ActiveWindow().get("View").put("ShowFieldCodes", true);
+    EXPECT_TRUE(settings.get("ShowFieldCommands").toBool());
 }
 
 // The title reaches the document verbatim through the field's escaped argument;

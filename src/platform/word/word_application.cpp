@@ -169,8 +169,12 @@ QString WordApplication::build() {
 
 void WordApplication::set_visible(bool visible) {
     office_->visible = visible;
-    for (const DocumentPtr &doc : office_->documents)
+    // A hidden window keeps no place or state: they are given again once shown.
+    for (const DocumentPtr &doc : office_->documents) {
         doc->container_window().invoke(QStringLiteral("setVisible"), {visible});
+        if (visible)
+            apply_window(*office_, *doc);
+    }
 }
 
 void WordApplication::set_window_state(int state) {

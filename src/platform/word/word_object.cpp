@@ -192,6 +192,9 @@ int Document::main_position() const {
 }
 
 OfficeState::~OfficeState() {
+    // At the program's end the connection is gone before the last wrapper.
+    if (!Uno::connected())
+        return;
     for (const DocumentPtr &doc : documents) {
         try {
             unlock(*doc);
