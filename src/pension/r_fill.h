@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/diag_record.h"
 #include "foundation/feld.h"
 #include "pension/r_defs2.h"
 
@@ -65,5 +66,28 @@ extern const Feld<std::int32_t, 1960, 2001> bev;   // thousands of persons
 extern const Feld<std::int32_t, 1965, 2000> nat;   // hundreds: births minus deaths
 
 // Personal charts (900 and above): they read the calculation result.
+
+// Development charts: copies of the prepared records of R_defs.
+void fill900(R_defs2::ergebnis_record &er);
+void fill901(R_defs2::ergebnis_record &er);
+void fill902(R_defs2::ergebnis_record &er);
+void fill903(R_defs2::ergebnis_record &er);
+void fill904(R_defs2::ergebnis_record &er);
+void fill905(R_defs2::ergebnis_record &er);
+void fill906(R_defs2::ergebnis_record &er);
+void fill907(R_defs2::ergebnis_record &er);
+// Exchanges the values of two series in every row; nothing else moves.
+void tausche_datenreihe(Typendef::diag_record &gdaten, int reihe1, int reihe2);
+// Provision against the need: at pension start, capital need, development.
+void fill920(R_defs2::ergebnis_record &er);
+void fill925(R_defs2::ergebnis_record &er);
+void fill930(R_defs2::ergebnis_record &er);
+// Year by year: contributions by payer, EP of the total performance value,
+// EP by kind of period.
+void fill996(R_defs2::ergebnis_record &er);
+void fill997(R_defs2::ergebnis_record &er);
+void fill999(R_defs2::ergebnis_record &er);
+// Composition of the monthly pension.
+void fill998(R_defs2::ergebnis_record &er);
 
 }  // namespace R_fill
