@@ -3,6 +3,7 @@
 #include "chart/zeichne.h"
 #include "pension/r_data.h"
 #include "pension/r_defs.h"
+#include "pension/r_fill.h"
 
 #include <QString>
 
@@ -14,15 +15,19 @@ using Typendef::diag_record;
 
 // Calls the fill of chart number nr; false for a number without a chart.
 bool fuellen(int nr, R_defs2::ergebnis_record &er) {
-    (void)er;
     diag_record &g = zeichne::gdaten;
     if (nr >= 37 && nr <= 42) {
         R_data::fill37(nr - 36, g);
         return true;
     }
     switch (nr) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7:
-        break;
+    case 1: fill1(); break;
+    case 2: fill2(); break;
+    case 3: fill3(); break;
+    case 4: fill4(); break;
+    case 5: fill5(); break;
+    case 6: fill6(); break;
+    case 7: fill7(); break;
     case 8: case 9: R_data::fill8(nr, g); break;
     case 10: R_data::fill10(g); break;
     case 11: R_data::fill11(g); break;
@@ -42,32 +47,58 @@ bool fuellen(int nr, R_defs2::ergebnis_record &er) {
     case 28: R_data::fill28(g); break;
     case 29: R_data::fill29(g); break;
     case 30: R_data::fill30(g); break;
-    case 31: case 32: break;
+    case 31: fill31(); break;
+    case 32: fill32(); break;
     case 33: R_data::fill33(g); break;
-    case 34: break;
+    case 34: fill34(); break;
     case 35: R_data::fill35(g); break;
     case 36: R_data::fill36(g); break;
-    case 43: break;
+    case 43: fill43(); break;
     case 45: R_data::fill45(g); break;
     case 46: R_data::fill46(g); break;
-    case 47: break;
+    case 47: fill47(); break;
     case 48: R_data::fill48(g); break;
     case 49: R_data::fill49(g); break;
     case 50: R_data::fill50(g); break;
     case 51: R_data::fill51(g); break;
     case 52: R_data::fill52(g); break;
-    case 53: case 54: break;
+    case 53: fill53(); break;
+    case 54: fill54(); break;
     case 55: R_data::fill55(g); break;
-    case 56: case 57: break;
-    case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67: case 68:
-    case 69: case 70: case 71: case 72: case 73:
-        break;
+    case 56: fill56(); break;
+    case 57: fill57(); break;
+    case 59: fill59(); break;
+    case 60: fill60(); break;
+    case 61: fill61(); break;
+    case 62: fill62(); break;
+    case 63: fill63(); break;
+    case 64: fill64(); break;
+    case 65: fill65(); break;
+    case 66: fill66(); break;
+    case 67: fill67(); break;
+    case 68: fill68(); break;
+    case 69: fill69(); break;
+    case 70: fill70(); break;
+    case 71: fill71(); break;
+    case 72: fill72(); break;
+    case 73: fill73(); break;
     case 99: g = zeichne::rechnergdaten; break;
-    case 900: case 901: case 902: case 903: case 904: case 905: case 906: case 907:
-    case 920: case 925: case 930:
-    case 996: case 997: case 998: case 999:
-        break;
-    case -99999: break;
+    case 900: fill900(er); break;
+    case 901: fill901(er); break;
+    case 902: fill902(er); break;
+    case 903: fill903(er); break;
+    case 904: fill904(er); break;
+    case 905: fill905(er); break;
+    case 906: fill906(er); break;
+    case 907: fill907(er); break;
+    case 920: fill920(er); break;
+    case 925: fill925(er); break;
+    case 930: fill930(er); break;
+    case 996: fill996(er); break;
+    case 997: fill997(er); break;
+    case 998: fill998(er); break;
+    case 999: fill999(er); break;
+    case -99999: fill_test(); break;
     default: return false;
     }
     return true;
