@@ -397,3 +397,25 @@ TEST(RowAppend, never_writes_past_the_last_row) {
     EXPECT_EQ(d->werte[Typendef::max_werte].x_wert, QStringLiteral("2000"));
     EXPECT_EQ(d->werte[1].y_wert[2], 2);
 }
+
+// The charts derived from the statistics charts keep their rows: the
+// contribution charts stop with 2018, the ratio chart leaves a gap as a gap.
+TEST_F(FillGraphTest, derived_charts_keep_the_statistics_rows) {
+    parameter_satz();
+    R_defs::versionsjahr = 2020;
+    for (int nr : {34, 56}) {
+        SCOPED_TRACE(nr);
+        const diag_record &g = zeichnen(nr);
+        ASSERT_EQ(g.anz_werte, 2018 - 1957 + 1);
+        EXPECT_EQ(g.werte[g.anz_werte].x_wert, QStringLiteral("2018"));
+        for (int i = 1; i <= g.n_werte(); ++i)
+            for (int s = 1; s <= g.n_reihen(); ++s)
+                EXPECT_TRUE(std::isfinite(g.werte[i].y_wert[s]));
+    }
+    const diag_record &g66 = zeichnen(66);
+    ASSERT_EQ(g66.anz_werte, 2015 - 1962 + 1);
+    EXPECT_EQ(g66.werte[g66.anz_werte].x_wert, QStringLiteral("2015"));
+    EXPECT_NEAR(double(g66.werte[1].y_wert[1]), 25880.0 / 8120.0, 1e-12);
+    EXPECT_NEAR(double(g66.werte[g66.anz_werte].y_wert[1]), 53813.0 / 25520.0, 1e-12);
+    EXPECT_EQ(g66.werte[2000 - 1961].y_wert[1], fehlwert);
+}
