@@ -3,6 +3,7 @@
 #include "chart/zeichne.h"
 #include "foundation/typendef.h"
 #include "pension/r_data.h"
+#include "pension/r_fill_ableitung.h"
 #include "pension/r_defs.h"
 #include "pension/r_fill_hlp.h"
 #include "pension/r_param.h"
@@ -182,32 +183,6 @@ QString etext_73() { return QStringLiteral("Das Dia$gramm stellt den durch$schni
 
 QString etext_m99999() { return QStringLiteral("Das Dia$gramm ist ein Test#Quel$le: Morvane EDV-Service GmbH"); }
 
-// Entgeltpunkte bought by twelve monthly contributions of the rows' amounts:
-// the amounts of chart 33 or 36 go back to DM before 2002, as the average
-// earnings of those years are DM.
-void in_entgeltpunkte(diag_record &d) {
-    const int reihen = std::min(2, d.n_reihen());
-    for (int i = 1; i <= d.n_werte(); ++i) {
-        const int jahr = 1956 + i;
-        for (int r = 1; r <= reihen; ++r) {
-            long double &w = d.werte[i].y_wert[r];
-            if (fehlt(w)) continue;
-            if (jahr > letztes_datumsjahr) {
-                w = fehlwert;
-                continue;
-            }
-            const long double entgelt = R_rente::durchschnitts_entgelt_endgueltig(jahr);
-            const long double satz = R_rente::btr_satz(1, 12, jahr);
-            if (entgelt == 0 || satz == 0) {
-                w = fehlwert;
-                continue;
-            }
-            if (jahr < 2002) w = w * dm_kurs;
-            w = w * 100 * 12 / entgelt / satz;
-        }
-    }
-}
-
 struct anteil {
     QString x;
     long double wert;
@@ -266,6 +241,71 @@ void baender(diag_record &d, const Feld<Zeile, 1, N> &t, int breite, bool ab_nul
 }
 
 }  // namespace
+
+namespace ableitung {
+
+// The amounts go back to DM before 2002, as the average earnings of those
+// years are DM.
+void in_entgeltpunkte(diag_record &d) {
+    const int reihen = std::min(2, d.n_reihen());
+    for (int i = 1; i <= d.n_werte(); ++i) {
+        const int jahr = 1956 + i;
+        for (int r = 1; r <= reihen; ++r) {
+            long double &w = d.werte[i].y_wert[r];
+            if (fehlt(w)) continue;
+            if (jahr > letztes_datumsjahr) {
+                w = fehlwert;
+                continue;
+            }
+            const long double entgelt = R_rente::durchschnitts_entgelt_endgueltig(jahr);
+            const long double satz = R_rente::btr_satz(1, 12, jahr);
+            if (entgelt == 0 || satz == 0) {
+                w = fehlwert;
+                continue;
+            }
+            if (jahr < 2002) w = w * dm_kurs;
+            w = w * 100 * 12 / entgelt / satz;
+        }
+    }
+}
+
+void zunahme_in_tausend(diag_record &d) {
+    const int n = d.n_werte();
+    for (int i = 1; i < n; ++i) {
+        const long double vorher = d.werte[i].y_wert[1];
+        const long double nachher = d.werte[i + 1].y_wert[1];
+        d.werte[i].y_wert[1] =
+            fehlt(vorher) || fehlt(nachher) ? fehlwert : (nachher - vorher) * 1000;
+        d.werte[i].x_wert = d.werte[i + 1].x_wert;
+    }
+    if (n > 0) d.anz_werte = n - 1;
+}
+
+void abzuege_in_prozent(diag_record &d) {
+    for (int i = 1; i <= d.n_werte(); ++i) {
+        auto &y = d.werte[i].y_wert;
+        const long double netto = y[1], steuer = y[2], beitraege = y[3];
+        const long double brutto = netto + steuer + beitraege;
+        y[1] = fehlt(netto) || fehlt(steuer) || fehlt(beitraege) || brutto == 0
+                   ? fehlwert
+                   : (steuer + beitraege) / brutto * 100;
+    }
+}
+
+void versicherte_je_rente(diag_record &d) {
+    // Only the years after the last one with insured persons are left out; a
+    // year without them in between keeps its place with no value.
+    int n = d.n_werte();
+    while (n > 0 && d.werte[n].y_wert[2] < 0) --n;
+    d.anz_werte = n;
+    for (int i = 1; i <= n; ++i) {
+        auto &y = d.werte[i].y_wert;
+        const long double renten = y[1], versicherte = y[2];
+        y[1] = versicherte < 0 || renten <= 0 ? fehlwert : versicherte / renten;
+    }
+}
+
+}  // namespace ableitung
 
 void fill1() {
     diag_record &d = zeichne::gdaten;
@@ -428,7 +468,7 @@ void fill34() {
     d.suff_anzeige = QStringLiteral(" EP");
     d.nachkomma_anzeige = 4;
     d.suff.clear();
-    in_entgeltpunkte(d);
+    ableitung::in_entgeltpunkte(d);
 }
 
 void fill43() {
@@ -455,14 +495,7 @@ void fill47() {
     d.titel2 = QStringLiteral("in Tausend");
     d.anz_datenreihen = 1;
     d.anz_legend = 0;
-    const int n = d.n_werte();
-    for (int i = 1; i < n; ++i) {
-        const long double vorher = d.werte[i].y_wert[1];
-        const long double nachher = d.werte[i + 1].y_wert[1];
-        d.werte[i].y_wert[1] = fehlt(vorher) || fehlt(nachher) ? fehlwert : (nachher - vorher) * 1000;
-        d.werte[i].x_wert = d.werte[i + 1].x_wert;
-    }
-    if (n > 0) d.anz_werte = n - 1;
+    ableitung::zunahme_in_tausend(d);
 }
 
 void fill53() {
@@ -475,14 +508,7 @@ void fill53() {
     d.nachkomma_anzeige = 2;
     d.anz_datenreihen = 1;
     d.anz_legend = 0;
-    for (int i = 1; i <= d.n_werte(); ++i) {
-        auto &y = d.werte[i].y_wert;
-        const long double netto = y[1], steuer = y[2], beitraege = y[3];
-        const long double brutto = netto + steuer + beitraege;
-        y[1] = fehlt(netto) || fehlt(steuer) || fehlt(beitraege) || brutto == 0
-                   ? fehlwert
-                   : (steuer + beitraege) / brutto * 100;
-    }
+    ableitung::abzuege_in_prozent(d);
 }
 
 void fill54() {
@@ -508,7 +534,7 @@ void fill56() {
     d.suff_anzeige = QStringLiteral(" EP");
     d.nachkomma_anzeige = 4;
     d.suff.clear();
-    in_entgeltpunkte(d);
+    ableitung::in_entgeltpunkte(d);
 }
 
 void fill57() {
@@ -616,16 +642,7 @@ void fill66() {
     d.titel1 = QStringLiteral("Verhältnis Versicherte zu Rentnern");
     d.anz_datenreihen = 1;
     d.anz_legend = 0;
-    // Only the years after the last one with insured persons are left out; a
-    // year without them in between keeps its place with no value.
-    int n = d.n_werte();
-    while (n > 0 && d.werte[n].y_wert[2] < 0) --n;
-    d.anz_werte = n;
-    for (int i = 1; i <= n; ++i) {
-        auto &y = d.werte[i].y_wert;
-        const long double renten = y[1], versicherte = y[2];
-        y[1] = versicherte < 0 || renten <= 0 ? fehlwert : versicherte / renten;
-    }
+    ableitung::versicherte_je_rente(d);
 }
 
 void fill67() {
