@@ -237,7 +237,9 @@ TEST_F(FillGraphTest, suffixes_and_decimals_follow_the_settings_table) {
         for (int nr : f.nummern) {
             SCOPED_TRACE(nr);
             const diag_record &g = zeichnen(nr);
-            if (f.suff) EXPECT_EQ(g.suff, QString::fromUtf8(f.suff));
+            if (f.suff) {
+                EXPECT_EQ(g.suff, QString::fromUtf8(f.suff));
+            }
             EXPECT_EQ(g.suff_anzeige, QString::fromUtf8(f.suff_anzeige));
             EXPECT_EQ(g.nachkomma_anzeige, f.nachkomma);
         }
