@@ -28,7 +28,7 @@ Feld<T, Lo, Hi> jahre(T marker, std::initializer_list<std::pair<int, T>> bekannt
 
 template <int Lo, int Hi>
 Feld<zeile2i, Lo, Hi> jahre2(std::int32_t marker,
-                            std::initializer_list<std::pair<int, std::pair<int, int>>> bekannt) {
+                             std::initializer_list<std::pair<int, std::pair<int, int>>> bekannt) {
     Feld<zeile2i, Lo, Hi> f;
     for (auto &z : f) z.fill(marker);
     for (const auto &[jahr, wert] : bekannt) {

@@ -27,16 +27,16 @@ struct fill_fall {
 };
 
 const fill_fall alle_fills[] = {
-    {"1", R_fill::fill1},   {"2", R_fill::fill2},   {"3", R_fill::fill3},
-    {"4", R_fill::fill4},   {"5", R_fill::fill5},   {"6", R_fill::fill6},
-    {"7", R_fill::fill7},   {"31", R_fill::fill31}, {"32", R_fill::fill32},
-    {"34", R_fill::fill34}, {"43", R_fill::fill43}, {"47", R_fill::fill47},
-    {"53", R_fill::fill53}, {"54", R_fill::fill54}, {"56", R_fill::fill56},
-    {"57", R_fill::fill57}, {"59", R_fill::fill59}, {"60", R_fill::fill60},
-    {"61", R_fill::fill61}, {"62", R_fill::fill62}, {"63", R_fill::fill63},
-    {"64", R_fill::fill64}, {"65", R_fill::fill65}, {"66", R_fill::fill66},
-    {"67", R_fill::fill67}, {"68", R_fill::fill68}, {"69", R_fill::fill69},
-    {"70", R_fill::fill70}, {"71", R_fill::fill71}, {"72", R_fill::fill72},
+    {"1", R_fill::fill1},   {"2", R_fill::fill2},        {"3", R_fill::fill3},
+    {"4", R_fill::fill4},   {"5", R_fill::fill5},        {"6", R_fill::fill6},
+    {"7", R_fill::fill7},   {"31", R_fill::fill31},      {"32", R_fill::fill32},
+    {"34", R_fill::fill34}, {"43", R_fill::fill43},      {"47", R_fill::fill47},
+    {"53", R_fill::fill53}, {"54", R_fill::fill54},      {"56", R_fill::fill56},
+    {"57", R_fill::fill57}, {"59", R_fill::fill59},      {"60", R_fill::fill60},
+    {"61", R_fill::fill61}, {"62", R_fill::fill62},      {"63", R_fill::fill63},
+    {"64", R_fill::fill64}, {"65", R_fill::fill65},      {"66", R_fill::fill66},
+    {"67", R_fill::fill67}, {"68", R_fill::fill68},      {"69", R_fill::fill69},
+    {"70", R_fill::fill70}, {"71", R_fill::fill71},      {"72", R_fill::fill72},
     {"73", R_fill::fill73}, {"test", R_fill::fill_test},
 };
 
@@ -373,9 +373,12 @@ TEST_F(ReferenzChart, year_table_charts_cover_their_years) {
         int zeilen, reihen;
     };
     const fall faelle[] = {
-        {"43", R_fill::fill43, "1992", "2016", 25, 1}, {"54", R_fill::fill54, "1950", "2016", 67, 1},
-        {"62", R_fill::fill62, "1960", "2001", 42, 1}, {"63", R_fill::fill63, "1975", "2000", 26, 2},
-        {"64", R_fill::fill64, "1965", "2000", 36, 1}, {"65", R_fill::fill65, "1975", "2000", 26, 1},
+        {"43", R_fill::fill43, "1992", "2016", 25, 1},
+        {"54", R_fill::fill54, "1950", "2016", 67, 1},
+        {"62", R_fill::fill62, "1960", "2001", 42, 1},
+        {"63", R_fill::fill63, "1975", "2000", 26, 2},
+        {"64", R_fill::fill64, "1965", "2000", 36, 1},
+        {"65", R_fill::fill65, "1975", "2000", 26, 1},
     };
     for (const fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -575,16 +578,21 @@ TEST_F(Ableitung, change_of_unemployment_leaves_out_what_is_missing) {
 }
 
 TEST_F(Ableitung, deductions_need_all_three_parts_and_a_gross_wage) {
-    zeilen(1960, {{60, 15, 25}, {60, fehlwert, 25}, {fehlwert, 15, 25}, {60, 15, fehlwert},
-                  {0, 0, 0}});
+    zeilen(1960,
+           {{60, 15, 25}, {60, fehlwert, 25}, {fehlwert, 15, 25}, {60, 15, fehlwert}, {0, 0, 0}});
     R_fill::ableitung::abzuege_in_prozent(*r);
     EXPECT_EQ(r->werte[1].y_wert[1], 40.0L / 100 * 100);
     for (int i = 2; i <= 5; ++i) EXPECT_EQ(r->werte[i].y_wert[1], fehlwert) << i;
 }
 
 TEST_F(Ableitung, insured_per_pension_keeps_inner_gaps_and_drops_trailing_ones) {
-    zeilen(1962, {{8.12L, 25.88L}, {8.3L, fehlwert}, {0, 26.0L}, {fehlwert, 26.1L},
-                  {25.52L, 53.813L}, {25.646L, fehlwert}, {25.7L, fehlwert}});
+    zeilen(1962, {{8.12L, 25.88L},
+                  {8.3L, fehlwert},
+                  {0, 26.0L},
+                  {fehlwert, 26.1L},
+                  {25.52L, 53.813L},
+                  {25.646L, fehlwert},
+                  {25.7L, fehlwert}});
     R_fill::ableitung::versicherte_je_rente(*r);
     ASSERT_EQ(r->anz_werte, 5);
     EXPECT_EQ(r->werte[1].y_wert[1], 25.88L / 8.12L);
@@ -653,6 +661,12 @@ TEST_F(ReferenzChart, derived_charts_follow_their_statistics_chart) {
         for (int i = 1; i <= d.n_werte(); ++i)
             EXPECT_EQ(d.werte[i].x_wert, basis->werte[i + f.weniger].x_wert);
         EXPECT_TRUE(endlich(d));
+    }
+    zeichne::init_graph();
+    R_data::fill45(zeichne::gdaten);
+    if (zeichne::gdaten.anz_werte > 0) {
+        fuelle(R_fill::fill47);
+        EXPECT_EQ(d.werte[1].x_wert, "1961");
     }
     fuelle(R_fill::fill34);
     EXPECT_EQ(d.suff, "");
