@@ -699,3 +699,26 @@ TEST_F(ReferenzChart, insured_per_pension_ends_with_the_last_year_of_insured_per
         EXPECT_NEAR(double(d.werte[1].y_wert[1]), 25880.0 / 8120.0, 1e-12);
     }
 }
+
+TEST_F(ReferenzChart, voluntary_contributions_in_entgeltpunkte_from_the_built_in_amounts) {
+    gesetzliche_werte();
+    for (int vj : {2018, 2020}) {
+        SCOPED_TRACE(vj);
+        R_defs::versionsjahr = vj;
+        fuelle(R_fill::fill34);
+        ASSERT_EQ(d.anz_werte, 2018 - 1957 + 1);
+        EXPECT_EQ(d.werte[d.anz_werte].x_wert, "2018");
+        // 14 DM a month in 1957 at 14 %, against 5043 DM average earnings.
+        EXPECT_NEAR(double(wert("1957", 1)), 14.0 * 1200 / 5043 / 14, 1e-15);
+        EXPECT_EQ(wert("1957", 2), fehlwert);
+        EXPECT_NEAR(double(wert("2018", 1)), 83.70 * 1200 / 38212 / 18.6, 1e-15);
+        EXPECT_NEAR(double(wert("2018", 2)), 83.70 * 1200 / 38212 / 18.6, 1e-15);
+        // No average earnings for 1958 in the parameters: no value.
+        EXPECT_EQ(wert("1958", 1), fehlwert);
+
+        fuelle(R_fill::fill56);
+        EXPECT_EQ(d.anz_werte, 2018 - 1957 + 1);
+        EXPECT_NEAR(double(wert("1957", 1)), 105.0 * 1200 / 5043 / 14, 1e-15);
+        EXPECT_NEAR(double(wert("2018", 1)), 1209.0 * 1200 / 38212 / 18.6, 1e-13);
+    }
+}
