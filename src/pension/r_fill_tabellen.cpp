@@ -39,7 +39,7 @@ Feld<zeile2i, Lo, Hi> jahre2(std::int32_t marker,
 }
 
 // Pensioners by monthly payment in bands of 150 euro, in % (men, women).
-// Source: Deutsche Rentenversicherung, Rentenbestand am 31.12.2016; all rows.
+// Source: Deutsche Rentenversicherung (Stand 31.12.2016); all rows.
 constexpr float sch_neu_werte[11][2] = {
     {0.5F, 0.4F},   {1.0F, 1.9F},   {1.5F, 3.3F},   {3.5F, 7.3F},
     {7.6F, 16.7F},  {13.2F, 26.3F}, {17.2F, 20.4F}, {17.7F, 11.1F},
