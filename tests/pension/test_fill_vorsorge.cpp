@@ -293,3 +293,26 @@ TEST_F(Vorsorge, chart_930_keeps_amounts_title_and_nine_legends) {
                               "sonstige monatliche Absicherungen", "", "", "", "Versorgungslücke"};
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(g.legend[i], U(legenden[i - 1])) << i;
 }
+
+TEST_F(Vorsorge, counts_of_a_prepared_record_are_clipped) {
+    // Mend: a count from elsewhere never leads past the rows.
+    const struct {
+        const char *name;
+        int anz_werte, erwartet;
+    } faelle[] = {{"too many rows", 600, 500}, {"negative rows", -5, 0}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (auto fill : {fill920, fill925, fill930}) {
+            eingaben_leeren();
+            zeichne::init_graph();
+            for (auto *q : {&R_defs::va_av_bei_beginn, &R_defs::va_kapitalbedarf, &R_defs::va_av_ab_beginn}) {
+                q->vorgabe_100prozent = 1000;
+                q->anz_werte = f.anz_werte;
+                q->werte[500].y_wert[1] = -5;  // a debt in the last row
+            }
+            EXPECT_NO_THROW(fill(*er));
+            EXPECT_EQ(g.anz_werte, f.erwartet);
+            erwarte_endlich(g);
+        }
+    }
+}
