@@ -59,7 +59,8 @@ QString titel2(ergebnis_record &er) {
                R_defs2::monat_kurz(p.ehe_ende.mon) +
                String_f::ganzzahl_to_string(1900 + p.ehe_ende.jahr, 5) + s(" (bei Beginn am ") +
                Datum_f::date_to_string(er.rentenbeginn) + QLatin1Char(')');
-    const datum &ab = er.rententyp == 22 ? er.grosse_witwen.termin_sterbevierteljahr : er.rentenbeginn;
+    const datum &ab =
+        er.rententyp == 22 ? er.grosse_witwen.termin_sterbevierteljahr : er.rentenbeginn;
     return R_hlp6::name_rente(er) + s(" ab ") + Datum_f::date_to_string(ab) + s(" / ") +
            R_defs2::mk_rechtsstand(er.rechtsstand);
 }
@@ -93,20 +94,21 @@ QString text(ergebnis_record &er, double rw, double ro) {
     const auto V = [euro](double x) {
         return String_f::spaces_to_160(String_f::trim(R_defs2::ar_darstellen(x, euro)));
     };
-    const QString st = s(" (Stand: ") + R_defs2::monat_kurz(m) + QLatin1Char('/') + QString::number(j) +
-                       s(").#");
+    const QString st =
+        s(" (Stand: ") + R_defs2::monat_kurz(m) + QLatin1Char('/') + QString::number(j) + s(").#");
     QString t = s("Das Dia$gramm stellt die Zu$sam$men$set$zung der mo$nat$li$chen Ren$te dar.#");
     const bool west = er.a_rv_eps_west + er.knrv_eps_west > 0;
     const bool ost = er.a_rv_eps_ost + er.knrv_eps_ost > 0;
     if (west && ost) {
         t += s("Für je 1 Jahr mit ei$nem Durch$schnitts$ver$dienst in den al$ten") +
-             s(" Bun$des$län$dern (=1 EP) be$trägt die Ren$te ") + s("des Ver$si$cher$ten ") + V(rw) + st +
-             s("Für je 1 Jahr mit ei$nem Durch$schnitts$ver$dienst in den neu$en") +
+             s(" Bun$des$län$dern (=1 EP) be$trägt die Ren$te ") + s("des Ver$si$cher$ten ") +
+             V(rw) + st + s("Für je 1 Jahr mit ei$nem Durch$schnitts$ver$dienst in den neu$en") +
              s(" Bun$des$län$dern be$trägt die Ren$te ") + s("des Ver$si$cher$ten ") + V(ro) + st;
     } else {
         t += s("Für je 1 Jahr mit ei$nem Durch$schnitts$ver$dienst") +
              (west ? QString() : s(" in den neu$en Bun$des$län$dern")) +
-             s(" (=1 EP) be$trägt die Ren$te ") + s("des Ver$si$cher$ten ") + V(west ? rw : ro) + st;
+             s(" (=1 EP) be$trägt die Ren$te ") + s("des Ver$si$cher$ten ") + V(west ? rw : ro) +
+             st;
     }
     const long double z = er.zugangsfaktor;
     if (z < 1)
@@ -116,17 +118,20 @@ QString text(ergebnis_record &er, double rw, double ro) {
         t += s("We$gen spä$te$rer In$an$spruch$nah$me ist die$se Ren$te um ") +
              prozent_eine_stelle((z - 1) * 100) + s("% er$höht.#");
     if (er.knrv_eps_west + er.knrv_eps_ost > 0)
-        t += s("Die Bei$trä$ge zur knapp$schaft$li$chen Ren$ten$ver$si$che$rung sind hö$her als die ") +
+        t += s("Die Bei$trä$ge zur knapp$schaft$li$chen Ren$ten$ver$si$che$rung sind hö$her als "
+               "die ") +
              s("Bei$trä$ge zur all$ge$mei$nen Ren$ten$ver$si$che$rung. Mit dem ") +
-             s("Mehr$be$trag wird der Teil der Ren$te fi$nan$ziert, wel$cher ei$ne Be$triebs$ren$te ") +
-             s("er$set$zen soll. Des$halb sind knapp$schaft$li$che Zei$ten ein Drit$tel mehr wert.#");
+             s("Mehr$be$trag wird der Teil der Ren$te fi$nan$ziert, wel$cher ei$ne "
+               "Be$triebs$ren$te ") +
+             s("er$set$zen soll. Des$halb sind knapp$schaft$li$che Zei$ten ein Drit$tel mehr "
+               "wert.#");
     t += s("EP = Ent$gelt$punk$te");
     return t;
 }
 
 // Adds one component row unless its EP value rounds to nothing.
-void dazu(ergebnis_record &er, long double wert, long double raf, long double r, const QString &label,
-          std::uint8_t farbe, bool sind_pep) {
+void dazu(ergebnis_record &er, long double wert, long double raf, long double r,
+          const QString &label, std::uint8_t farbe, bool sind_pep) {
     String_f::runde(wert, 4);
     if (wert == 0) return;
     Typendef::diag_zeile *zeile = neue_zeile(zeichne::gdaten, QString());
@@ -135,10 +140,11 @@ void dazu(ergebnis_record &er, long double wert, long double raf, long double r,
     const QString einheit = sind_pep ? QStringLiteral("p") : QString();
     long double w = wert * raf * r * z;
     String_f::runde(w, 2);
-    zeile->x_wert = label + QStringLiteral(" (") + String_f::trim(String_f::numerisch4_to_string(wert, 8)) +
-                    QLatin1Char(' ') + einheit + QStringLiteral("EP/ ") +
-                    String_f::trim(R_defs2::komma_zwei_waehrung(w, 11, er.renten_in_euro_ausgeben)) +
-                    QLatin1Char(')');
+    zeile->x_wert =
+        label + QStringLiteral(" (") + String_f::trim(String_f::numerisch4_to_string(wert, 8)) +
+        QLatin1Char(' ') + einheit + QStringLiteral("EP/ ") +
+        String_f::trim(R_defs2::komma_zwei_waehrung(w, 11, er.renten_in_euro_ausgeben)) +
+        QLatin1Char(')');
     zeile->y_wert[1] = w;
     zeile->farbnr = farbe;
 }
@@ -152,13 +158,16 @@ void fill998(ergebnis_record &er) {
     g.titel1 = person_titel(s("Monatsrente für "));
     g.titel2 = titel2(er);
     if (er.rententyp == 21 && er.eu.gegeben != 1)
-        g.kommentar = s("Die Anspruchsvoraussetzungen für die Zahlung der Erwerbsminderungsrente fehlen!");
+        g.kommentar =
+            s("Die Anspruchsvoraussetzungen für die Zahlung der Erwerbsminderungsrente fehlen!");
     g.anz_datenreihen = 1;
     g.anz_werte = 0;
 
     // Pension values are euro for a start after 2001, DM before.
-    double rw = double(er.rententyp == 22 ? er.rentenwert_west_3_nach_tod : er.aktueller_rentenwert_west);
-    double ro = double(er.rententyp == 22 ? er.rentenwert_ost_3_nach_tod : er.aktueller_rentenwert_ost);
+    double rw =
+        double(er.rententyp == 22 ? er.rentenwert_west_3_nach_tod : er.aktueller_rentenwert_west);
+    double ro =
+        double(er.rententyp == 22 ? er.rentenwert_ost_3_nach_tod : er.aktueller_rentenwert_ost);
     const bool a = er.rentenbeginn.jahr > 101;
     if (a != euro) {
         rw = double(R_defs2::dm_euro_5(rw, a, euro));
@@ -180,22 +189,30 @@ void fill998(ergebnis_record &er) {
          er.z_versorg_abschl_anv_ost, true, zweig::anv, gebiet::ost, 3, false, false},
         {"Abschlag aus Versorgungsausgleich KnRV Ost", er.versorg_abschlag_knrv_ost,
          er.z_versorg_abschl_knrv_ost, true, zweig::knrv, gebiet::ost, 3, false, false},
-        {"Beitragszeiten A-RV West", er.a_rv_eps_aus_btr_west - er.ep_kez_a_rv_west - er.stoerfaelle_a_rv_west,
-         er.z_a_rv_eps_aus_btr_west - er.z_ep_kez_a_rv_west - er.z_stoerfaelle_a_rv_west, false, zweig::anv, gebiet::west, 1, false, false},
-        {"Beitragszeiten KnRV West", er.knrv_eps_aus_btr_west - er.ep_kez_knrv_west - er.stoerfaelle_knrv_west,
-         er.z_knrv_eps_aus_btr_west - er.z_ep_kez_knrv_west - er.z_stoerfaelle_knrv_west, false, zweig::knrv, gebiet::west, 1, false, false},
-        {"Beitragszeiten A-RV Ost", er.a_rv_eps_aus_btr_ost - er.ep_kez_a_rv_ost - er.stoerfaelle_a_rv_ost,
-         er.z_a_rv_eps_aus_btr_ost - er.z_ep_kez_a_rv_ost - er.z_stoerfaelle_a_rv_ost, false, zweig::anv, gebiet::ost, 1, false, false},
-        {"Beitragszeiten KnRV Ost", er.knrv_eps_aus_btr_ost - er.ep_kez_knrv_ost - er.stoerfaelle_knrv_ost,
-         er.z_knrv_eps_aus_btr_ost - er.z_ep_kez_knrv_ost - er.z_stoerfaelle_knrv_ost, false, zweig::knrv, gebiet::ost, 1, false, false},
+        {"Beitragszeiten A-RV West",
+         er.a_rv_eps_aus_btr_west - er.ep_kez_a_rv_west - er.stoerfaelle_a_rv_west,
+         er.z_a_rv_eps_aus_btr_west - er.z_ep_kez_a_rv_west - er.z_stoerfaelle_a_rv_west, false,
+         zweig::anv, gebiet::west, 1, false, false},
+        {"Beitragszeiten KnRV West",
+         er.knrv_eps_aus_btr_west - er.ep_kez_knrv_west - er.stoerfaelle_knrv_west,
+         er.z_knrv_eps_aus_btr_west - er.z_ep_kez_knrv_west - er.z_stoerfaelle_knrv_west, false,
+         zweig::knrv, gebiet::west, 1, false, false},
+        {"Beitragszeiten A-RV Ost",
+         er.a_rv_eps_aus_btr_ost - er.ep_kez_a_rv_ost - er.stoerfaelle_a_rv_ost,
+         er.z_a_rv_eps_aus_btr_ost - er.z_ep_kez_a_rv_ost - er.z_stoerfaelle_a_rv_ost, false,
+         zweig::anv, gebiet::ost, 1, false, false},
+        {"Beitragszeiten KnRV Ost",
+         er.knrv_eps_aus_btr_ost - er.ep_kez_knrv_ost - er.stoerfaelle_knrv_ost,
+         er.z_knrv_eps_aus_btr_ost - er.z_ep_kez_knrv_ost - er.z_stoerfaelle_knrv_ost, false,
+         zweig::knrv, gebiet::ost, 1, false, false},
         {"Kindererziehungszeiten A-RV West", er.pauschale_kez_a_rv_west,
          er.z_pauschale_kez_a_rv_west, false, zweig::anv, gebiet::west, 2, false, false},
         {"Kindererziehungszeiten KnRV West", er.pauschale_kez_knrv_west,
          er.z_pauschale_kez_knrv_west, false, zweig::knrv, gebiet::west, 2, false, false},
-        {"Kindererziehungszeiten A-RV Ost", er.pauschale_kez_a_rv_ost,
-         er.z_pauschale_kez_a_rv_ost, false, zweig::anv, gebiet::ost, 2, false, false},
-        {"Kindererziehungszeiten KnRV Ost", er.pauschale_kez_knrv_ost,
-         er.z_pauschale_kez_knrv_ost, false, zweig::knrv, gebiet::ost, 2, false, false},
+        {"Kindererziehungszeiten A-RV Ost", er.pauschale_kez_a_rv_ost, er.z_pauschale_kez_a_rv_ost,
+         false, zweig::anv, gebiet::ost, 2, false, false},
+        {"Kindererziehungszeiten KnRV Ost", er.pauschale_kez_knrv_ost, er.z_pauschale_kez_knrv_ost,
+         false, zweig::knrv, gebiet::ost, 2, false, false},
         {"Zuschlag für vor '92 geborene Kinder A-RV West", er.pep_zuschlag_kez_a_rv_west,
          er.z_pep_zuschlag_kez_a_rv_west, false, zweig::anv, gebiet::west, 2, true, false},
         {"Zuschlag für vor '92 geborene Kinder KnRV West", er.pep_zuschlag_kez_knrv_west,
@@ -212,22 +229,22 @@ void fill998(ergebnis_record &er) {
          er.z_bgm_zuschlag_anv_ost, false, zweig::anv, gebiet::ost, 4, false, false},
         {"Zuschläge für beitragsgeminderte Zeiten KnRV Ost", er.bgm_zuschlag_knrv_ost,
          er.z_bgm_zuschlag_knrv_ost, false, zweig::knrv, gebiet::ost, 4, false, false},
-        {"beitragsfreie Zeiten A-RV West", er.bfz_wert_anv_west,
-         er.z_bfz_wert_anv_west, false, zweig::anv, gebiet::west, 5, false, false},
-        {"beitragsfreie Zeiten KnRV West", er.bfz_wert_knrv_west,
-         er.z_bfz_wert_knrv_west, false, zweig::knrv, gebiet::west, 5, false, false},
-        {"beitragsfreie Zeiten A-RV Ost", er.bfz_wert_anv_ost,
-         er.z_bfz_wert_anv_ost, false, zweig::anv, gebiet::ost, 5, false, false},
-        {"beitragsfreie Zeiten KnRV Ost", er.bfz_wert_knrv_ost,
-         er.z_bfz_wert_knrv_ost, false, zweig::knrv, gebiet::ost, 5, false, false},
-        {"Leistungszuschlag West", er.leistungszuschlag_west,
-         er.z_leistungszuschlag_west, false, zweig::knrv, gebiet::west, 7, false, false},
-        {"Leistungszuschlag Ost", er.leistungszuschlag_ost,
-         er.z_leistungszuschlag_ost, false, zweig::knrv, gebiet::ost, 7, false, false},
-        {"Kinderkomponente West", er.ep_diagr_kikomp_west,
-         0, false, zweig::anv, gebiet::west, 2, true, true},
-        {"Kinderkomponente Ost", er.ep_diagr_kikomp_ost,
-         0, false, zweig::anv, gebiet::ost, 2, true, true},
+        {"beitragsfreie Zeiten A-RV West", er.bfz_wert_anv_west, er.z_bfz_wert_anv_west, false,
+         zweig::anv, gebiet::west, 5, false, false},
+        {"beitragsfreie Zeiten KnRV West", er.bfz_wert_knrv_west, er.z_bfz_wert_knrv_west, false,
+         zweig::knrv, gebiet::west, 5, false, false},
+        {"beitragsfreie Zeiten A-RV Ost", er.bfz_wert_anv_ost, er.z_bfz_wert_anv_ost, false,
+         zweig::anv, gebiet::ost, 5, false, false},
+        {"beitragsfreie Zeiten KnRV Ost", er.bfz_wert_knrv_ost, er.z_bfz_wert_knrv_ost, false,
+         zweig::knrv, gebiet::ost, 5, false, false},
+        {"Leistungszuschlag West", er.leistungszuschlag_west, er.z_leistungszuschlag_west, false,
+         zweig::knrv, gebiet::west, 7, false, false},
+        {"Leistungszuschlag Ost", er.leistungszuschlag_ost, er.z_leistungszuschlag_ost, false,
+         zweig::knrv, gebiet::ost, 7, false, false},
+        {"Kinderkomponente West", er.ep_diagr_kikomp_west, 0, false, zweig::anv, gebiet::west, 2,
+         true, true},
+        {"Kinderkomponente Ost", er.ep_diagr_kikomp_ost, 0, false, zweig::anv, gebiet::ost, 2, true,
+         true},
         {"Zuschlag aus Versorgungsausgleich A-RV West", er.versorg_zuschlag_anv_west,
          er.z_versorg_zuschl_anv_west, false, zweig::anv, gebiet::west, 3, false, false},
         {"Zuschlag aus Versorgungsausgleich KnRV West", er.versorg_zuschlag_knrv_west,
@@ -264,7 +281,8 @@ void fill998(ergebnis_record &er) {
         long double raf = b.z == zweig::knrv ? raf_knrv : raf_anv;
         if (b.abzug) raf = -raf;
         const QString label = b.nur_witwen ? gekuerzt + s(b.label) : s(b.label);
-        dazu(er, zeitraum ? b.ep_zeitraum : b.ep, raf, b.geb == gebiet::ost ? ro : rw, label, b.farbe, b.sind_pep);
+        dazu(er, zeitraum ? b.ep_zeitraum : b.ep, raf, b.geb == gebiet::ost ? ro : rw, label,
+             b.farbe, b.sind_pep);
     }
 
     if (er.hv_steigerungsbetraege > 0) {
@@ -272,7 +290,8 @@ void fill998(ergebnis_record &er) {
         const long double hv = R_defs2::dm_euro_2(er.hv_steigerungsbetraege, false, euro) * f;
         if (Typendef::diag_zeile *z = neue_zeile(g, QString())) {
             z->x_wert = s("Höherversicherung (") +
-                        String_f::trim(R_defs2::komma_zwei_waehrung(hv, 10, euro)) + QLatin1Char(')');
+                        String_f::trim(R_defs2::komma_zwei_waehrung(hv, 10, euro)) +
+                        QLatin1Char(')');
             z->y_wert[1] = hv;
             z->farbnr = 4;
         }

@@ -108,8 +108,8 @@ void rentenwert_satz(QString &etext, int nr, const diag_record &g, const ergebni
             if (nr == 900)
                 etext += QLatin1Char('.');
             else if (p.rentenanpassungssatz_west + p.rentenanpassungssatz_ost > 0)
-                etext += s(" mit ei$ner jähr$li$chen Er$hö$hung um ") + W + s("% (West) bzw. ") + O +
-                         s("% (Ost).");
+                etext += s(" mit ei$ner jähr$li$chen Er$hö$hung um ") + W + s("% (West) bzw. ") +
+                         O + s("% (Ost).");
             else
                 etext += QLatin1Char('.');
         }
@@ -132,8 +132,9 @@ void rentenwert_satz(QString &etext, int nr, const diag_record &g, const ergebni
             if (ende_danach) {
                 if (steigt)
                     etext += s3 + D() + s(" jähr$li$ch um ") + W + s("% (West) bzw. ") + O +
-                             s("% (Ost) er$höht ") + s("so$wie ei$ne Preis$stei$ge$rungs$ra$te von ") +
-                             P + s("% be$rück$sich$tigt.#");
+                             s("% (Ost) er$höht ") +
+                             s("so$wie ei$ne Preis$stei$ge$rungs$ra$te von ") + P +
+                             s("% be$rück$sich$tigt.#");
                 else
                     etext += s3 + D() + s(" un$ver$än$dert un$ter$stellt.#");
             }
@@ -179,11 +180,12 @@ void anspruch_text(QString &etext, const diag_record &g) {
     if (Datum_f::datum_kleiner(b, g65)) {
         const QString x = Datum_f::datum_kleiner(bis, R_defs::tagesdatum) ? QStringLiteral("and")
                                                                           : QStringLiteral("eht");
-        etext += s("Bei Er$werbs$min$de$rung am ") + Datum_f::date_to_string(bis) +
-                 s(" (Ren$ten$be$ginn ") + Datum_f::date_to_string(b) + s(") be$st") + x +
-                 s(" noch An$spruch auf ") +
-                 s("ei$ne Ren$te. In Aus$nah$me$fäl$len kann der An$spruch auch da$rü$ber hi$naus ") +
-                 s("wei$ter be$ste$hen.");
+        etext +=
+            s("Bei Er$werbs$min$de$rung am ") + Datum_f::date_to_string(bis) +
+            s(" (Ren$ten$be$ginn ") + Datum_f::date_to_string(b) + s(") be$st") + x +
+            s(" noch An$spruch auf ") +
+            s("ei$ne Ren$te. In Aus$nah$me$fäl$len kann der An$spruch auch da$rü$ber hi$naus ") +
+            s("wei$ter be$ste$hen.");
     } else {
         etext += s("Die An$spruchs$vor$aus$set$zun$gen sind für al$le ") +
                  s("im Dia$gramm dar$ge$stell$ten Er$werbs$min$de$rungs$ren$ten ge$ge$ben.");
@@ -220,11 +222,13 @@ void alters_werte(QString &etext, int nr, diag_record &g, const ergebnis_record 
         return;
     }
     if (g.abschlagsfrei_vor_regar_schlechter)
-        zeilen << s("(--) Teil$ren$te zur ab$schlags$frei$en AR nie$dri$ger als Teil$ren$te der AR mit "
-                    "Ab$schlä$gen");
+        zeilen << s(
+            "(--) Teil$ren$te zur ab$schlags$frei$en AR nie$dri$ger als Teil$ren$te der AR mit "
+            "Ab$schlä$gen");
     if (g.regar_schlechter)
-        zeilen << s("(-) Re$gel$al$ters$ren$te nie$dri$ger als vor$zei$ti$ge Al$ters$ren$te ab "
-                    "Re$gel$al$ter");
+        zeilen << s(
+            "(-) Re$gel$al$ters$ren$te nie$dri$ger als vor$zei$ti$ge Al$ters$ren$te ab "
+            "Re$gel$al$ter");
     for (int i = 0; i < zeilen.size(); ++i) {
         etext += zeilen[i];
         if (i + 1 < zeilen.size() && !zeilen[i].endsWith(QLatin1Char('\r')))
@@ -234,16 +238,17 @@ void alters_werte(QString &etext, int nr, diag_record &g, const ergebnis_record 
 
 void alters_legenden(diag_record &g) {
     static const char *const namen[] = {
-        "Regelaltersrente",         "für langjährig Versicherte",     "wegen Arbeitslosigkeit",
-        "für bes. langjährig Versicherte", "für Schwerbehinderte",    "für Frauen",
+        "Regelaltersrente",          "für langjährig Versicherte",
+        "wegen Arbeitslosigkeit",    "für bes. langjährig Versicherte",
+        "für Schwerbehinderte",      "für Frauen",
         "nach Altersteilzeitarbeit", "für Bergleute unter Tage"};
     for (int i = 1; i <= 8; ++i) g.legend[i] = s(namen[i - 1]);
 }
 
 void bestandteil_legenden(diag_record &g, bool einzeln) {
-    static const char *const namen[] = {"Beitragszeit",           "Kindererziehung",
-                                        "Mindestentgeltpunkte",   "beitragsgeminderte Zeit",
-                                        "beitragsfreie Zeit",     "sonstige"};
+    static const char *const namen[] = {"Beitragszeit",         "Kindererziehung",
+                                        "Mindestentgeltpunkte", "beitragsgeminderte Zeit",
+                                        "beitragsfreie Zeit",   "sonstige"};
     for (int i = 1; i <= 6; ++i) g.legend[i] = einzeln ? s(namen[i - 1]) : QString();
     if (!einzeln) g.legend[1] = s("Rentenbetrag (Anspruch gegeben)");
     g.legend[7].clear();
@@ -323,9 +328,10 @@ void tausche_datenreihe(diag_record &gdaten, int reihe1, int reihe2) {
 void fill900(ergebnis_record &er) {
     diag_record &g = zeichne::gdaten;
     kopiere(g, R_defs::eu_diag_daten);
-    titel(g, titel_vortext_900,
-          s("Entwicklung einer vollen Erwerbsminderungsrente (") + rechtsstand(er) + QLatin1Char(')'),
-          s(x_titel_standard));
+    titel(
+        g, titel_vortext_900,
+        s("Entwicklung einer vollen Erwerbsminderungsrente (") + rechtsstand(er) + QLatin1Char(')'),
+        s(x_titel_standard));
     if (!R_defs::berater) {
         for (int n = 1; n <= g.n_werte(); ++n) {
             auto &y = g.werte[n].y_wert;
@@ -353,16 +359,18 @@ void fill901(ergebnis_record &er) {
     const auto &p = R_defs::person;
     kopiere(g, R_defs::hv_diag_daten);
     const QString gs = p.anrede == 2 ? QStringLiteral("r") : QStringLiteral("n");
-    titel(g, "Absicherung des Ehepartners - ",
-          s("Entwicklung einer Witwe") + gs + s("rente (") + rechtsstand(er) + QLatin1Char(')'),
-          p.anzahl_ehen > 0 && p.familienstand == 1
-              ? s("Rentenbeginn (oben) / Lebensalter in Jahren + Monaten (Mitte Versicherter/ unten "
-                  "Ehepartner)")
-              : s(x_titel_standard));
+    titel(
+        g, "Absicherung des Ehepartners - ",
+        s("Entwicklung einer Witwe") + gs + s("rente (") + rechtsstand(er) + QLatin1Char(')'),
+        p.anzahl_ehen > 0 && p.familienstand == 1
+            ? s("Rentenbeginn (oben) / Lebensalter in Jahren + Monaten (Mitte Versicherter/ unten "
+                "Ehepartner)")
+            : s(x_titel_standard));
     QString etext = s("Das Dia$gramm stellt die Ent$wick$lung der Wit$we") + gs + s("$ren$te ") +
                     s("mit Ren$ten$be$ginn 3 Mo$na$te nach Tod (Ster$be$vier$tel$jahr) dar.#");
     if (p.familienstand != 1)
-        etext += s("Ge$zeigt wird eine gro$ße Wit$we") + gs + s("$ren$te. Da$mit wird un$ter$stellt, dass ") +
+        etext += s("Ge$zeigt wird eine gro$ße Wit$we") + gs +
+                 s("$ren$te. Da$mit wird un$ter$stellt, dass ") +
                  s("ein künf$ti$ger Ehe$part$ner min$des$tens 47 Jah$re alt ist.#");
     zeiten_satz(etext, 901, er);
     rentenwert_satz(etext, 901, g, er);
@@ -385,21 +393,22 @@ void fill902(ergebnis_record &er) {
 }
 
 void fill903(ergebnis_record &er) {
-    alters_diagramm(903, R_defs::ar_kaufkraft_diag_daten, er, "Absicherung im Alter für ",
-                    s("Entwicklung der KAUFKRAFT-Altersrente (") + rechtsstand(er) + QLatin1Char(')'),
-                    s(x_titel_standard), einleitung_902_903);
+    alters_diagramm(
+        903, R_defs::ar_kaufkraft_diag_daten, er, "Absicherung im Alter für ",
+        s("Entwicklung der KAUFKRAFT-Altersrente (") + rechtsstand(er) + QLatin1Char(')'),
+        s(x_titel_standard), einleitung_902_903);
     diag_record &g = zeichne::gdaten;
     g.legend[9] = s("Kaufkraftverlust durch Inflation");
     g.anz_legend = 9;
 }
 
 void fill904(ergebnis_record &er) {
-    alters_diagramm(
-        904, R_defs::eu_vgl_av_diag_daten, er, "Günstigste Rentenart im Alter für ",
-        s("Entwicklung der Alters- bzw. Erwerbsminderungsrente (") + rechtsstand(er) + QLatin1Char(')'),
-        s(x_titel_standard),
-        "Das Dia$gramm stellt für je$den mög$li$chen Ren$ten$be$ginn$ter$min bis zur "
-        "Re$gel$al$ters$gren$ze die je$weils höchs$te Ren$te dar.#");
+    alters_diagramm(904, R_defs::eu_vgl_av_diag_daten, er, "Günstigste Rentenart im Alter für ",
+                    s("Entwicklung der Alters- bzw. Erwerbsminderungsrente (") + rechtsstand(er) +
+                        QLatin1Char(')'),
+                    s(x_titel_standard),
+                    "Das Dia$gramm stellt für je$den mög$li$chen Ren$ten$be$ginn$ter$min bis zur "
+                    "Re$gel$al$ters$gren$ze die je$weils höchs$te Ren$te dar.#");
     diag_record &g = zeichne::gdaten;
     g.legend[9].clear();
     g.legend[10] = s("Mehrbetrag bei voller Erwerbsminderung");
@@ -416,10 +425,11 @@ void hinzuverdienst(const diag_record &quelle, const ergebnis_record &er, const 
     titel(g, "Hinzuverdienst für ", s(titel2), s("Hinzuverdienst (monatlich/jährlich)"));
     g.etext = s(einleitung);
     const int t = er.rententyp;
-    const bool altersrente = (t >= 1 && t <= 20) || t == 35 || t == 36 || t == 40 || t == 41 ||
-                             t == 45 || t == 46;
-    g.legend[1] = altersrente && er.rentenart > 1 ? s("Rente ") + R_defs2::fruehest_name(er.rentenart)
-                                                  : s("nicht verfügbar");
+    const bool altersrente =
+        (t >= 1 && t <= 20) || t == 35 || t == 36 || t == 40 || t == 41 || t == 45 || t == 46;
+    g.legend[1] = altersrente && er.rentenart > 1
+                      ? s("Rente ") + R_defs2::fruehest_name(er.rentenart)
+                      : s("nicht verfügbar");
     g.legend[2] = s("volle Erwerbsminderungsrente");
     g.legend[3] = s("halbe Erwerbsminderungsrente");
     g.anz_legend = 3;
@@ -428,11 +438,11 @@ void hinzuverdienst(const diag_record &quelle, const ergebnis_record &er, const 
 }  // namespace
 
 void fill905(ergebnis_record &er) {
-    hinzuverdienst(R_defs::hinzu_diag_daten_rente, er,
-                   "Rentenhöhe bei unterschiedlich hohem Hinzuverdienst",
-                   "Das Dia$gramm stellt den ver$blei$ben$den Ren$ten$be$trag bei Hin$zu$ver$dienst "
-                   "dar.#Die mo$nat$li$chen Wer$te sind ein Durch$schnitts$be$trag bei 12 "
-                   "Mo$na$ten Ren$ten$be$zug");
+    hinzuverdienst(
+        R_defs::hinzu_diag_daten_rente, er, "Rentenhöhe bei unterschiedlich hohem Hinzuverdienst",
+        "Das Dia$gramm stellt den ver$blei$ben$den Ren$ten$be$trag bei Hin$zu$ver$dienst "
+        "dar.#Die mo$nat$li$chen Wer$te sind ein Durch$schnitts$be$trag bei 12 "
+        "Mo$na$ten Ren$ten$be$zug");
 }
 
 void fill906(ergebnis_record &er) {
@@ -447,13 +457,13 @@ void fill907(ergebnis_record &er) {
     // The chart is an optional part of a printed result: whatever goes wrong
     // here must not end the document, so the chart keeps what was written.
     try {
-        alters_diagramm(907, R_defs::ar_optimal_diag_daten, er, "optimaler Altersrentenbeginn für ",
-                        s("Rentenertrag bis zur Regelaltersgrenze (") + rechtsstand(er) +
-                            QLatin1Char(')'),
-                        s("Rentenbeginn (oben)/Lebensalter bei Rentenbeginn (Mitte)/Rentenertrag "
-                          "aufgezehrt ab Lebensalter (unten)"),
-                        "Das Dia$gramm stellt für je$den mög$li$chen Ren$ten$be$ginn$ter$min bis "
-                        "zum Er$rei$chen der Re$gel$al$ters$gren$ze den Ren$ten$er$trag dar.#");
+        alters_diagramm(
+            907, R_defs::ar_optimal_diag_daten, er, "optimaler Altersrentenbeginn für ",
+            s("Rentenertrag bis zur Regelaltersgrenze (") + rechtsstand(er) + QLatin1Char(')'),
+            s("Rentenbeginn (oben)/Lebensalter bei Rentenbeginn (Mitte)/Rentenertrag "
+              "aufgezehrt ab Lebensalter (unten)"),
+            "Das Dia$gramm stellt für je$den mög$li$chen Ren$ten$be$ginn$ter$min bis "
+            "zum Er$rei$chen der Re$gel$al$ters$gren$ze den Ren$ten$er$trag dar.#");
         diag_record &g = zeichne::gdaten;
         g.legend[9] = s("Summe der Kürzungsbeträge wegen Hinzuverdienst");
         g.legend[10] = s("Summe Hinzuverdienste");

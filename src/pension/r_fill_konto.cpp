@@ -58,8 +58,9 @@ QString zeitraum_titel(const ergebnis_record &er) {
     const auto &p = R_defs::person;
     return s("Altersrente aus Zeitraum von ") + R_defs2::monat_kurz(p.ehe_start.mon) +
            String_f::ganzzahl_to_string(1900 + p.ehe_start.jahr, 5) + s(" bis ") +
-           R_defs2::monat_kurz(p.ehe_ende.mon) + String_f::ganzzahl_to_string(1900 + p.ehe_ende.jahr, 5) +
-           s(" (bei Beginn am ") + Datum_f::date_to_string(er.rentenbeginn) + QLatin1Char(')');
+           R_defs2::monat_kurz(p.ehe_ende.mon) +
+           String_f::ganzzahl_to_string(1900 + p.ehe_ende.jahr, 5) + s(" (bei Beginn am ") +
+           Datum_f::date_to_string(er.rentenbeginn) + QLatin1Char(')');
 }
 
 // The common part: titles, the span of years and the rows.
@@ -75,8 +76,9 @@ jahre konto(ergebnis_record &er, const char *vortext, bool mit_geburtsdatum, boo
     if (er.rententyp == 24)
         g.titel2 = zeitraum_titel(er);
     else
-        g.titel2 = QLatin1Char('(') + rentenname(er) + s(" ab ") + Datum_f::date_to_string(er.rentenbeginn) +
-                   s(" / ") + R_defs2::mk_rechtsstand(er.rechtsstand) + QLatin1Char(')');
+        g.titel2 = QLatin1Char('(') + rentenname(er) + s(" ab ") +
+                   Datum_f::date_to_string(er.rentenbeginn) + s(" / ") +
+                   R_defs2::mk_rechtsstand(er.rechtsstand) + QLatin1Char(')');
 
     const int yb = 1900 + p.geburtsdatum.jahr;
     const int yc = 1900 + p.berechnungsdatum.jahr;
@@ -211,17 +213,18 @@ void fill996(ergebnis_record &er) {
     // The total is that of the lines shown above it.
     if (gezeigt > 1) etext += zeile(s("insgesamt:²"), insgesamt);
     if (!etext.endsWith(QLatin1Char('#'))) etext[etext.size() - 1] = QLatin1Char('#');
-    etext += s("Der Bei$trags$auf$wand kann we$gen der auf die Ren$ten$be$rech$nung ") +
-             s("aus$ge$rich$te$ten Da$ten$er$fas$sung nicht ge$nau be$stimmt wer$den. ") +
-             s("Die Be$trä$ge um$fas$sen we$der Bei$trags$zei$ten ohne Un$ter$la$gen ") +
-             s("noch Zei$ten der Kin$der$er$zie$hung, nach dem FRG oder im Mar$ken$ver$fah$ren ") +
-             s("vor 1957. In den neu$en Bun$des$län$dern wa$ren für Wehr$dienst vor Ok$to$ber ") +
-             s("1990 kei$ne Bei$trä$ge zu zah$len. Für 'tat$säch$li$che Ar$beits$ver$dien$ste' ") +
-             s("und Über$ent$gel$te wird kein Bei$trags$auf$wand er$mit$telt; bei Zei$ten in ") +
-             s("Zu$satz- und Son$der$ver$sor$gun$gen so$wie bei Reichs$bahn und -post kön$nen ") +
-             s("er$heb$li$che Ab$wei$chun$gen vor$kom$men.#") +
-             s("Die Dar$stel$lung der ge$tra$ge$nen Bei$trä$ge kann aus Ver$ein$fa$chungs$grün$den ") +
-             s("von der Rechts$la$ge ab$wei$chen.");
+    etext +=
+        s("Der Bei$trags$auf$wand kann we$gen der auf die Ren$ten$be$rech$nung ") +
+        s("aus$ge$rich$te$ten Da$ten$er$fas$sung nicht ge$nau be$stimmt wer$den. ") +
+        s("Die Be$trä$ge um$fas$sen we$der Bei$trags$zei$ten ohne Un$ter$la$gen ") +
+        s("noch Zei$ten der Kin$der$er$zie$hung, nach dem FRG oder im Mar$ken$ver$fah$ren ") +
+        s("vor 1957. In den neu$en Bun$des$län$dern wa$ren für Wehr$dienst vor Ok$to$ber ") +
+        s("1990 kei$ne Bei$trä$ge zu zah$len. Für 'tat$säch$li$che Ar$beits$ver$dien$ste' ") +
+        s("und Über$ent$gel$te wird kein Bei$trags$auf$wand er$mit$telt; bei Zei$ten in ") +
+        s("Zu$satz- und Son$der$ver$sor$gun$gen so$wie bei Reichs$bahn und -post kön$nen ") +
+        s("er$heb$li$che Ab$wei$chun$gen vor$kom$men.#") +
+        s("Die Dar$stel$lung der ge$tra$ge$nen Bei$trä$ge kann aus Ver$ein$fa$chungs$grün$den ") +
+        s("von der Rechts$la$ge ab$wei$chen.");
     g.etext = etext;
 }
 
@@ -250,7 +253,8 @@ void fill997(ergebnis_record &er) {
     }
     g.etext =
         s("Das Dia$gramm stellt die im Lau$fe des Le$bens für die Er$mitt$lung des "
-          "Ge$samt$leis$tungs$werts be$deut$sa$men Ent$gelt$punk$te dar.#Da$zu ge$hö$ren ne$ben den "
+          "Ge$samt$leis$tungs$werts be$deut$sa$men Ent$gelt$punk$te dar.#Da$zu ge$hö$ren ne$ben "
+          "den "
           "un$mit$tel$bar ren$ten$stei$gern$den Ent$gelt$punk$ten für Bei$trags$zei$ten al$ler Art "
           "mit$tel$bar wir$ken$de Ent$gelt$punk$te für Be$rück$sich$ti$gungs$zei$ten we$gen "
           "Kin$der$er$zie$hung und Pfle$ge so$wie zu$sätz$li$che Ent$gelt$punk$te für Zei$ten der "
@@ -335,19 +339,20 @@ void fill999(ergebnis_record &er) {
         const long double de = R_rente::durchschnitts_entgelt_endgueltig(y);
         // A row without average earnings keeps no background value.
         if (knappschaft && de != 0)
-            hg += (R_rente::beitr_bem(3, 12, y) - R_rente::beitr_bem(1, 12, y)) / de * m.dauer / 12.0L;
+            hg += (R_rente::beitr_bem(3, 12, y) - R_rente::beitr_bem(1, 12, y)) / de * m.dauer /
+                  12.0L;
     }
     if (er.paz_berech_alle >= er.naz_berech) rueckwaerts_bis_1924(j, er);
 
-    QString etext = s(
-        "Das Dia$gramm stellt die im Lau$fe des Le$bens für die Ren$te 'an$ge$sam$mel$ten' "
-        "Ent$gelt$punk$te dar.#Dar$ge$stellt wer$den nur Ent$gelt$punk$te, die sich auf ein "
-        "be$stimm$tes Ka$len$der$jahr be$zie$hen. Ent$gelt$punk$te aus Ver$sor$gungs$aus$gleich, "
-        "für ge$ring$fü$gi$ge Be$schäf$ti$gun$gen, für Aus$gleichs$bei$trä$ge we$gen "
-        "Früh$ren$te, für Ab$fin$dun$gen so$wie Lei$stungs$zu$schlä$ge kön$nen da$her nicht "
-        "ge$zeigt wer$den.#Da Säu$len nur für ein Ka$len$der$jahr dar$stell$bar sind, führt z.B. "
-        "ein Durch$schnitts$ver$dienst für 6 Mo$na$te nur zu 0,5\u00a0EP für 12 Mo$na$te je$doch "
-        "zu 1,0\u00a0EP.#");
+    QString etext =
+        s("Das Dia$gramm stellt die im Lau$fe des Le$bens für die Ren$te 'an$ge$sam$mel$ten' "
+          "Ent$gelt$punk$te dar.#Dar$ge$stellt wer$den nur Ent$gelt$punk$te, die sich auf ein "
+          "be$stimm$tes Ka$len$der$jahr be$zie$hen. Ent$gelt$punk$te aus Ver$sor$gungs$aus$gleich, "
+          "für ge$ring$fü$gi$ge Be$schäf$ti$gun$gen, für Aus$gleichs$bei$trä$ge we$gen "
+          "Früh$ren$te, für Ab$fin$dun$gen so$wie Lei$stungs$zu$schlä$ge kön$nen da$her nicht "
+          "ge$zeigt wer$den.#Da Säu$len nur für ein Ka$len$der$jahr dar$stell$bar sind, führt z.B. "
+          "ein Durch$schnitts$ver$dienst für 6 Mo$na$te nur zu 0,5\u00a0EP für 12 Mo$na$te je$doch "
+          "zu 1,0\u00a0EP.#");
     if (1900 + er.rechtsstand.jahr < 1997)
         etext += s("Auf$wer$tun$gen von Pflicht$bei$trä$gen wäh$rend der Be$rufs$aus$bil$dung "
                    "(pau$schal die er$sten 48 ") +

@@ -14,10 +14,10 @@
 namespace R_fill {
 
 using R_defs2::ergebnis_record;
-using Typendef::diag_gruppe;
-using Typendef::diag_record;
 using String_f::tausender;
 using String_f::trim;
+using Typendef::diag_gruppe;
+using Typendef::diag_record;
 
 namespace {
 
@@ -91,8 +91,9 @@ void fill920(ergebnis_record &er) {
     String_f::runde(sum, 2);
     const QString w = er.renten_in_euro_ausgeben ? s("€ ") : s("DM ");
 
-    QString etext = s("Das Dia$gramm stellt Ihre Ver$sor$gungs$si$tua$tion bei Be$ginn der "
-                      "Al$ters$ren$te dar.#");
+    QString etext =
+        s("Das Dia$gramm stellt Ihre Ver$sor$gungs$si$tua$tion bei Be$ginn der "
+          "Al$ters$ren$te dar.#");
     QString kommentar;
     if (p.av_angestrebt > 0) {
         const QString a =
@@ -101,7 +102,8 @@ void fill920(ergebnis_record &er) {
                  trim(w) + QLatin1Char('.');
         kommentar = s("100 % = angestrebtes Versorgungsniveau (") + a + QLatin1Char(' ') + w;
     } else {
-        const QString a = betrag(R_defs2::dm_euro_2(p.av_derzeit, true, er.renten_in_euro_ausgeben));
+        const QString a =
+            betrag(R_defs2::dm_euro_2(p.av_derzeit, true, er.renten_in_euro_ausgeben));
         etext += s("Ihr der$zei$ti$ges Net$to$ein$kom$men be$trägt ") + a + nbsp + trim(w) +
                  QLatin1Char('.');
         kommentar = s("100 % = monatliches Nettoeinkommen (") + a + QLatin1Char(' ') + w;
@@ -124,8 +126,9 @@ void fill920(ergebnis_record &er) {
         gruppe(g, 1, 0, sum, s("Einkünfte ") + betrag(e) + QLatin1Char(' ') + w);
         gruppe(g, 2, sum, 100,
                s("Versorgungslücke ") + betrag(g.vorgabe_100prozent - e) + QLatin1Char(' ') + w);
-        etext += s("Ihre mo$nat$li$chen Ein$künf$te rei$chen nicht aus, um den Be$darf zu decken. ") +
-                 s("Es be$steht ei$ne Ver$sor$gungs$lücke.");
+        etext +=
+            s("Ihre mo$nat$li$chen Ein$künf$te rei$chen nicht aus, um den Be$darf zu decken. ") +
+            s("Es be$steht ei$ne Ver$sor$gungs$lücke.");
     } else {
         etext += s("Ihre mo$nat$li$chen Ein$künf$te rei$chen aus, um den Be$darf zu decken. ") +
                  s("Es be$steht kei$ne Ver$sor$gungs$lü$cke.");
@@ -184,8 +187,10 @@ void fill925(ergebnis_record &er) {
         gruppe(g, 1, neg, 100, luecke());
     } else if (pos >= std::fabs(neg)) {
         gruppe(g, 1, neg, 0, mit_w(s("Schulden ") + amount(neg)));
-        gruppe(g, 2, 0, std::fabs(neg), mit_w(s("Vermögen (zur Schuldendeckung) ") + amount(std::fabs(neg))));
-        gruppe(g, 3, std::fabs(neg), pos, mit_w(s("Vermögen (Saldo) ") + amount(pos - std::fabs(neg))));
+        gruppe(g, 2, 0, std::fabs(neg),
+               mit_w(s("Vermögen (zur Schuldendeckung) ") + amount(std::fabs(neg))));
+        gruppe(g, 3, std::fabs(neg), pos,
+               mit_w(s("Vermögen (Saldo) ") + amount(pos - std::fabs(neg))));
         if (sum < 100) {
             dl = (100 - sum) * bedarf / 100;
             gruppe(g, 4, pos, 100 - sum + pos, luecke());
@@ -249,14 +254,17 @@ void fill930(ergebnis_record &er) {
         } else if (gn == g1) {
             etext += luecke + s("ist nach ") + jahre + s(" Jah$ren un$ver$än$dert.");
         } else if (gn < g1) {
-            etext += luecke + s("ver$rin$gert sich in den be$trach$te$ten ") + jahre + s(" Jah$ren.");
+            etext +=
+                luecke + s("ver$rin$gert sich in den be$trach$te$ten ") + jahre + s(" Jah$ren.");
         } else {
-            etext += luecke + s("ver$größert sich in den be$trach$te$ten ") + jahre + s(" Jah$ren.");
+            etext +=
+                luecke + s("ver$größert sich in den be$trach$te$ten ") + jahre + s(" Jah$ren.");
         }
     }
     if (g.luecke_insgesamt)
-        etext += s(" Ins$ge$samt be$steht da$her Ka$pi$tal$be$darf, um die Ver$sor$gungs$lücke "
-                   "aus$zu$glei$chen.");
+        etext +=
+            s(" Ins$ge$samt be$steht da$her Ka$pi$tal$be$darf, um die Ver$sor$gungs$lücke "
+              "aus$zu$glei$chen.");
     g.etext = etext;
     // The title names both lines of the row labels already; it gets no unit
     // appended, whatever the labels hold.

@@ -24,49 +24,106 @@ struct bestandteil {
 };
 
 const bestandteil bestandteile[] = {
-    {1, "Abschlag aus Versorgungsausgleich A-RV West", &ergebnis_record::versorg_abschlag_anv_west, &ergebnis_record::z_versorg_abschl_anv_west, -1, false, false, 3, false},
-    {2, "Abschlag aus Versorgungsausgleich KnRV West", &ergebnis_record::versorg_abschlag_knrv_west, &ergebnis_record::z_versorg_abschl_knrv_west, -1, true, false, 3, false},
-    {3, "Abschlag aus Versorgungsausgleich A-RV Ost", &ergebnis_record::versorg_abschlag_anv_ost, &ergebnis_record::z_versorg_abschl_anv_ost, -1, false, true, 3, false},
-    {4, "Abschlag aus Versorgungsausgleich KnRV Ost", &ergebnis_record::versorg_abschlag_knrv_ost, &ergebnis_record::z_versorg_abschl_knrv_ost, -1, true, true, 3, false},
-    {5, "Beitragszeiten A-RV West", &ergebnis_record::a_rv_eps_aus_btr_west, &ergebnis_record::z_a_rv_eps_aus_btr_west, +1, false, false, 1, false},
-    {6, "Beitragszeiten KnRV West", &ergebnis_record::knrv_eps_aus_btr_west, &ergebnis_record::z_knrv_eps_aus_btr_west, +1, true, false, 1, false},
-    {7, "Beitragszeiten A-RV Ost", &ergebnis_record::a_rv_eps_aus_btr_ost, &ergebnis_record::z_a_rv_eps_aus_btr_ost, +1, false, true, 1, false},
-    {8, "Beitragszeiten KnRV Ost", &ergebnis_record::knrv_eps_aus_btr_ost, &ergebnis_record::z_knrv_eps_aus_btr_ost, +1, true, true, 1, false},
-    {9, "Kindererziehungszeiten A-RV West", &ergebnis_record::pauschale_kez_a_rv_west, &ergebnis_record::z_pauschale_kez_a_rv_west, +1, false, false, 2, false},
-    {10, "Kindererziehungszeiten KnRV West", &ergebnis_record::pauschale_kez_knrv_west, &ergebnis_record::z_pauschale_kez_knrv_west, +1, true, false, 2, false},
-    {11, "Kindererziehungszeiten A-RV Ost", &ergebnis_record::pauschale_kez_a_rv_ost, &ergebnis_record::z_pauschale_kez_a_rv_ost, +1, false, true, 2, false},
-    {12, "Kindererziehungszeiten KnRV Ost", &ergebnis_record::pauschale_kez_knrv_ost, &ergebnis_record::z_pauschale_kez_knrv_ost, +1, true, true, 2, false},
-    {13, "Zuschlag für vor '92 geborene Kinder A-RV West", &ergebnis_record::pep_zuschlag_kez_a_rv_west, &ergebnis_record::z_pep_zuschlag_kez_a_rv_west, +1, false, false, 2, true},
-    {14, "Zuschlag für vor '92 geborene Kinder KnRV West", &ergebnis_record::pep_zuschlag_kez_knrv_west, &ergebnis_record::z_pep_zuschlag_kez_knrv_west, +1, true, false, 2, true},
-    {15, "Zuschlag für vor '92 geborene Kinder A-RV Ost", &ergebnis_record::pep_zuschlag_kez_a_rv_ost, &ergebnis_record::z_pep_zuschlag_kez_a_rv_ost, +1, false, true, 2, true},
-    {16, "Zuschlag für vor '92 geborene Kinder KnRV Ost", &ergebnis_record::pep_zuschlag_kez_knrv_ost, &ergebnis_record::z_pep_zuschlag_kez_knrv_ost, +1, true, true, 2, true},
-    {17, "Zuschläge für beitragsgeminderte Zeiten A-RV West", &ergebnis_record::bgm_zuschlag_anv_west, &ergebnis_record::z_bgm_zuschlag_anv_west, +1, false, false, 4, false},
-    {18, "Zuschläge für beitragsgeminderte Zeiten KnRV West", &ergebnis_record::bgm_zuschlag_knrv_west, &ergebnis_record::z_bgm_zuschlag_knrv_west, +1, true, false, 4, false},
-    {19, "Zuschläge für beitragsgeminderte Zeiten A-RV Ost", &ergebnis_record::bgm_zuschlag_anv_ost, &ergebnis_record::z_bgm_zuschlag_anv_ost, +1, false, true, 4, false},
-    {20, "Zuschläge für beitragsgeminderte Zeiten KnRV Ost", &ergebnis_record::bgm_zuschlag_knrv_ost, &ergebnis_record::z_bgm_zuschlag_knrv_ost, +1, true, true, 4, false},
-    {21, "beitragsfreie Zeiten A-RV West", &ergebnis_record::bfz_wert_anv_west, &ergebnis_record::z_bfz_wert_anv_west, +1, false, false, 5, false},
-    {22, "beitragsfreie Zeiten KnRV West", &ergebnis_record::bfz_wert_knrv_west, &ergebnis_record::z_bfz_wert_knrv_west, +1, true, false, 5, false},
-    {23, "beitragsfreie Zeiten A-RV Ost", &ergebnis_record::bfz_wert_anv_ost, &ergebnis_record::z_bfz_wert_anv_ost, +1, false, true, 5, false},
-    {24, "beitragsfreie Zeiten KnRV Ost", &ergebnis_record::bfz_wert_knrv_ost, &ergebnis_record::z_bfz_wert_knrv_ost, +1, true, true, 5, false},
-    {25, "Leistungszuschlag West", &ergebnis_record::leistungszuschlag_west, &ergebnis_record::z_leistungszuschlag_west, +1, true, false, 7, false},
-    {26, "Leistungszuschlag Ost", &ergebnis_record::leistungszuschlag_ost, &ergebnis_record::z_leistungszuschlag_ost, +1, true, true, 7, false},
-    {27, "Kinderkomponente West", &ergebnis_record::ep_diagr_kikomp_west, nullptr, +1, false, false, 2, true},
-    {28, "Kinderkomponente Ost", &ergebnis_record::ep_diagr_kikomp_ost, nullptr, +1, false, true, 2, true},
-    {29, "Zuschlag aus Versorgungsausgleich A-RV West", &ergebnis_record::versorg_zuschlag_anv_west, &ergebnis_record::z_versorg_zuschl_anv_west, +1, false, false, 3, false},
-    {30, "Zuschlag aus Versorgungsausgleich KnRV West", &ergebnis_record::versorg_zuschlag_knrv_west, &ergebnis_record::z_versorg_zuschl_knrv_west, +1, true, false, 3, false},
-    {31, "Zuschlag aus Versorgungsausgleich A-RV Ost", &ergebnis_record::versorg_zuschlag_anv_ost, &ergebnis_record::z_versorg_zuschl_anv_ost, +1, false, true, 3, false},
-    {32, "Zuschlag aus Versorgungsausgleich KnRV Ost", &ergebnis_record::versorg_zuschlag_knrv_ost, &ergebnis_record::z_versorg_zuschl_knrv_ost, +1, true, true, 3, false},
-    {33, "Zuschlag für geringfügige Beschäftigung (kein PFL)", &ergebnis_record::zuschlag_gering_alle, &ergebnis_record::z_zuschlag_gering, +1, false, false, 2, false},
-    {34, "Zuschläge für Ausgleichsbeiträge wegen Frührente A-RV West", &ergebnis_record::ausgleich_anv_west, &ergebnis_record::z_ausgleich_anv_west, +1, false, false, 3, false},
-    {35, "Zuschläge für Ausgleichsbeiträge wegen Frührente KnRV West", &ergebnis_record::ausgleich_knrv_west, &ergebnis_record::z_ausgleich_knrv_west, +1, true, false, 3, false},
-    {36, "Zuschläge für Ausgleichsbeiträge wegen Frührente A-RV Ost", &ergebnis_record::ausgleich_anv_ost, &ergebnis_record::z_ausgleich_anv_ost, +1, false, true, 3, false},
-    {37, "Zuschläge für Ausgleichsbeiträge wegen Frührente KnRV Ost", &ergebnis_record::ausgleich_knrv_ost, &ergebnis_record::z_ausgleich_knrv_ost, +1, true, true, 3, false},
-    {38, "Auflösung unverbrauchter Wertguthaben A-RV West", &ergebnis_record::stoerfaelle_a_rv_west, &ergebnis_record::z_stoerfaelle_a_rv_west, +1, false, false, 3, false},
-    {39, "Auflösung unverbrauchter Wertguthaben KnRV West", &ergebnis_record::stoerfaelle_knrv_west, &ergebnis_record::z_stoerfaelle_knrv_west, +1, true, false, 3, false},
-    {40, "Auflösung unverbrauchter Wertguthaben A-RV Ost", &ergebnis_record::stoerfaelle_a_rv_ost, &ergebnis_record::z_stoerfaelle_a_rv_ost, +1, false, true, 3, false},
-    {41, "Auflösung unverbrauchter Wertguthaben KnRV Ost", &ergebnis_record::stoerfaelle_knrv_ost, &ergebnis_record::z_stoerfaelle_knrv_ost, +1, true, true, 3, false},
-    {42, "Zuschläge für Abfindungen in die Rentenversicherung", &ergebnis_record::ep_rvabfindung, &ergebnis_record::z_ep_rvabfindung, +1, false, false, 3, false},
-    {43, "Zuschläge für besondere Auslandsverwendung", &ergebnis_record::auslandsverwendung_zuschlag, &ergebnis_record::z_auslandsverwendung_zuschlag, +1, false, false, 3, false},
+    {1, "Abschlag aus Versorgungsausgleich A-RV West", &ergebnis_record::versorg_abschlag_anv_west,
+     &ergebnis_record::z_versorg_abschl_anv_west, -1, false, false, 3, false},
+    {2, "Abschlag aus Versorgungsausgleich KnRV West", &ergebnis_record::versorg_abschlag_knrv_west,
+     &ergebnis_record::z_versorg_abschl_knrv_west, -1, true, false, 3, false},
+    {3, "Abschlag aus Versorgungsausgleich A-RV Ost", &ergebnis_record::versorg_abschlag_anv_ost,
+     &ergebnis_record::z_versorg_abschl_anv_ost, -1, false, true, 3, false},
+    {4, "Abschlag aus Versorgungsausgleich KnRV Ost", &ergebnis_record::versorg_abschlag_knrv_ost,
+     &ergebnis_record::z_versorg_abschl_knrv_ost, -1, true, true, 3, false},
+    {5, "Beitragszeiten A-RV West", &ergebnis_record::a_rv_eps_aus_btr_west,
+     &ergebnis_record::z_a_rv_eps_aus_btr_west, +1, false, false, 1, false},
+    {6, "Beitragszeiten KnRV West", &ergebnis_record::knrv_eps_aus_btr_west,
+     &ergebnis_record::z_knrv_eps_aus_btr_west, +1, true, false, 1, false},
+    {7, "Beitragszeiten A-RV Ost", &ergebnis_record::a_rv_eps_aus_btr_ost,
+     &ergebnis_record::z_a_rv_eps_aus_btr_ost, +1, false, true, 1, false},
+    {8, "Beitragszeiten KnRV Ost", &ergebnis_record::knrv_eps_aus_btr_ost,
+     &ergebnis_record::z_knrv_eps_aus_btr_ost, +1, true, true, 1, false},
+    {9, "Kindererziehungszeiten A-RV West", &ergebnis_record::pauschale_kez_a_rv_west,
+     &ergebnis_record::z_pauschale_kez_a_rv_west, +1, false, false, 2, false},
+    {10, "Kindererziehungszeiten KnRV West", &ergebnis_record::pauschale_kez_knrv_west,
+     &ergebnis_record::z_pauschale_kez_knrv_west, +1, true, false, 2, false},
+    {11, "Kindererziehungszeiten A-RV Ost", &ergebnis_record::pauschale_kez_a_rv_ost,
+     &ergebnis_record::z_pauschale_kez_a_rv_ost, +1, false, true, 2, false},
+    {12, "Kindererziehungszeiten KnRV Ost", &ergebnis_record::pauschale_kez_knrv_ost,
+     &ergebnis_record::z_pauschale_kez_knrv_ost, +1, true, true, 2, false},
+    {13, "Zuschlag für vor '92 geborene Kinder A-RV West",
+     &ergebnis_record::pep_zuschlag_kez_a_rv_west, &ergebnis_record::z_pep_zuschlag_kez_a_rv_west,
+     +1, false, false, 2, true},
+    {14, "Zuschlag für vor '92 geborene Kinder KnRV West",
+     &ergebnis_record::pep_zuschlag_kez_knrv_west, &ergebnis_record::z_pep_zuschlag_kez_knrv_west,
+     +1, true, false, 2, true},
+    {15, "Zuschlag für vor '92 geborene Kinder A-RV Ost",
+     &ergebnis_record::pep_zuschlag_kez_a_rv_ost, &ergebnis_record::z_pep_zuschlag_kez_a_rv_ost, +1,
+     false, true, 2, true},
+    {16, "Zuschlag für vor '92 geborene Kinder KnRV Ost",
+     &ergebnis_record::pep_zuschlag_kez_knrv_ost, &ergebnis_record::z_pep_zuschlag_kez_knrv_ost, +1,
+     true, true, 2, true},
+    {17, "Zuschläge für beitragsgeminderte Zeiten A-RV West",
+     &ergebnis_record::bgm_zuschlag_anv_west, &ergebnis_record::z_bgm_zuschlag_anv_west, +1, false,
+     false, 4, false},
+    {18, "Zuschläge für beitragsgeminderte Zeiten KnRV West",
+     &ergebnis_record::bgm_zuschlag_knrv_west, &ergebnis_record::z_bgm_zuschlag_knrv_west, +1, true,
+     false, 4, false},
+    {19, "Zuschläge für beitragsgeminderte Zeiten A-RV Ost", &ergebnis_record::bgm_zuschlag_anv_ost,
+     &ergebnis_record::z_bgm_zuschlag_anv_ost, +1, false, true, 4, false},
+    {20, "Zuschläge für beitragsgeminderte Zeiten KnRV Ost",
+     &ergebnis_record::bgm_zuschlag_knrv_ost, &ergebnis_record::z_bgm_zuschlag_knrv_ost, +1, true,
+     true, 4, false},
+    {21, "beitragsfreie Zeiten A-RV West", &ergebnis_record::bfz_wert_anv_west,
+     &ergebnis_record::z_bfz_wert_anv_west, +1, false, false, 5, false},
+    {22, "beitragsfreie Zeiten KnRV West", &ergebnis_record::bfz_wert_knrv_west,
+     &ergebnis_record::z_bfz_wert_knrv_west, +1, true, false, 5, false},
+    {23, "beitragsfreie Zeiten A-RV Ost", &ergebnis_record::bfz_wert_anv_ost,
+     &ergebnis_record::z_bfz_wert_anv_ost, +1, false, true, 5, false},
+    {24, "beitragsfreie Zeiten KnRV Ost", &ergebnis_record::bfz_wert_knrv_ost,
+     &ergebnis_record::z_bfz_wert_knrv_ost, +1, true, true, 5, false},
+    {25, "Leistungszuschlag West", &ergebnis_record::leistungszuschlag_west,
+     &ergebnis_record::z_leistungszuschlag_west, +1, true, false, 7, false},
+    {26, "Leistungszuschlag Ost", &ergebnis_record::leistungszuschlag_ost,
+     &ergebnis_record::z_leistungszuschlag_ost, +1, true, true, 7, false},
+    {27, "Kinderkomponente West", &ergebnis_record::ep_diagr_kikomp_west, nullptr, +1, false, false,
+     2, true},
+    {28, "Kinderkomponente Ost", &ergebnis_record::ep_diagr_kikomp_ost, nullptr, +1, false, true, 2,
+     true},
+    {29, "Zuschlag aus Versorgungsausgleich A-RV West", &ergebnis_record::versorg_zuschlag_anv_west,
+     &ergebnis_record::z_versorg_zuschl_anv_west, +1, false, false, 3, false},
+    {30, "Zuschlag aus Versorgungsausgleich KnRV West",
+     &ergebnis_record::versorg_zuschlag_knrv_west, &ergebnis_record::z_versorg_zuschl_knrv_west, +1,
+     true, false, 3, false},
+    {31, "Zuschlag aus Versorgungsausgleich A-RV Ost", &ergebnis_record::versorg_zuschlag_anv_ost,
+     &ergebnis_record::z_versorg_zuschl_anv_ost, +1, false, true, 3, false},
+    {32, "Zuschlag aus Versorgungsausgleich KnRV Ost", &ergebnis_record::versorg_zuschlag_knrv_ost,
+     &ergebnis_record::z_versorg_zuschl_knrv_ost, +1, true, true, 3, false},
+    {33, "Zuschlag für geringfügige Beschäftigung (kein PFL)",
+     &ergebnis_record::zuschlag_gering_alle, &ergebnis_record::z_zuschlag_gering, +1, false, false,
+     2, false},
+    {34, "Zuschläge für Ausgleichsbeiträge wegen Frührente A-RV West",
+     &ergebnis_record::ausgleich_anv_west, &ergebnis_record::z_ausgleich_anv_west, +1, false, false,
+     3, false},
+    {35, "Zuschläge für Ausgleichsbeiträge wegen Frührente KnRV West",
+     &ergebnis_record::ausgleich_knrv_west, &ergebnis_record::z_ausgleich_knrv_west, +1, true,
+     false, 3, false},
+    {36, "Zuschläge für Ausgleichsbeiträge wegen Frührente A-RV Ost",
+     &ergebnis_record::ausgleich_anv_ost, &ergebnis_record::z_ausgleich_anv_ost, +1, false, true, 3,
+     false},
+    {37, "Zuschläge für Ausgleichsbeiträge wegen Frührente KnRV Ost",
+     &ergebnis_record::ausgleich_knrv_ost, &ergebnis_record::z_ausgleich_knrv_ost, +1, true, true,
+     3, false},
+    {38, "Auflösung unverbrauchter Wertguthaben A-RV West", &ergebnis_record::stoerfaelle_a_rv_west,
+     &ergebnis_record::z_stoerfaelle_a_rv_west, +1, false, false, 3, false},
+    {39, "Auflösung unverbrauchter Wertguthaben KnRV West", &ergebnis_record::stoerfaelle_knrv_west,
+     &ergebnis_record::z_stoerfaelle_knrv_west, +1, true, false, 3, false},
+    {40, "Auflösung unverbrauchter Wertguthaben A-RV Ost", &ergebnis_record::stoerfaelle_a_rv_ost,
+     &ergebnis_record::z_stoerfaelle_a_rv_ost, +1, false, true, 3, false},
+    {41, "Auflösung unverbrauchter Wertguthaben KnRV Ost", &ergebnis_record::stoerfaelle_knrv_ost,
+     &ergebnis_record::z_stoerfaelle_knrv_ost, +1, true, true, 3, false},
+    {42, "Zuschläge für Abfindungen in die Rentenversicherung", &ergebnis_record::ep_rvabfindung,
+     &ergebnis_record::z_ep_rvabfindung, +1, false, false, 3, false},
+    {43, "Zuschläge für besondere Auslandsverwendung",
+     &ergebnis_record::auslandsverwendung_zuschlag, &ergebnis_record::z_auslandsverwendung_zuschlag,
+     +1, false, false, 3, false},
 };
 
 }  // namespace
@@ -121,8 +178,8 @@ TEST_F(Monatsrente, every_component_line_with_its_factor_value_colour_and_unit) 
             EXPECT_EQ(zeile.y_wert[1], w);
             EXPECT_EQ(zeile.farbnr, b.farbe);
             EXPECT_EQ(zeile.x_wert, U(b.label) + " (1,5000 " + (b.pep ? "p" : "") + "EP/ " +
-                                             String_f::trim(R_defs2::komma_zwei_waehrung(w, 11, true)) +
-                                             ")");
+                                        String_f::trim(R_defs2::komma_zwei_waehrung(w, 11, true)) +
+                                        ")");
         }
     }
 }
@@ -136,9 +193,11 @@ TEST_F(Monatsrente, component_rows_in_table_order_and_contribution_differences) 
     er->hv_steigerungsbetraege = 100;
     fill998(*er);
     ASSERT_EQ(g.anz_werte, 5);
-    EXPECT_TRUE(g.werte[1].x_wert.startsWith("Abschlag aus Versorgungsausgleich A-RV West (1,0000 EP/ -27,00"));
+    EXPECT_TRUE(g.werte[1].x_wert.startsWith(
+        "Abschlag aus Versorgungsausgleich A-RV West (1,0000 EP/ -27,00"));
     EXPECT_TRUE(g.werte[2].x_wert.startsWith("Beitragszeiten A-RV West (27,5000 EP/ 742,50"));
-    EXPECT_TRUE(g.werte[3].x_wert.startsWith(U("Auflösung unverbrauchter Wertguthaben A-RV West (0,5000")));
+    EXPECT_TRUE(
+        g.werte[3].x_wert.startsWith(U("Auflösung unverbrauchter Wertguthaben A-RV West (0,5000")));
     EXPECT_TRUE(g.werte[4].x_wert.startsWith(U("Zuschläge für besondere Auslandsverwendung")));
     EXPECT_EQ(g.werte[5].x_wert, U("Höherversicherung (51,13 €)"));
     EXPECT_NEAR(g.werte[5].y_wert[1], 51.13L, 1e-12L) << "no access factor";
@@ -210,15 +269,18 @@ TEST_F(Monatsrente, titles_comment_and_text_of_a_west_pension) {
 TEST_F(Monatsrente, value_sentences_for_east_and_for_both) {
     er->a_rv_eps_ost = 10;
     fill998(*er);
-    EXPECT_TRUE(g.etext.contains(U("Durch$schnitts$ver$dienst in den neu$en Bun$des$län$dern (=1 EP) "
-                                   "be$trägt die Ren$te des Ver$si$cher$ten 25,00") +
-                                 nbsp + U("€ (Stand: APR/2018).#")));
+    EXPECT_TRUE(
+        g.etext.contains(U("Durch$schnitts$ver$dienst in den neu$en Bun$des$län$dern (=1 EP) "
+                           "be$trägt die Ren$te des Ver$si$cher$ten 25,00") +
+                         nbsp + U("€ (Stand: APR/2018).#")));
     zeichne::init_graph();
     er->knrv_eps_west = 1;
     fill998(*er);
-    const QString west = U("in den al$ten Bun$des$län$dern (=1 EP) be$trägt die Ren$te des "
-                           "Ver$si$cher$ten 30,00");
-    const QString ost = U("in den neu$en Bun$des$län$dern be$trägt die Ren$te des Ver$si$cher$ten 25,00");
+    const QString west =
+        U("in den al$ten Bun$des$län$dern (=1 EP) be$trägt die Ren$te des "
+          "Ver$si$cher$ten 30,00");
+    const QString ost =
+        U("in den neu$en Bun$des$län$dern be$trägt die Ren$te des Ver$si$cher$ten 25,00");
     ASSERT_TRUE(g.etext.contains(west));
     ASSERT_TRUE(g.etext.contains(ost));
     EXPECT_LT(g.etext.indexOf(west), g.etext.indexOf(ost));
@@ -275,7 +337,8 @@ TEST_F(Monatsrente, pension_values_switch_between_dm_and_euro) {
         er->bfz_wert_anv_west = 1;
         fill998(*er);
         EXPECT_NEAR(g.werte[1].y_wert[1], gerundet(f.wert), 1e-12L);
-        EXPECT_TRUE(g.etext.contains(U("Ver$si$cher$ten ") + f.text + nbsp)) << g.etext.toStdString();
+        EXPECT_TRUE(g.etext.contains(U("Ver$si$cher$ten ") + f.text + nbsp))
+            << g.etext.toStdString();
     }
 }
 
@@ -284,13 +347,15 @@ TEST_F(Monatsrente, period_pension_and_missing_entitlement) {
     R_defs::person.ehe_start = D(1, 5, 1985);
     R_defs::person.ehe_ende = D(30, 9, 2001);
     fill998(*er);
-    EXPECT_EQ(g.titel2, U("Altersrente aus Zeitraum von MAI 1985 bis SEP 2001 (bei Beginn am 01.04.2018)"));
+    EXPECT_EQ(g.titel2,
+              U("Altersrente aus Zeitraum von MAI 1985 bis SEP 2001 (bei Beginn am 01.04.2018)"));
 
     zeichne::init_graph();
     er->rententyp = 21;
     er->eu.gegeben = 0;
     fill998(*er);
-    EXPECT_EQ(g.kommentar, U("Die Anspruchsvoraussetzungen für die Zahlung der Erwerbsminderungsrente fehlen!"));
+    EXPECT_EQ(g.kommentar,
+              U("Die Anspruchsvoraussetzungen für die Zahlung der Erwerbsminderungsrente fehlen!"));
     zeichne::init_graph();
     er->eu.gegeben = 1;
     fill998(*er);
@@ -326,5 +391,6 @@ TEST_F(Monatsrente, stand_month_outside_the_year_shows_blanks) {
     zeichne::init_graph();
     er->rententyp = 24;
     fill998(*er);
-    EXPECT_EQ(g.titel2, U("Altersrente aus Zeitraum von     1900 bis     1900 (bei Beginn am 01.04.2018)"));
+    EXPECT_EQ(g.titel2,
+              U("Altersrente aus Zeitraum von     1900 bis     1900 (bei Beginn am 01.04.2018)"));
 }

@@ -9,12 +9,13 @@ namespace {
 const QString S0 = U("Zu$grun$de ge$legt wur$de der ak$tu$el$le Ren$ten$wert für ");
 const QString S1 = U("Zu$grun$de ge$legt wur$de der je$weils ");
 const QString S3 = U(" Für die Zu$kunft wur$de der ak$tu$el$le Ren$ten$wert für ");
-const QString zeiten_grund = U("Es wur$den nur Zei$ten aus der Grund$be$rech$nung vor JUL 2018 be$rück$sich$tigt.#");
-const QString einleitung_902 = U(
-    "Das Dia$gramm stellt für je$den mög$li$chen Ren$ten$be$ginn$ter$min bis ein Jahr nach "
-    "Er$rei$chen der Re$gel$al$ters$gren$ze die je$weils höchs$te Al$ters$ren$te dar. "
-    "Ab$schlä$ge we$gen vor$zei$ti$gen und Zu$schlä$ge we$gen auf$ge$scho$be$nen "
-    "Ren$ten$be$ginns sind ge$son$dert aus$ge$wie$sen.#");
+const QString zeiten_grund =
+    U("Es wur$den nur Zei$ten aus der Grund$be$rech$nung vor JUL 2018 be$rück$sich$tigt.#");
+const QString einleitung_902 =
+    U("Das Dia$gramm stellt für je$den mög$li$chen Ren$ten$be$ginn$ter$min bis ein Jahr nach "
+      "Er$rei$chen der Re$gel$al$ters$gren$ze die je$weils höchs$te Al$ters$ren$te dar. "
+      "Ab$schlä$ge we$gen vor$zei$ti$gen und Zu$schlä$ge we$gen auf$ge$scho$be$nen "
+      "Ren$ten$be$ginns sind ge$son$dert aus$ge$wie$sen.#");
 
 }  // namespace
 
@@ -98,9 +99,11 @@ TEST_F(Entwicklung, titles_of_every_member) {
         {"904", fill904, "Günstigste Rentenart im Alter für ",
          "Entwicklung der Alters- bzw. Erwerbsminderungsrente (Rechtsstand JUL 18)",
          "Rentenbeginn (oben) / Lebensalter bei Rentenbeginn in Jahren + Monaten (unten)"},
-        {"905", fill905, "Hinzuverdienst für ", "Rentenhöhe bei unterschiedlich hohem Hinzuverdienst",
+        {"905", fill905, "Hinzuverdienst für ",
+         "Rentenhöhe bei unterschiedlich hohem Hinzuverdienst",
          "Hinzuverdienst (monatlich/jährlich)"},
-        {"906", fill906, "Hinzuverdienst für ", "Gesamteinkommen bei unterschiedlich hohem Hinzuverdienst",
+        {"906", fill906, "Hinzuverdienst für ",
+         "Gesamteinkommen bei unterschiedlich hohem Hinzuverdienst",
          "Hinzuverdienst (monatlich/jährlich)"},
         {"907", fill907, "optimaler Altersrentenbeginn für ",
          "Rentenertrag bis zur Regelaltersgrenze (Rechtsstand JUL 18)",
@@ -257,20 +260,22 @@ TEST_F(Entwicklung, pension_value_sentence_by_member_and_dates) {
         QString erwartet;
     } faelle[] = {
         {"902 start before, end after", fill902, &R_defs::ar_diag_daten, D(1, 1, 2018), 0, 0, 0,
-         S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert.#") + S3 + U("JUL 2018 un$ver$än$dert un$ter$stellt.")},
+         S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert.#") + S3 +
+             U("JUL 2018 un$ver$än$dert un$ter$stellt.")},
         {"902 start not before", fill902, &R_defs::ar_diag_daten, D(1, 7, 2018), 0, 0, 0,
          S0 + U("JUL 2018.")},
         {"900 start before", fill900, &R_defs::eu_diag_daten, D(1, 1, 2018), 0, 0, 0,
-         S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert.") + S3 + U("JUL 2018 un$ver$än$dert un$ter$stellt.#")},
+         S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert.") + S3 +
+             U("JUL 2018 un$ver$än$dert un$ter$stellt.#")},
         {"901 with increase", fill901, &R_defs::hv_diag_daten, D(1, 8, 2018), 2.5L, 3, 0,
          S0 + U("JUL 2018 mit ei$ner jähr$li$chen Er$hö$hung um 2,50% (West) bzw. 3,00% (Ost).")},
-        {"903 start before with rates", fill903, &R_defs::ar_kaufkraft_diag_daten, D(1, 1, 2018), 2, 2.5L,
-         1.5L,
+        {"903 start before with rates", fill903, &R_defs::ar_kaufkraft_diag_daten, D(1, 1, 2018), 2,
+         2.5L, 1.5L,
          S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert.#") + S3 +
              U("JUL 2018 jähr$li$ch um 2,00% (West) bzw. 2,50% (Ost) er$höht so$wie ei$ne "
                "Preis$stei$ge$rungs$ra$te von 1,50% be$rück$sich$tigt.")},
-        {"903 start not before, no rates", fill903, &R_defs::ar_kaufkraft_diag_daten, D(1, 8, 2018), 0, 0, 0,
-         S0 + U("JUL 2018.")},
+        {"903 start not before, no rates", fill903, &R_defs::ar_kaufkraft_diag_daten, D(1, 8, 2018),
+         0, 0, 0, S0 + U("JUL 2018.")},
     };
     rentenwert_west_ab(D(1, 7, 2018));
     for (const auto &f : faelle) {
@@ -359,17 +364,20 @@ TEST_F(Entwicklung, periods_sentence_of_a_projection_in_900_and_904) {
     p.hr_diagramm_und_va = 1;
     p.hochrech[1].pfl1_von = D(1, 1, 2020);
     fill900(*er);
-    EXPECT_TRUE(g.etext.contains(U("Ab JAN 2020 sind Zei$ten aus der Hoch$rech$nung be$rück$sich$tigt; "
-                                   "für die Zeit$ren$te bis 7 Mo$na$te vor dem Ren$ten$be$ginn.#")))
+    EXPECT_TRUE(
+        g.etext.contains(U("Ab JAN 2020 sind Zei$ten aus der Hoch$rech$nung be$rück$sich$tigt; "
+                           "für die Zeit$ren$te bis 7 Mo$na$te vor dem Ren$ten$be$ginn.#")))
         << g.etext.toStdString();
     zeichne::init_graph();
     fill904(*er);
-    EXPECT_TRUE(g.etext.contains(U("be$rück$sich$tigt; für den Mehr$be$trag bei vol$ler "
-                                   "Er$werbs$min$de$rung bis zum Ren$ten$fall im Vor$mo$nat.")))
+    EXPECT_TRUE(
+        g.etext.contains(U("be$rück$sich$tigt; für den Mehr$be$trag bei vol$ler "
+                           "Er$werbs$min$de$rung bis zum Ren$ten$fall im Vor$mo$nat.")))
         << g.etext.toStdString();
     zeichne::init_graph();
     fill902(*er);
-    EXPECT_TRUE(g.etext.contains(U("Ab JAN 2020 sind Zei$ten aus der Hoch$rech$nung be$rück$sich$tigt.")));
+    EXPECT_TRUE(
+        g.etext.contains(U("Ab JAN 2020 sind Zei$ten aus der Hoch$rech$nung be$rück$sich$tigt.")));
 }
 
 TEST_F(Entwicklung, chart_900_entitlement_text) {
@@ -379,14 +387,16 @@ TEST_F(Entwicklung, chart_900_entitlement_text) {
         return g.etext;
     };
     R_defs2::eu_anspr_bis = {};
-    EXPECT_TRUE(ende().endsWith(U("In Aus$nah$me$fäl$len kann den$noch ein An$spruch be$ste$hen.")));
+    EXPECT_TRUE(
+        ende().endsWith(U("In Aus$nah$me$fäl$len kann den$noch ein An$spruch be$ste$hen.")));
 
     R_defs::regelaltersgrenze_jahre = 66;
     R_defs::regelaltersgrenze_monate = 4;  // regular age from 1.8.2026
     R_defs::tagesdatum = D(10, 6, 2018);
     R_defs2::eu_anspr_bis = D(31, 12, 2020);
-    EXPECT_TRUE(ende().contains(U("Bei Er$werbs$min$de$rung am 31.12.2020 (Ren$ten$be$ginn 01.07.2021) "
-                                  "be$steht noch An$spruch")));
+    EXPECT_TRUE(
+        ende().contains(U("Bei Er$werbs$min$de$rung am 31.12.2020 (Ren$ten$be$ginn 01.07.2021) "
+                          "be$steht noch An$spruch")));
     R_defs2::eu_anspr_bis = D(31, 1, 2018);
     EXPECT_TRUE(ende().contains(U("am 31.01.2018 (Ren$ten$be$ginn 01.08.2018) be$stand noch")));
     R_defs2::eu_anspr_bis = D(31, 12, 2026);
@@ -406,8 +416,10 @@ TEST_F(Entwicklung, chart_901_widower_and_remarriage_text) {
     fill901(*er);
     EXPECT_EQ(g.titel2, "Entwicklung einer Witwerrente (Rechtsstand JUL 18)");
     EXPECT_EQ(g.x_titel,
-              "Rentenbeginn (oben) / Lebensalter in Jahren + Monaten (Mitte Versicherter/ unten Ehepartner)");
-    EXPECT_TRUE(g.etext.startsWith(U("Das Dia$gramm stellt die Ent$wick$lung der Wit$wer$ren$te mit")));
+              "Rentenbeginn (oben) / Lebensalter in Jahren + Monaten (Mitte Versicherter/ unten "
+              "Ehepartner)");
+    EXPECT_TRUE(
+        g.etext.startsWith(U("Das Dia$gramm stellt die Ent$wick$lung der Wit$wer$ren$te mit")));
     EXPECT_FALSE(g.etext.contains(U("gro$ße")));
     EXPECT_EQ(g.legend[1], "Beitragszeit") << "901 always shows the parts";
 

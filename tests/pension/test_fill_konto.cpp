@@ -8,15 +8,16 @@ namespace {
 
 constexpr int West = 0;
 
-const QString einleitung_996 = U(
-    "Das Dia$gramm stellt die im Lau$fe des Le$bens für die Er$mitt$lung der Ren$te ge$zahl$ten "
-    "Bei$trä$ge dar. Da$bei wer$den Mark wie DM be$han$delt.#Die Senk$rech$te für das "
-    "Be$rech$nungs$jahr trennt die bis$he$ri$gen von den in der Zu$kunft lie$gen$den "
-    "Bei$trä$gen.#Un$ab$hän$gig vom Jahr der Zah$lung wur$den Bei$trags$sum$men er$mit$telt. "
-    "Rück$schlüs$se auf die Ren$ten$hö$he er$lau$ben die$se Sum$men nicht. Für die Ren$ten$hö$he "
-    "sind z.B. Bei$trä$ge aus Ar$beits$ent$gel$ten im Wes$ten in 1970 fast 3,5 mal so viel Wert "
-    "wie in 1990.#");
-const QString schluss_996_anfang = U("Der Bei$trags$auf$wand kann we$gen der auf die Ren$ten$be$rech$nung ");
+const QString einleitung_996 =
+    U("Das Dia$gramm stellt die im Lau$fe des Le$bens für die Er$mitt$lung der Ren$te ge$zahl$ten "
+      "Bei$trä$ge dar. Da$bei wer$den Mark wie DM be$han$delt.#Die Senk$rech$te für das "
+      "Be$rech$nungs$jahr trennt die bis$he$ri$gen von den in der Zu$kunft lie$gen$den "
+      "Bei$trä$gen.#Un$ab$hän$gig vom Jahr der Zah$lung wur$den Bei$trags$sum$men er$mit$telt. "
+      "Rück$schlüs$se auf die Ren$ten$hö$he er$lau$ben die$se Sum$men nicht. Für die Ren$ten$hö$he "
+      "sind z.B. Bei$trä$ge aus Ar$beits$ent$gel$ten im Wes$ten in 1970 fast 3,5 mal so viel Wert "
+      "wie in 1990.#");
+const QString schluss_996_anfang =
+    U("Der Bei$trags$auf$wand kann we$gen der auf die Ren$ten$be$rech$nung ");
 
 }  // namespace
 
@@ -115,14 +116,16 @@ TEST_F(Konto, subtitle_of_widows_and_period_pensions) {
     R_defs::person.ehe_ende = D(30, 9, 2001);
     zeichne::init_graph();
     fill997(*er);
-    EXPECT_EQ(g.titel2, U("Altersrente aus Zeitraum von MAI 1985 bis SEP 2001 (bei Beginn am 01.04.2020)"));
+    EXPECT_EQ(g.titel2,
+              U("Altersrente aus Zeitraum von MAI 1985 bis SEP 2001 (bei Beginn am 01.04.2020)"));
 
     // Mend: an empty marriage date names no month instead of reading past the names.
     R_defs::person.ehe_start = {};
     R_defs::person.ehe_ende = {};
     zeichne::init_graph();
     fill996(*er);
-    EXPECT_EQ(g.titel2, U("Altersrente aus Zeitraum von     1900 bis     1900 (bei Beginn am 01.04.2020)"));
+    EXPECT_EQ(g.titel2,
+              U("Altersrente aus Zeitraum von     1900 bis     1900 (bei Beginn am 01.04.2020)"));
 }
 
 TEST_F(Konto, chart_996_contributions_by_payer) {
@@ -151,10 +154,10 @@ TEST_F(Konto, chart_996_higher_insurance_and_saar_currency) {
         int code, jahr;
         long double betrag;
     } beitraege[] = {
-        {1601, 1950, 195.583L}, {11601, 1950, 391.166L}, {1602, 1950, 1000},
-        {1602, 1960, 1000},  // mend: no Saar rate after 1959
-        {1602, 1946, 1000},  // nor before 1947
-        {1601, 2030, 195.583L},  // mend: no row
+        {1601, 1950, 195.583L}, {11601, 1950, 391.166L},
+        {1602, 1950, 1000},     {1602, 1960, 1000},  // mend: no Saar rate after 1959
+        {1602, 1946, 1000},                          // nor before 1947
+        {1601, 2030, 195.583L},                      // mend: no row
         {1500, 1951, 195.583L},
     };
     for (const auto &b : beitraege) {
@@ -173,7 +176,7 @@ TEST_F(Konto, chart_996_disturbances_compensations_and_settlements) {
     p.anzahl_stoerfaelle = 2;
     p.stoerfaelle[1].eintritt = D(1, 3, 2018);
     p.stoerfaelle[1].a_rv_west = 100;
-    p.stoerfaelle[1].knrv_ost = 0.03L;  // half of 100.03: 50.015, rounded 50.02
+    p.stoerfaelle[1].knrv_ost = 0.03L;          // half of 100.03: 50.015, rounded 50.02
     p.stoerfaelle[2].eintritt = D(1, 3, 2100);  // no row
     p.stoerfaelle[2].a_rv_west = 999;
     p.anzahl_ausgleich = 1;

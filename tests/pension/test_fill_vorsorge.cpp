@@ -7,10 +7,12 @@ using namespace R_fill;
 namespace {
 
 const QString nbsp = QString(QChar(0x00A0));
-const QString reicht = U("Ihre mo$nat$li$chen Ein$künf$te rei$chen aus, um den Be$darf zu decken. "
-                         "Es be$steht kei$ne Ver$sor$gungs$lü$cke.");
-const QString reicht_nicht = U("Ihre mo$nat$li$chen Ein$künf$te rei$chen nicht aus, um den Be$darf zu "
-                               "decken. Es be$steht ei$ne Ver$sor$gungs$lücke.");
+const QString reicht =
+    U("Ihre mo$nat$li$chen Ein$künf$te rei$chen aus, um den Be$darf zu decken. "
+      "Es be$steht kei$ne Ver$sor$gungs$lü$cke.");
+const QString reicht_nicht =
+    U("Ihre mo$nat$li$chen Ein$künf$te rei$chen nicht aus, um den Be$darf zu "
+      "decken. Es be$steht ei$ne Ver$sor$gungs$lücke.");
 
 struct klammer {
     long double yvon, ybis;
@@ -58,9 +60,10 @@ TEST_F(Vorsorge, chart_920_gap_with_a_row_shown_but_not_counted) {
     EXPECT_EQ(g.werte[3].x_wert, "Info");
     EXPECT_NEAR(g.werte[3].y_wert[1], 15, 1e-15L);
     erwarte_klammern(g, {{0, 80, "Einkünfte 1.600 € "}, {80, 100, "Versorgungslücke 400 € "}});
-    EXPECT_EQ(g.etext, U("Das Dia$gramm stellt Ihre Ver$sor$gungs$si$tua$tion bei Be$ginn der "
-                         "Al$ters$ren$te dar.#Ihr der$zei$ti$ges Net$to$ein$kom$men be$trägt 1.800") +
-                           nbsp + U("€.#") + reicht_nicht);
+    EXPECT_EQ(g.etext,
+              U("Das Dia$gramm stellt Ihre Ver$sor$gungs$si$tua$tion bei Be$ginn der "
+                "Al$ters$ren$te dar.#Ihr der$zei$ti$ges Net$to$ein$kom$men be$trägt 1.800") +
+                  nbsp + U("€.#") + reicht_nicht);
     EXPECT_EQ(g.kommentar, U("100 % = monatliches Nettoeinkommen (1.800 € )"))
         << "without a price increase the parenthesis follows the blank of w";
 }
@@ -84,13 +87,15 @@ TEST_F(Vorsorge, chart_920_aimed_level_and_price_increase_in_dm) {
     q.vorgabe_100prozent = 6000;
     zeile(q, "Altersrente", {6000});
     fill920(*er);
-    EXPECT_TRUE(g.etext.contains(U("Das von Ih$nen an$ge$streb$te Ver$sor$gungs$ni$veau be$trägt 4.890") +
-                                 nbsp + U("DM. Auf$grund der an$ge$nom$me$nen Preis$stei$ge$rung von "
-                                          "2,00% pro Jahr er$höht sich der Mo$nats$be$darf bis zum "
-                                          "Ren$ten$be$ginn auf 6.000") +
-                                 nbsp + U("DM.#")))
+    EXPECT_TRUE(g.etext.contains(
+        U("Das von Ih$nen an$ge$streb$te Ver$sor$gungs$ni$veau be$trägt 4.890") + nbsp +
+        U("DM. Auf$grund der an$ge$nom$me$nen Preis$stei$ge$rung von "
+          "2,00% pro Jahr er$höht sich der Mo$nats$be$darf bis zum "
+          "Ren$ten$be$ginn auf 6.000") +
+        nbsp + U("DM.#")))
         << g.etext.toStdString();
-    EXPECT_EQ(g.kommentar, U("100 % = angestrebtes Versorgungsniveau (4.890 DM  + 2,00% /Jahr = 6.000 DM )"));
+    EXPECT_EQ(g.kommentar,
+              U("100 % = angestrebtes Versorgungsniveau (4.890 DM  + 2,00% /Jahr = 6.000 DM )"));
     erwarte_klammern(g, {{0, 100, "Bedarf 6.000 DM "}});
 }
 
@@ -145,11 +150,15 @@ TEST_F(Vorsorge, chart_925_brackets_for_debts_and_assets) {
         std::initializer_list<klammer> klammern;
         QString text;
     } faelle[] = {
-        {"no debts, covered", {60000, 50000}, {{0, 100, "erforderliches Gesamtkapital 100.000 € "}}, gedeckt},
+        {"no debts, covered",
+         {60000, 50000},
+         {{0, 100, "erforderliches Gesamtkapital 100.000 € "}},
+         gedeckt},
         {"no debts, gap",
          {30000},
          {{0, 30, "Vermögen 30.000 € "}, {30, 100, "Deckungslücke 70.000 € "}},
-         U(", wel$cher un$ter Be$rück$sich$ti$gung Ih$res Ver$mö$gens zu ei$ner Deckungs$lücke von 70.000") +
+         U(", wel$cher un$ter Be$rück$sich$ti$gung Ih$res Ver$mö$gens zu ei$ner Deckungs$lücke von "
+           "70.000") +
              nbsp + U("€ führt.")},
         {"debts only",
          {-20000},
@@ -232,13 +241,15 @@ TEST_F(Vorsorge, chart_925_yield_row_marked_not_counted_and_texts) {
     erwarte_klammern(g, {{0, 40, "Vermögen 40.000 € "}, {40, 100, "Deckungslücke 60.000 € "}});
     EXPECT_EQ(g.kommentar, U("100 % = Kapitalbedarf zur Deckung der monatlichen Versorgungslücke "
                              "(100.000 € bei 3,50% Rendite nach Auszahlung)"));
-    EXPECT_TRUE(g.etext.contains(U("über ei$nen Zeit$raum von 20 Jah$ren er$mit$telt.#Für ein ab "
-                                   "Aus$zah$lung (Al$ters$ren$ten$be$ginn) ver$füg$ba$res Ka$pi$tal "
-                                   "ha$ben Sie ei$ne Ren$di$te von 3,50% un$ter$stellt.")));
+    EXPECT_TRUE(
+        g.etext.contains(U("über ei$nen Zeit$raum von 20 Jah$ren er$mit$telt.#Für ein ab "
+                           "Aus$zah$lung (Al$ters$ren$ten$be$ginn) ver$füg$ba$res Ka$pi$tal "
+                           "ha$ben Sie ei$ne Ren$di$te von 3,50% un$ter$stellt.")));
 }
 
 TEST_F(Vorsorge, chart_930_gap_sentences) {
-    const QString luecke = U("Die bei Al$ters$ren$ten$be$ginn be$ste$hen$de mo$nat$li$che Ver$sor$gungs$lücke ");
+    const QString luecke =
+        U("Die bei Al$ters$ren$ten$be$ginn be$ste$hen$de mo$nat$li$che Ver$sor$gungs$lücke ");
     const struct {
         const char *name;
         std::initializer_list<long double> gap;
@@ -248,17 +259,24 @@ TEST_F(Vorsorge, chart_930_gap_sentences) {
         {"closed in the third row",
          {300, 100, 0, 0},
          false,
-         luecke + U("wird nach 3 Jah$ren ge$schlos$sen. Die 'Über$ver$sor$gung' ab dem 4. Jahr kann "
-                    "die Lücken der Vor$jah$re aus$glei$chen")},
+         luecke +
+             U("wird nach 3 Jah$ren ge$schlos$sen. Die 'Über$ver$sor$gung' ab dem 4. Jahr kann "
+               "die Lücken der Vor$jah$re aus$glei$chen")},
         {"closed, gap overall",
          {300, 0},
          true,
-         luecke + U("wird nach 2 Jah$ren ge$schlos$sen. Die 'Über$ver$sor$gung' ab dem 3. Jahr kann "
-                    "die Lücken der Vor$jah$re je$doch nicht aus$glei$chen. Ins$ge$samt be$steht "
-                    "da$her Ka$pi$tal$be$darf, um die Ver$sor$gungs$lücke aus$zu$glei$chen.")},
+         luecke +
+             U("wird nach 2 Jah$ren ge$schlos$sen. Die 'Über$ver$sor$gung' ab dem 3. Jahr kann "
+               "die Lücken der Vor$jah$re je$doch nicht aus$glei$chen. Ins$ge$samt be$steht "
+               "da$her Ka$pi$tal$be$darf, um die Ver$sor$gungs$lücke aus$zu$glei$chen.")},
         {"unchanged", {100, 80, 100}, false, luecke + U("ist nach 20 Jah$ren un$ver$än$dert.")},
-        {"smaller", {100, 50}, false, luecke + U("ver$rin$gert sich in den be$trach$te$ten 20 Jah$ren.")},
-        {"larger", {50, 100}, true,
+        {"smaller",
+         {100, 50},
+         false,
+         luecke + U("ver$rin$gert sich in den be$trach$te$ten 20 Jah$ren.")},
+        {"larger",
+         {50, 100},
+         true,
          luecke + U("ver$größert sich in den be$trach$te$ten 20 Jah$ren. Ins$ge$samt be$steht "
                     "da$her Ka$pi$tal$be$darf, um die Ver$sor$gungs$lücke aus$zu$glei$chen.")},
         {"no rows", {}, false, U("Zeit$raum von 20 Jah$ren ge$zeigt.#")},
@@ -285,12 +303,20 @@ TEST_F(Vorsorge, chart_930_keeps_amounts_title_and_nine_legends) {
     EXPECT_EQ(g.titel1, U("Entwicklung der Altersversorgung von Muster, Erika geb. 15.03.1960"));
     EXPECT_EQ(g.titel2, "(ab Beginn)");
     EXPECT_EQ(g.werte[1].y_wert[1], 1000) << "amounts, not percent";
-    EXPECT_EQ(g.x_titel, "Rentenbeginn (oben) / Lebensalter bei Rentenbeginn in Jahren + Monaten (unten)")
+    EXPECT_EQ(g.x_titel,
+              "Rentenbeginn (oben) / Lebensalter bei Rentenbeginn in Jahren + Monaten (unten)")
         << "no unit appended for a label with \"+\"";
     EXPECT_EQ(g.anz_datenreihen, 9);
     EXPECT_EQ(g.anz_legend, 9);
-    const char *legenden[] = {"Altersrente", "betriebliche Zusatzversorgungen", "", "",
-                              "sonstige monatliche Absicherungen", "", "", "", "Versorgungslücke"};
+    const char *legenden[] = {"Altersrente",
+                              "betriebliche Zusatzversorgungen",
+                              "",
+                              "",
+                              "sonstige monatliche Absicherungen",
+                              "",
+                              "",
+                              "",
+                              "Versorgungslücke"};
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(g.legend[i], U(legenden[i - 1])) << i;
 }
 
@@ -305,7 +331,8 @@ TEST_F(Vorsorge, counts_of_a_prepared_record_are_clipped) {
         for (auto fill : {fill920, fill925, fill930}) {
             eingaben_leeren();
             zeichne::init_graph();
-            for (auto *q : {&R_defs::va_av_bei_beginn, &R_defs::va_kapitalbedarf, &R_defs::va_av_ab_beginn}) {
+            for (auto *q :
+                 {&R_defs::va_av_bei_beginn, &R_defs::va_kapitalbedarf, &R_defs::va_av_ab_beginn}) {
                 q->vorgabe_100prozent = 1000;
                 q->anz_werte = f.anz_werte;
                 q->werte[500].y_wert[1] = -5;  // a debt in the last row
