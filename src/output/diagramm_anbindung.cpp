@@ -1,5 +1,7 @@
 #include "output/diagramm_anbindung.h"
 
+#include "pension/r_fill_graph.h"
+
 namespace diagramm_anbindung {
 
 namespace {
@@ -8,11 +10,11 @@ Ersatz ersatz;
 
 void set_ersatz(Ersatz e) { ersatz = std::move(e); }
 
-// The chart catalogue is not linked yet: the record stays as init_graph reset
-// it, as it does for a chart number the catalogue does not know.
 void fill_graph(R_defs2::ergebnis_record &er) {
     if (ersatz.fill_graph)
         ersatz.fill_graph(er);
+    else
+        R_fill::fill_graph(er);
 }
 
 // The clipboard rendering is not linked yet: no bitmap, so the chart fails
