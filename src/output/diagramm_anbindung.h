@@ -1,0 +1,29 @@
+#pragma once
+
+#include "chart/diag_record.h"
+#include "pension/r_defs2.h"
+
+#include <functional>
+
+// The two chart entry points the document output calls: the catalogue's
+// fill_graph and the renderer's clipboard bitmap. They belong to the chart
+// subsystems; the output reaches them only through here, and tests may put
+// stand-ins in their place.
+namespace diagramm_anbindung {
+
+// Fills zeichne::gdaten for zeichne::diagr_typ from the result.
+void fill_graph(R_defs2::ergebnis_record &er);
+
+// Draws the chart into a bitmap (landscape when querformat, half size when
+// geringe_qualitaet) and puts it on the clipboard; True when it got there.
+bool bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(Typendef::diag_record &daten, bool querformat,
+                                                           bool geringe_qualitaet);
+
+// Tests: stand-ins for the two entry points; empty functions restore them.
+struct Ersatz {
+    std::function<void(R_defs2::ergebnis_record &)> fill_graph;
+    std::function<bool(Typendef::diag_record &, bool, bool)> bitmap;
+};
+void set_ersatz(Ersatz ersatz);
+
+}  // namespace diagramm_anbindung
