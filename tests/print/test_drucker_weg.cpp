@@ -176,6 +176,7 @@ protected:
         R_defs::sammel = R_defs::sammlung_record{};
         R_defs::berater = R_defs::office = R_defs::euro_als_grafik = false;
         R_defs::id_ausdruck = QStringLiteral("ID-4711");
+        printer_xres_s1 = printer_yres_s1 = 0;
         briefkopf_text_fettdruck = briefkopf_text_kursivdruck = false;
         R_puffer::dr_zeile = 0;
         diagramm_anbindung::set_ersatz({[](R_defs2::ergebnis_record &) {
@@ -343,6 +344,70 @@ TEST_F(Druckerweg, a_calculation_prints_its_page_kinds_in_jobs_with_titles_and_o
     const Wort *id = finde(kopf, "ID-4711");
     ASSERT_NE(id, nullptr);
     EXPECT_LT(id->x2, titel->x);
+}
+
+TEST_F(Druckerweg, the_letterhead_picture_by_its_extension_and_the_text_without_a_check) {
+    REQUIRE_TEST_PRINTERS();
+    struct Fall {
+        const char *name;
+        const char *art;
+        const char *datei;
+        bool berater;
+        QRgb farbe;  // at the picture's centre; 0: the text block instead
+    };
+    const Fall faelle[] = {
+        {"a .bmp name prints the bitmap", "Bitmap/JPEG drucken", "C:\\Briefe\\kopf.Bmp", true, qRgb(255, 0, 0)},
+        {"any other name prints the JPEG image", "Bitmap/JPEG drucken", "/briefe/kopf.bmp.jpg", true,
+         qRgb(0, 0, 255)},
+        {"without a name nothing is drawn", "Bitmap/JPEG drucken", "", true, qRgb(255, 255, 255)},
+        // Unchecked, the letterhead printer is still measured: the text stands
+        // where it belongs, not piled in the corner.
+        {"text without berater or office", "Text drucken", "", false, 0},
+    };
+    briefkopf_bmp = QImage(4, 2, QImage::Format_RGB32);
+    briefkopf_bmp.fill(Qt::red);
+    briefkopf_jpg = QImage(6, 3, QImage::Format_RGB32);
+    briefkopf_jpg.fill(Qt::blue);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetUp();
+        seiten_parameter.multipage = 2;
+        seiten_parameter.kopf_drucken = QString::fromUtf8(f.art);
+        R_defs::sammel.Briefkopfname = QString::fromUtf8(f.datei);
+        R_defs::sammel.Briefkopftext[2] = QStringLiteral("Kanzlei");
+        R_defs::berater = f.berater;
+        brkopf_vonlinks = 3.0L;
+        brkopf_vonoben = 1.0L;
+        brkopf_breite = 5.0L;
+        brkopf_hoehe = 2.0L;
+        zeile(QString(), R_puffer::zeile_briefkopf);
+        zeile(QStringLiteral("Text"));
+        ASSERT_TRUE(drucken());
+        const auto jobs = auftraege_seit(seit);
+        ASSERT_EQ(jobs.size(), 1u);
+        ASSERT_FALSE(jobs[0].pdf.isEmpty());
+        if (f.farbe) {
+            QTemporaryDir dir;
+            print_env::run("pdftoppm", {"-r", "72", "-png", jobs[0].pdf, dir.filePath("s")});
+            const QImage bild(dir.filePath("s-1.png"));
+            ASSERT_FALSE(bild.isNull());
+            // 3 cm / 1 cm, 5 by 2 cm: the centre at 5.5 cm / 2 cm.
+            // Colours pass the PDF conversions within a step or two.
+            auto nah = [](QRgb a, QRgb b) {
+                return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 &&
+                       std::abs(qBlue(a) - qBlue(b)) < 8;
+            };
+            EXPECT_TRUE(nah(bild.pixel(int(5.5 / 2.54 * 72), int(2.0 / 2.54 * 72)), f.farbe));
+            EXPECT_TRUE(nah(bild.pixel(int(8.3 / 2.54 * 72), int(2.0 / 2.54 * 72)), qRgb(255, 255, 255)));
+        } else {
+            const Wort *k = finde(woerter(jobs[0].pdf), "Kanzlei");
+            ASSERT_NE(k, nullptr);
+            EXPECT_NEAR(k->x, 12.0 / 2.54 * 72, 1.5);
+            EXPECT_GT(k->y, 2.0 / 2.54 * 72 + 5);  // second line of the block
+        }
+        TearDown();
+    }
+    briefkopf_bmp = briefkopf_jpg = QImage();
 }
 
 TEST_F(Druckerweg, copies_become_passes_when_sorted_and_one_job_otherwise) {
