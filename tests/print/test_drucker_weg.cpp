@@ -451,6 +451,8 @@ TEST_F(Druckerweg, four_pages_a_sheet_after_the_normal_printout) {
     for (int s = 1; s <= 5; ++s) {
         zeile(QStringLiteral("\x10" "Seite%1").arg(s));
         zeile(QStringLiteral("\x0A" "Text%1").arg(s));
+        if (s == 2)
+            zeile(QStringLiteral("xx9:1#5"), R_puffer::zeile_diagramm_im_text);
         zeile(QString(), R_puffer::zeile_seitenumbruch);
     }
     ASSERT_TRUE(drucken());
@@ -490,6 +492,24 @@ TEST_F(Druckerweg, four_pages_a_sheet_after_the_normal_printout) {
     ASSERT_NE(t1, nullptr);
     EXPECT_NEAR(t1->x, s1->x, 1);
 
+    // The chart in the text of field 2, once on each pass.
+    ASSERT_EQ(gezeichnet.size(), 2u);
+    const Stil &klein = gezeichnet[1].stil;
+    EXPECT_EQ(klein.achsen_beschr_size, 4);
+    EXPECT_EQ(klein.legende_font_size, 4);
+    EXPECT_EQ(klein.linien_grafik_dicke, 4);
+    EXPECT_EQ(klein.x_titel_font_size, 4);
+    EXPECT_EQ(klein.allg_font_size, 4);
+    EXPECT_TRUE(klein.schriften_schrumpfen_erlaubt);
+    EXPECT_FALSE(klein.erlaeut);
+    Printer().SetPrinterIndex(int(Printer().Printers().indexOf("quarvel_trays")));
+    int b = 0, h = 0;
+    get_abmess("Courier New", false, 5, b, h);
+    // 0.5 cm at 600 dpi less the offsets 100 and 150: 18 and -32; two text
+    // lines above it, one line of the field's top margin.
+    const int links = 18 + 2 * b + 84 * b, oben = -32 + 2 * h + h;
+    EXPECT_EQ(gezeichnet[1].innen, (platform::TRect{links, oben, links + 78 * b, oben + 5 * h}));
+
     // Every field is framed: the frame's right edge of field 1 is inked.
     QTemporaryDir dir;
     print_env::run("pdftoppm", {"-r", "72", "-gray", "-png", "-f", "1", "-l", "1", jobs[1].pdf,
@@ -509,9 +529,10 @@ TEST_F(Druckerweg, a_list_prints_in_one_job_on_the_list_printer) {
     listen_zufuhr = 2;
     seiten_parameter.multipage = 2;
     zeile(QString(), R_puffer::zeile_briefkopf);
+    listen_groesse = 11;
     zeile(QStringLiteral("Liste"));
     zeile(QString(), R_puffer::zeile_seitenumbruch);
-    zeile(QStringLiteral("Zweite"));
+    zeile(QStringLiteral("\x0A" "Klein Wort"));
     ASSERT_TRUE(drucken(liste));
     const auto jobs = auftraege_seit(seit);
     ASSERT_EQ(jobs.size(), 1u);
@@ -519,6 +540,15 @@ TEST_F(Druckerweg, a_list_prints_in_one_job_on_the_list_printer) {
     EXPECT_EQ(jobs[0].queue, "quarvel_trays");
     EXPECT_EQ(jobs[0].fach, "Tray2");
     EXPECT_EQ(seiten(jobs[0].pdf), 2);
+    // No small print is searched for a list: small print is 10 points on
+    // the list's own cells (11-point bold Courier: 6.6 points).
+    const auto w = woerter(jobs[0].pdf);
+    const Wort *klein = finde(w, "Klein");
+    const Wort *wort = finde(w, "Wort");
+    ASSERT_TRUE(klein && wort);
+    EXPECT_NEAR(wort->x - klein->x, 6 * 6.6, 1);
+    // Three cells and a 10-point glyph (11 points would end 0.6 further).
+    EXPECT_NEAR(wort->x2 - wort->x, 3 * 6.6 + 6.0, 0.3);
 }
 
 TEST_F(Druckerweg, an_unknown_printer_name_prints_on_the_default_printer) {
