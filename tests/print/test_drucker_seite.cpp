@@ -46,6 +46,10 @@ TEST(DruckenPruef, answers_per_margin_lines_and_mode) {
         {"a top margin leaving no room for 60 lines", 1, 2.0L, 25.0L, 60, 10, false, 2, 10},
         {"more lines than the page holds", 1, 2.0L, 1.5L, 90, 10, false, 2, 10},
         {"the default printer", -1, 2.0L, 1.5L, 60, 10, false, 0, 10},
+        // 164 cells of a 7-point Courier X are wider than A4: only a margin
+        // reaching 5 cm beyond the sheet's edge leaves room for them (and 40
+        // lines, not 60, fit down the sheet).
+        {"reduced: the first size tried fits", 1, -5.0L, 0.5L, 40, 99, true, 0, 7},
         // 164 cells of a 6-point X are too wide; 5 points is the largest size.
         {"reduced: the largest size that fits", 1, 0.5L, 0.5L, 60, 99, true, 0, 5},
         {"reduced: only the smallest size fits", 1, 8.5L, 0.5L, 60, 99, true, 0, 3},
