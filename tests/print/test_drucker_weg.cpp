@@ -304,6 +304,10 @@ TEST_F(Druckerweg, a_calculation_prints_its_page_kinds_in_jobs_with_titles_and_o
     EXPECT_EQ(gezeichnet[0].nummer, 12);
     EXPECT_TRUE(gezeichnet[0].auf_drucker);
     EXPECT_EQ(gezeichnet[0].aussen, gezeichnet[0].innen);
+    // Landscape A4 at 300 dpi without offsets: 2 cm (the upright top
+    // margin) on the left, 1.5 cm at the top and right, 2 cm at the bottom;
+    // the sheet is 3508 by 2479 pixels.
+    EXPECT_EQ(gezeichnet[0].innen, (platform::TRect{236, 177, 3508 - 177, 2479 - 236}));
     const Stil &seite = gezeichnet[0].stil;
     EXPECT_EQ(seite.achsen_beschr_size, 7);
     EXPECT_EQ(seite.legende_font_size, 9);
