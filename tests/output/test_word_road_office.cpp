@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace output_test;
@@ -214,6 +215,108 @@ TEST_F(WordWegOffice, the_title_reaches_the_document_properties_verbatim) {
     const Variant doc = einziges_dokument();
     EXPECT_EQ(doc.invoke("getDocumentProperties").get("Title").toString(), titel);
     EXPECT_EQ(word_docs::texte(doc), QStringList({"x", ""}));
+}
+
+Variant eigenschaft(const QString &name, const Variant &wert) {
+    auto p = Uno::create_struct("com.sun.star.beans.PropertyValue");
+    p.put("Name", name);
+    p.put("Value", wert);
+    return p;
+}
+
+// Puts a picture on the office's clipboard as the office itself copies one:
+// from a hidden document, closed again. Stands in for the chart renderer's
+// hand-over.
+void bild_in_zwischenablage(const QString &png) {
+    const auto smgr = Uno::service_manager();
+    const auto quelle = office_docs::desktop().invoke(
+        "loadComponentFromURL",
+        {"private:factory/swriter", "_blank", 0, Variant::array({eigenschaft("Hidden", true)})});
+    const auto grafik = smgr.invoke("createInstance", {"com.sun.star.graphic.GraphicProvider"})
+                            .invoke("queryGraphic", {Variant::array({eigenschaft(
+                                                         "URL", QUrl::fromLocalFile(png).toString())})});
+    const auto objekt = quelle.invoke("createInstance", {"com.sun.star.text.TextGraphicObject"});
+    objekt.put("Graphic", grafik);
+    objekt.put("AnchorType", 1);
+    const auto text = quelle.invoke("getText");
+    text.invoke("insertTextContent", {text.invoke("getEnd"), objekt, false});
+    const auto controller = quelle.invoke("getCurrentController");
+    controller.invoke("select", {objekt});
+    smgr.invoke("createInstance", {"com.sun.star.datatransfer.clipboard.SystemClipboard"})
+        .invoke("setContents", {controller.invoke("getTransferable"), Variant()});
+    quelle.invoke("close", {true});
+}
+
+TEST_F(WordWegOffice, charts_are_pasted_on_a_landscape_page_of_their_own_and_into_the_text_at_their_sizes) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("diagramm.png"));
+    QImage img(360, 270, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    ASSERT_TRUE(img.save(png));
+    struct Aufruf {
+        std::int32_t nummer;
+        QString titel;
+        bool erlaeut, titel_darstellen, quer, gering;
+    };
+    std::vector<Aufruf> aufrufe;
+    diagramm_anbindung::set_ersatz({{}, [&](Typendef::diag_record &d, bool quer, bool gering) {
+                                        aufrufe.push_back({zeichne::diagr_typ, d.titel1, d.erlaeut,
+                                                           d.titel_darstellen, quer, gering});
+                                        bild_in_zwischenablage(png);
+                                        return true;
+                                    }});
+    put(QStringLiteral("vorher"), 0);
+    put(QString(), 6);
+    put(QStringLiteral("xx8:1#"), 11);
+    put(QString(), 6);
+    put(QStringLiteral("im Text"), 0);
+    put(QStringLiteral("ab8:1#20"), 12);
+    put(QStringLiteral("ab8:2#20"), 12);
+    put(QStringLiteral("danach"), 0);
+    std::vector<Shown> shown;
+    ASSERT_TRUE(ausgabe->word(&shown));
+    EXPECT_TRUE(shown.empty());
+
+    // Chart 8 filled by the catalogue twice; the part-2 row draws nothing.
+    ASSERT_EQ(aufrufe.size(), 2u);
+    for (const Aufruf &a : aufrufe) {
+        EXPECT_EQ(a.nummer, 8);
+        EXPECT_FALSE(a.titel.isEmpty());
+        EXPECT_TRUE(a.quer);
+        EXPECT_FALSE(a.gering);
+    }
+    EXPECT_TRUE(aufrufe[0].titel_darstellen);
+    EXPECT_FALSE(aufrufe[1].titel_darstellen);
+    EXPECT_FALSE(aufrufe[1].erlaeut);
+
+    const Variant doc = einziges_dokument();
+    const Variant bilder = doc.invoke("getGraphicObjects");
+    ASSERT_EQ(bilder.invoke("getCount").toInt(), 2);
+    std::vector<std::pair<int, int>> groessen;
+    for (int i = 0; i < 2; ++i) {
+        const Variant b = bilder.invoke("getByIndex", {i});
+        groessen.emplace_back(b.get("Width").toInt(), b.get("Height").toInt());
+    }
+    std::sort(groessen.begin(), groessen.end());
+    // In the text: 16.44 x 11.4 cm; on its page: 653.3 x 490 pt, 4:3.
+    EXPECT_NEAR(groessen[0].first, 16440, 4);
+    EXPECT_NEAR(groessen[0].second, 11400, 4);
+    EXPECT_NEAR(groessen[1].first, 23048, 4);
+    EXPECT_NEAR(groessen[1].second, 17286, 4);
+
+    const auto absaetze = word_docs::absaetze(doc);
+    QStringList stile;
+    for (const auto &a : absaetze)
+        if (!stile.contains(a.seitenstil))
+            stile << a.seitenstil;
+    ASSERT_EQ(stile.size(), 3);
+    EXPECT_FALSE(word_docs::seitenstil(doc, stile[0]).get("IsLandscape").toBool());
+    EXPECT_TRUE(word_docs::seitenstil(doc, stile[1]).get("IsLandscape").toBool());
+    EXPECT_FALSE(word_docs::seitenstil(doc, stile[2]).get("IsLandscape").toBool());
+    QStringList texte = word_docs::texte(doc);
+    texte.removeAll(QString());
+    EXPECT_EQ(texte, QStringList({"vorher", "im Text", "danach"}));
+    EXPECT_FALSE(irgendeines_gesperrt());
 }
 
 struct Fehlerfall {
