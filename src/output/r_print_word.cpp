@@ -4,6 +4,7 @@
 #include "foundation/string_f.h"
 #include "foundation/typendef.h"
 #include "output/r_berech.h"
+#include "output/r_print_zeilen.h"
 #include "pension/r_defs.h"
 #include "platform/word/word_server.h"
 #include "platform/word/word_wrappers.h"
@@ -439,92 +440,41 @@ bool tippen(const QString &s) {
     }
 }
 
-// A text row chunk by chunk: each control character types what came before
-// it and then switches the format.
-bool textzeile(Lauf &l, const QString &daten) {
-    l.teilstring.clear();
-    for (QChar c : daten) {
-        if (!R_puffer::ist_steuerzeichen(c)) {
-            l.teilstring.append(c);
-            continue;
-        }
-        if (!l.teilstring.isEmpty())
-            l.textverarb_ok = tippen(l.teilstring);
-        if (l.fehler_in_textverarb(l.textverarb_ok))
-            return false;
-        l.teilstring.clear();
+// The steps of the row loop in Word.
+class Word : public Textverarbeitung {
+public:
+    bool seite_beginnen(Lauf &l) override {
         try {
-            format_schalten(c);
+            R_print::seite_beginnen(l);
         } catch (const std::exception &e) {
-            qWarning("Format schalten: %s", e.what());
+            qWarning("Neue Seite: %s", e.what());
             l.textverarb_ok = false;
         }
-        if (l.fehler_in_textverarb(l.textverarb_ok))
-            return false;
+        return !l.fehler_in_textverarb(l.textverarb_ok);
     }
-    ++l.irefresh;
-    try {
-        auswahl().invoke(QStringLiteral("TypeText"), {l.teilstring + cr});
-        wordprot(QStringLiteral("wordapp.selection.typetext ausgeführt"));
-        // Word repaints its window now and then while the rows come.
-        if (l.irefresh % 87 == 0) {
-            WordApp->Set_ScreenUpdating(true);
-            pumpen();
-            WordApp->Set_ScreenUpdating(false);
-        }
-    } catch (const std::exception &e) {
-        qWarning("Zeile einfügen: %s", e.what());
-        l.textverarb_ok = false;
+    bool briefkopf(Lauf &l) override { return R_print::briefkopf(l); }
+    bool diagramm(Lauf &l, const QString &daten, bool im_text) override {
+        return R_print::diagramm(l, daten, im_text);
     }
-    return !l.fehler_in_textverarb(l.textverarb_ok);
-}
-
-bool zeilen_schreiben(Lauf &l) {
-    l.start_job = true;
-    l.neue_seite = true;
-    const int bis = R_puffer::zeilen_im_puffer();
-    for (int i = 1; i <= bis; ++i) {
-        l.datenzeile = i;
-        const R_puffer::output_zeile &z = R_puffer::outpt.feld[i];
-        l.ausgabestring = z.daten;
-        l.kopfseite_beginnen = R_puffer::kopfseite_ab(i);
-        l.diagrammseite_beginnen = R_puffer::diagrammseite_ab(i);
-        if (l.neue_seite) {
-            try {
-                seite_beginnen(l);
-            } catch (const std::exception &e) {
-                qWarning("Neue Seite: %s", e.what());
-                l.textverarb_ok = false;
+    bool textstueck(const QString &s) override { return tippen(s); }
+    void schalten(QChar c) override { format_schalten(c); }
+    bool zeilenende(Lauf &l, const QString &rest) override {
+        try {
+            auswahl().invoke(QStringLiteral("TypeText"), {rest + cr});
+            wordprot(QStringLiteral("wordapp.selection.typetext ausgeführt"));
+            // Word repaints its window now and then while the rows come.
+            if (l.irefresh % 87 == 0) {
+                WordApp->Set_ScreenUpdating(true);
+                pumpen();
+                WordApp->Set_ScreenUpdating(false);
             }
-            l.neue_seite = false;
-            if (l.fehler_in_textverarb(l.textverarb_ok))
-                return false;
+            return true;
+        } catch (const std::exception &e) {
+            qWarning("Zeile einfügen: %s", e.what());
+            return false;
         }
-        switch (z.kennzeichen) {
-        case R_puffer::zeile_briefkopf:
-            if (!briefkopf(l))
-                return false;
-            break;
-        case R_puffer::zeile_diagrammseite:
-        case R_puffer::zeile_diagramm_im_text:
-            if (!diagramm(l, z.daten, z.kennzeichen == R_puffer::zeile_diagramm_im_text))
-                return false;
-            break;
-        case R_puffer::zeile_text:
-        case R_puffer::zeile_nicht_textdatei:
-            if (!textzeile(l, z.daten))
-                return false;
-            break;
-        case R_puffer::zeile_seitenumbruch:
-            l.neue_seite = true;
-            break;
-        default:
-            break;
-        }
-        pumpen();
     }
-    return true;
-}
+};
 
 // Saves and closes, or leaves the document open at its start; then lets Word go.
 void abschliessen(Lauf &l) {
@@ -640,7 +590,8 @@ bool word_ausgabe(Lauf &l) {
     WordApp->Set_ScreenUpdating(false);
     wordprot(QStringLiteral("wordapp.ScreenUpdating:=False ausgeführt."));
 
-    if (!zeilen_schreiben(l))
+    Word word;
+    if (!zeilen_schreiben(l, word))
         return l.result;
     abschliessen(l);
     return l.result;
