@@ -2,6 +2,7 @@
 #include "word_fake.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -231,6 +232,23 @@ TEST_F(WordWegFake, letterhead_picture_is_placed_behind_the_text_on_the_page) {
                           "ShapeRange.Left=28.35", "ShapeRange.Top=14.17", "ShapeRange.LockAnchor=-1",
                           "WrapFormat.Type=3", "ShapeRange.ZOrder(5)"})
         EXPECT_TRUE(z.calls.contains(QString::fromUtf8(c))) << c;
+}
+
+TEST_F(WordWegFake, the_progress_window_shows_the_phases_and_is_emptied_when_no_document_comes) {
+    Tberech fenster;
+    R_berech::berech = &fenster;
+    put(QStringLiteral("x"), 0);
+    EXPECT_TRUE(ausgabe.word());
+    EXPECT_EQ(fenster.lzusatz->text(), "Datenübertragung an Microsoft Word");
+
+    Automation::set_failure_hook([](const Automation::Object &o, Automation::CallKind, const Automation::Member &m) {
+        if (o.typeName() == QLatin1String("Documents") && m.name == QLatin1String("Add"))
+            throw Automation::Error(m.name, o.typeName(), QStringLiteral("verweigert"));
+    });
+    EXPECT_FALSE(ausgabe.word());
+    Automation::set_failure_hook(nullptr);
+    EXPECT_EQ(fenster.lzusatz->text(), "");
+    R_berech::berech = nullptr;
 }
 
 TEST_F(WordWegFake, an_empty_buffer_gives_an_empty_open_document) {
