@@ -341,6 +341,18 @@ TEST_F(WordWegFake, a_failed_step_shows_its_message_fails_the_call_and_leaves_no
     }
 }
 
+// Regression: an exception that leaves the road must not leave Word's screen
+// updating off.
+TEST_F(WordWegFake, an_exception_that_ends_the_road_switches_screen_updating_on_again) {
+    diagramm_anbindung::set_ersatz({[](R_defs2::ergebnis_record &) { throw std::runtime_error("Katalog kaputt"); },
+                                    [](Typendef::diag_record &, bool, bool) { return true; }});
+    put(QStringLiteral("xx8:1#"), 11);
+    EXPECT_THROW(ausgabe.word(), std::runtime_error);
+    EXPECT_EQ(z.mit(QStringLiteral("Application.ScreenUpdating=")),
+              QStringList({"Application.ScreenUpdating=False", "Application.ScreenUpdating=True"}));
+    EXPECT_FALSE(R_print::WordApp->connected());
+}
+
 TEST_F(WordWegFake, a_refused_connection_names_the_server_its_code_and_the_version) {
     Typendef::prot_export = true;
     z.verbindung_verweigert = true;
