@@ -150,12 +150,12 @@ Variant CreateProperties(const Automation::Args &propertyList) {
 // The road's own document, not the desktop's current frame: while rows are
 // written the user may work in another document, and a headless office may
 // have no current frame at all.
-void execDispatch(const QString &Command, const Variant &params) {
+Variant execDispatch(const QString &Command, const Variant &params) {
     const Variant frame = isNullEmpty(oDocument)
                               ? StarDesktop.get(QStringLiteral("CurrentFrame"))
                               : oDocument.invoke(QStringLiteral("getCurrentController"))
                                     .invoke(QStringLiteral("getFrame"));
-    oDisp.invoke(QStringLiteral("executeDispatch"), {frame, Command, QString(), 0, params});
+    return oDisp.invoke(QStringLiteral("executeDispatch"), {frame, Command, QString(), 0, params});
 }
 
 void pasteFromClipboard() { execDispatch(QStringLiteral(".uno:Paste"), dummyArray()); }

@@ -63,8 +63,8 @@ Variant CreateProperties(const Automation::Args &propertyList);
 Variant dummyArray();
 
 // Runs a ".uno:" command on the frame of oDocument (the desktop's current
-// frame while there is no document).
-void execDispatch(const QString &Command, const Variant &params);
+// frame while there is no document); the office's DispatchResultEvent.
+Variant execDispatch(const QString &Command, const Variant &params);
 void pasteFromClipboard();
 void escape();
 

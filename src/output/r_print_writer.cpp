@@ -4,9 +4,11 @@
 #include "output/oo2.h"
 #include "output/r_berech.h"
 #include "output/r_print.h"
+#include "platform/automation/automation.h"
 #include "pension/r_defs.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -43,6 +45,21 @@ Variant controller() { return oDocument.invoke(QStringLiteral("getCurrentControl
 // belongs where the rows stand.
 void ansicht_an_cursor() {
     controller().invoke(QStringLiteral("getViewCursor")).invoke(QStringLiteral("gotoRange"), {oCursor, false});
+}
+
+// Right after a picture was let go, the office's view offers the picture's
+// commands for a moment longer and refuses to insert another one: asked
+// again, it takes it.
+void grafik_einfuegen(const Variant &props) {
+    const QDeadlineTimer frist(3000);
+    for (;;) {
+        ansicht_an_cursor();
+        const Variant ergebnis = execDispatch(QStringLiteral(".uno:InsertGraphic"), props);
+        if ((ergebnis.isObject() && ergebnis.get(QStringLiteral("State")).toInt() == 1) || frist.hasExpired())
+            return;
+        QCoreApplication::processEvents();
+        Tools::Delay(20);
+    }
 }
 
 int bildschirm(bool breite) {
@@ -147,7 +164,7 @@ private:
                 // A page break is a property of the paragraph at the cursor: a
                 // chart or letterhead anchored there would move to the new page.
                 if (absatz_belegt_)
-                    absatz_beenden();
+                    absatz_anhaengen();
                 oCursor.put(QStringLiteral("BreakType"), 4);
             }
             if (l_.kopfseite_beginnen) {
@@ -168,6 +185,19 @@ private:
 
     void absatz_beenden() {
         oText.invoke(QStringLiteral("insertControlCharacter"), {oCursor, 0, false});
+        absatz_belegt_ = false;
+    }
+
+    // A new paragraph behind the one at the cursor (split at its start, the
+    // paragraph would take its pictures along into the second half), with the
+    // character format the rows left.
+    void absatz_anhaengen() {
+        const Variant gewicht = oCursor.get(QStringLiteral("CharWeight"));
+        const Variant unterstrichen = oCursor.get(QStringLiteral("CharUnderline"));
+        oText.invoke(QStringLiteral("finishParagraph"), {dummyArray()});
+        oCursor.invoke(QStringLiteral("gotoEnd"), {false});
+        setze(oCursor, QStringLiteral("CharWeight"), gewicht);
+        setze(oCursor, QStringLiteral("CharUnderline"), unterstrichen);
         absatz_belegt_ = false;
     }
 
@@ -205,17 +235,22 @@ private:
             throw EOOoError(QStringLiteral("Briefkopf ist keine lokale Datei: ") + name);
         if (!QFileInfo(QUrl(url).toLocalFile()).isFile())
             throw EOOoError(QStringLiteral("Briefkopf-Datei fehlt: ") + name);
-        const Variant props =
-            CreateProperties({QStringLiteral("FileName"), url, QStringLiteral("AsLink"),
-                              R_defs::seiten_parameter.briefkopf_in_textverarb_einbetten != 1});
-        ansicht_an_cursor();
-        execDispatch(QStringLiteral(".uno:InsertGraphic"), props);
+        const bool verweis = R_defs::seiten_parameter.briefkopf_in_textverarb_einbetten != 1;
+        const Variant props = CreateProperties({QStringLiteral("FileName"), url, QStringLiteral("AsLink"), verweis});
+        grafik_einfuegen(props);
         execDispatch(QStringLiteral(".uno:WrapThroughTransparent"), dummyArray());
         oGraphic = oDocument.get(QStringLiteral("CurrentSelection"));
         // Without a picture the selection is text, which must not be moved or resized.
         if (!ist_grafik(oGraphic))
             throw EOOoError(QStringLiteral("kein Bild eingefügt: ") + name);
         absatz_belegt_ = true;
+        // The office embeds a picture inserted by command whatever AsLink says;
+        // a linked one comes from its graphic provider.
+        if (verweis)
+            oGraphic.put(QStringLiteral("Graphic"),
+                         CreateUnoService(QStringLiteral("com.sun.star.graphic.GraphicProvider"))
+                             .invoke(QStringLiteral("queryGraphic"),
+                                     {CreateProperties({QStringLiteral("URL"), url, QStringLiteral("LoadAsLink"), true})}));
         setze(oGraphic, QStringLiteral("HoriOrient"), 0);
         setze(oGraphic, QStringLiteral("VertOrient"), 0);
         oGraphic.put(QStringLiteral("HoriOrientRelation"), 7);
