@@ -246,11 +246,12 @@ private:
         absatz_belegt_ = true;
         // The office embeds a picture inserted by command whatever AsLink says;
         // a linked one comes from its graphic provider.
-        if (verweis)
+        if (verweis) {
+            const Variant quelle = CreateProperties({QStringLiteral("URL"), url, QStringLiteral("LoadAsLink"), true});
             oGraphic.put(QStringLiteral("Graphic"),
                          CreateUnoService(QStringLiteral("com.sun.star.graphic.GraphicProvider"))
-                             .invoke(QStringLiteral("queryGraphic"),
-                                     {CreateProperties({QStringLiteral("URL"), url, QStringLiteral("LoadAsLink"), true})}));
+                             .invoke(QStringLiteral("queryGraphic"), {quelle}));
+        }
         setze(oGraphic, QStringLiteral("HoriOrient"), 0);
         setze(oGraphic, QStringLiteral("VertOrient"), 0);
         oGraphic.put(QStringLiteral("HoriOrientRelation"), 7);
@@ -268,7 +269,8 @@ private:
         if (!auswahl.isObject() || auswahl.isClear())
             return false;
         try {
-            return auswahl.invoke(QStringLiteral("supportsService"), {QStringLiteral("com.sun.star.text.TextGraphicObject")})
+            return auswahl
+                .invoke(QStringLiteral("supportsService"), {QStringLiteral("com.sun.star.text.TextGraphicObject")})
                 .toBool();
         } catch (const Automation::Error &) {
             return false;  // a selection of text ranges is no service

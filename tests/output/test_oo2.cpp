@@ -54,7 +54,8 @@ TEST(ConvertToUrl, paths_addresses_and_urls_become_what_the_office_reads) {
 TEST(ConvertToUrl, only_local_files_give_a_file_url) {
     const std::pair<const char *, QString> fremd[] = {
         {"web", QStringLiteral("http://example.org/b.odt")}, {"ftp", QStringLiteral("ftp://example.org/b.odt")},
-        {"macro", QStringLiteral("macro:///Standard.Module1.Main")}, {"private", QStringLiteral("private:factory/swriter")},
+        {"macro", QStringLiteral("macro:///Standard.Module1.Main")},
+        {"private", QStringLiteral("private:factory/swriter")},
         {"mail", QStringLiteral("mailto:max@example.org")}, {"address", QStringLiteral("max@example.org")},
         {"news", QStringLiteral("news:de.test")},
     };
@@ -138,11 +139,13 @@ TEST_F(Oo2Test, properties_are_built_from_whole_pairs_with_text_names) {
         Automation::Args liste;
         QString meldung;
     };
+    const QString paare = QStringLiteral("Parameter-Falsche ist falsch");
     const Fehlerfall faelle[] = {
-        {"three elements", {QStringLiteral("A"), 1, QStringLiteral("B")}, QStringLiteral("Parameter-Falsche ist falsch")},
-        {"none", {}, QStringLiteral("Parameter-Falsche ist falsch")},
+        {"three elements", {QStringLiteral("A"), 1, QStringLiteral("B")}, paare},
+        {"none", {}, paare},
         {"a number first", {1, QStringLiteral("A")}, QStringLiteral("Der Parameter an 0 (beginnend mit 0) ist falsch")},
-        {"a number third", {QStringLiteral("A"), 1, 2, 3}, QStringLiteral("Der Parameter an 2 (beginnend mit 0) ist falsch")},
+        {"a number third", {QStringLiteral("A"), 1, 2, 3},
+         QStringLiteral("Der Parameter an 2 (beginnend mit 0) ist falsch")},
     };
     for (const Fehlerfall &f : faelle) {
         SCOPED_TRACE(f.name);

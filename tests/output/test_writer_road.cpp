@@ -99,7 +99,8 @@ const QString allgemeine_meldung = QStringLiteral(
 
 // Every later call of that name fails, as in an office that has gone away.
 void verweigern(const QString &name) {
-    Automation::set_failure_hook([name](const Automation::Object &o, Automation::CallKind, const Automation::Member &m) {
+    using namespace Automation;
+    set_failure_hook([name](const Object &o, CallKind, const Member &m) {
         if (m.name.compare(name, Qt::CaseInsensitive) == 0)
             throw Automation::Error(m.name, o.typeName(), QStringLiteral("verweigert"));
     });
@@ -234,6 +235,7 @@ TEST_F(WriterRoad, page_styles_take_the_print_settings_in_hundredths_of_a_millim
         Typendef::mit_briefkopf_links = f.links + 1;
         ASSERT_TRUE(lauf());
         const Variant doc = Oo2::oDocument;
+        EXPECT_EQ(doc.invoke("getCurrentController").invoke("getViewSettings").get("ZoomType").toInt(), 1);
         struct Wert {
             const char *vorlage, *name;
             int soll;
