@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 class QWidget;
 
@@ -226,10 +227,55 @@ public:
                                   long double diff_y_achse, long double log_min, long double log_diff);
     // --- end of explanation box, frame, labels, legend and series ---
 
+    // --- Layouts ---
+    // The two multi-series layouts and the single column; each measures,
+    // places and draws the whole chart.
+    void daten_reihen_diagramm();
+    void querbalken_diagramm();
+    void einbalken_diagramm();
+    void bestimme_beschr_rechts(int &beschr_rechts_tick, int &beschr_rechts_breite,
+                                int &beschr_rechts_abstand_tick_text);
+    void bestimme_klammer_breite(int &beschr_klammer_breite, int &beschr_klammer_abstand, int &klammer_breite,
+                                 int &klammer_abstand_zu_y_beschr, long double min_y_achse,
+                                 long double max_y_achse, const QString &suffix);
+    void bestimme_kommentar(int &kommentar_x, int &kommentar_y, int &kommentar_text_hoehe,
+                            int &kommentar_rand_oben_unten, int links, int rechts);
+    void zeichne_zusammensetzung(int diag_hoehe, int einbalk_breite, int beschr_rechts_tick,
+                                 int beschr_rechts_abstand_tick_text, long double min_y_achse);
+    void zeichne_klammern(int start_x, int beschr_klammer_abstand, int klammer_breite,
+                          int klammer_abstand_zu_y_beschr, int klammer_gesamt_breite, int beschr_y_gesamt_breite,
+                          int diag_hoehe, long double max_wert, const QString &suffix);
+    void klammer(bool textausgabe, int xpos, int beschr_klammer_abstand, int klammer_breite, int yo, int yu,
+                 const QString &s);
+    // --- end of layouts ---
+
 private:
     int x_breite() { return cv.text_width(QStringLiteral("X")); }
     int x_hoehe() { return cv.text_height(QStringLiteral("X")); }
     void naechstes_element(std::uint8_t lart);
 };
+
+// --- Entry points ---
+// A drawing started while another one runs (from the message loop that the
+// layouts let run) would share the chart record and the bar table.
+class EZeichnungLaeuft : public std::runtime_error {
+public:
+    EZeichnungLaeuft();
+    QString meldung() const;
+};
+
+// Draws daten onto cv: komplettrect gets the background, the chart is laid
+// out in nutzrect. The two buttons (both or neither) are hidden when the
+// value axis cannot start at 0.
+void draw_graph(platform::Canvas &cv, const TRect &komplettrect, const TRect &nutzrect, diag_record &daten,
+                QWidget *yab0_an = nullptr, QWidget *yab0_aus = nullptr);
+// The chart with the clipboard's print styles in a new bitmap: 3600 x 2700
+// (portrait 2700 x 3600), both halved in low quality.
+QImage bitmap_optimiert_fuer_clipboard_zeichnen(diag_record &daten, bool querformat, bool geringe_qualitaet);
+// That bitmap put on the clipboard, asking to try again while it fails;
+// False when the user gives up.
+bool bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(diag_record &daten, bool querformat,
+                                                           bool geringe_qualitaet);
+// --- end of entry points ---
 
 }  // namespace zeichne

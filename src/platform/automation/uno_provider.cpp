@@ -1,4 +1,5 @@
 #include "platform/automation/uno_provider.h"
+#include "platform/automation/uno_local.h"
 
 #include "platform/automation/automation.h"
 
@@ -960,6 +961,10 @@ void disconnect() {
     }
     if (s)
         drop_session(*s);
+}
+
+Variant local_object(const Any &object) {
+    return Variant(std::make_shared<UnoObject>(object, nullptr));
 }
 
 }  // namespace Uno
