@@ -26,7 +26,30 @@ inline QString punkte(const QVector<QPointF> &pts) {
 inline QString text(const platform::RecordingCanvas &cv) {
     using Art = platform::RecordingCanvas::Art;
     QStringList zeilen;
+    // A run of pixels in one colour (a dotted grid line) is one line.
+    int lauf = 0;
+    QPointF lauf_anfang, lauf_ende;
+    platform::TColor lauf_farbe = 0;
+    auto lauf_schliessen = [&] {
+        if (lauf > 0)
+            zeilen << QStringLiteral("pixels %1 %2..%3 %4")
+                          .arg(lauf)
+                          .arg(punkte({lauf_anfang}), punkte({lauf_ende}), farbe(lauf_farbe));
+        lauf = 0;
+    };
     for (const auto &o : cv.ops) {
+        if (o.art == Art::Pixel) {
+            if (lauf > 0 && o.color != lauf_farbe)
+                lauf_schliessen();
+            if (lauf == 0) {
+                lauf_anfang = o.pts[0];
+                lauf_farbe = o.color;
+            }
+            lauf_ende = o.pts[0];
+            ++lauf;
+            continue;
+        }
+        lauf_schliessen();
         const QString stift = QStringLiteral("pen %1/%2/%3").arg(farbe(o.pen.color)).arg(int(o.pen.style)).arg(o.pen.width);
         const QString pinsel = QStringLiteral("brush %1/%2").arg(farbe(o.brush.color)).arg(int(o.brush.style));
         switch (o.art) {
@@ -34,7 +57,7 @@ inline QString text(const platform::RecordingCanvas &cv) {
         case Art::Rectangle: zeilen << QStringLiteral("rect %1 %2 %3").arg(punkte(o.pts), stift, pinsel); break;
         case Art::Polygon: zeilen << QStringLiteral("polygon %1 %2 %3").arg(punkte(o.pts), stift, pinsel); break;
         case Art::Polyline: zeilen << QStringLiteral("polyline %1 %2").arg(punkte(o.pts), stift); break;
-        case Art::Pixel: zeilen << QStringLiteral("pixel %1 %2").arg(punkte(o.pts), farbe(o.color)); break;
+        case Art::Pixel: break;
         case Art::Text:
             zeilen << QStringLiteral("text %1 \"%2\" %3 %4%5 colour %6 %7")
                           .arg(punkte(o.pts), QString(o.text).replace(QLatin1Char('\r'), QLatin1String("\\r")),
@@ -52,6 +75,7 @@ inline QString text(const platform::RecordingCanvas &cv) {
             break;
         }
     }
+    lauf_schliessen();
     return zeilen.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
