@@ -337,6 +337,7 @@ TEST_F(EinbalkenTest, comment_line_is_centred_at_the_bottom) {
 }
 
 TEST_F(EinbalkenTest, snapshot_with_axis_title_explanation_and_brackets) {
+    zeichne::init();  // the gradient pictures, as the program has them
     d.titel_darstellen = true;
     d.titel1 = QStringLiteral("Zusammensetzung");
     d.erlaeut = true;

@@ -192,6 +192,7 @@ TEST_F(LayoutTest, left_labels_and_explanation_box_move_the_plot_right) {
 }
 
 TEST_F(LayoutTest, snapshot_of_columns_with_title_legend_x_title_marker_and_explanation) {
+    zeichne::init();  // the gradient pictures, as the program has them
     kategorien({{120, 80}, {150, 95}, {-30, 110}, {170, 60}});
     d.balkentyp = true;
     d.titel_darstellen = true;
@@ -211,6 +212,7 @@ TEST_F(LayoutTest, snapshot_of_columns_with_title_legend_x_title_marker_and_expl
 }
 
 TEST_F(LayoutTest, snapshot_of_horizontal_bars_with_legend) {
+    zeichne::init();  // the gradient pictures, as the program has them
     kategorien({{30, 20}, {45, 25}, {12, 40}});
     d.werte[2].x_wert = QStringLiteral("zwei\rZeilen");
     d.quer = true;
