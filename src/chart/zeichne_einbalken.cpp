@@ -130,8 +130,8 @@ void Zeichnung::einbalken_diagramm() {
     if (min_y_achse < 0)
         ursprung_y += pixel(diag_hoehe * min_y_achse / diff_y_achse);
 
+    nachrichten();
     if (d.einbalk_mit_y_achse) {
-        nachrichten();
         zeichne_y_beschrift_und_raster(start_x, start_y, beschr_y_text_breite, beschr_y_tick_breite,
                                        beschr_y_abstand_text_tick_breite, diag_hoehe, 0, nachkomma, min_wert,
                                        max_wert, min_y_achse, diff_y_achse, schritt_y, 0, 0, false, false, d.suff);

@@ -386,7 +386,8 @@ bool bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(diag_record &daten, b
         nochmal = false;
         try {
             Clipboard::assign(bild);
-        } catch (const Clipboard::Fehler &e) {
+        } catch (const std::exception &e) {
+            // Whatever went wrong, the user may try again.
             qWarning("Zwischenablage: %s", e.what());
             ok = false;
             nochmal = meldung::Meld(QStringLiteral("Die Zwischenablage konnte nicht geöffnet werden!\r\r"

@@ -91,18 +91,23 @@ TEST_F(ClipboardBitmapTest, failure_asks_to_try_again_no_gives_false_yes_then_su
         int fehlschlaege;
         bool ergebnis;
         int fragen;
+        bool andere_ausnahme = false;
     };
     const Row rows[] = {
         {"no_gives_up", "No", 100, false, 1},
         {"yes_then_success", "Yes", 1, true, 1},
         {"yes_twice_then_success", "Yes", 2, true, 2},
+        {"any_exception_counts_as_failure", "No", 100, false, 1, true},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         int versuche = 0;
         Clipboard::set_failure_hook([&](Clipboard::Schritt) {
-            if (++versuche <= r.fehlschlaege)
+            if (++versuche <= r.fehlschlaege) {
+                if (r.andere_ausnahme)
+                    throw std::bad_alloc();
                 throw Clipboard::Fehler(QStringLiteral("belegt"));
+            }
         });
         Meldungen antworten(r.antwort);
         EXPECT_EQ(zeichne::bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(d, false, true), r.ergebnis);
