@@ -351,3 +351,19 @@ TEST_F(EinbalkenTest, snapshot_with_axis_title_explanation_and_brackets) {
     zeichnen();
     snapshot::vergleichen(cv, QStringLiteral("einbalken"));
 }
+
+TEST_F(EinbalkenTest, group_captions_outside_a_percentage_chart_do_not_size_the_bracket_band) {
+    segmente({{"A", 400}, {"B", 300}});
+    d.anz_gruppen = 1;
+    d.gruppe[1] = {1, 2, 0, 0, QStringLiteral("K")};
+    zeichnen();
+    const int start_kurz = z->start_x;
+    const auto ops_kurz = snapshot::text(cv);
+
+    d.gruppe[1].beschr = QStringLiteral("Eine sehr lange Gruppenbeschriftung, die nie gezeichnet wird");
+    zeichnen();
+    EXPECT_EQ(z->start_x, start_kurz);
+    EXPECT_EQ(snapshot::text(cv), ops_kurz);
+    EXPECT_FALSE(text(d.gruppe[1].beschr));
+    EXPECT_TRUE(text(euro(700))) << "the sum is the caption drawn";
+}
