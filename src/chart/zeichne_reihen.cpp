@@ -1,6 +1,7 @@
 #include "chart/nachrichten.h"
 #include "chart/zeichne.h"
 #include "foundation/string_f.h"
+#include "platform/canvas/painter_canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,14 +227,35 @@ void Zeichnung::zeichne_datenreihen(int start_x, int start_y, int ursprung_y, in
                        : (i - 1) * schritt_x + abstand_zur_achse;
         };
         auto gp = [](int x, int y) { return QPointF(double(x / deltax), double(y / deltay)); };
-        auto punkt = [&](int i, int x, int y) {
+        // The 15 discs of a point, drawn at (px, py) on canvas c.
+        auto scheiben = [&](platform::Canvas &c, int px, int py) {
             ARGB farbe = tcolor_to_cardinal(dunkler(farben[j], 50));
             for (int dm = dicke + 14; dm >= dicke; --dm) {
                 farbe = gdip_heller(farbe, 9);
                 gdip_brush.color = farbe;
-                const QRectF box(double((start_x + x - dm / 2) / deltax), double((start_y - y - dm / 2 - 1) / deltay),
+                const QRectF box(double((px - dm / 2) / deltax), double((py - dm / 2 - 1) / deltay),
                                  double(dm / deltax), double(dm / deltay));
-                cv.gp_fill_pie(farbe, box, 0, 360);
+                c.gp_fill_pie(farbe, box, 0, 360);
+            }
+        };
+        // On a bitmap the point is drawn once per series into a picture with
+        // the same pixel grid and copied: fifteen anti-aliased discs per row
+        // are the slowest part of a large line chart.
+        QImage punktbild;
+        const int anker = (dicke + 14) / 2 + 2;
+        if (d.farbig && dynamic_cast<platform::PainterCanvas *>(&cv) && deltax == 1 && deltay == 1 &&
+            cv.gp_visible_clip_bounds().width() == cv.clip_rect().Width() && dicke >= 0) {
+            punktbild = QImage(2 * anker + 1, 2 * anker + 2, QImage::Format_ARGB32_Premultiplied);
+            punktbild.fill(Qt::transparent);
+            platform::PainterCanvas bild(punktbild);
+            scheiben(bild, anker, anker + 1);
+        }
+        auto punkt = [&](int i, int x, int y) {
+            if (punktbild.isNull()) {
+                scheiben(cv, start_x + x, start_y - y);
+            } else {
+                const int l = start_x + x - anker, o = start_y - y - anker - 1;
+                cv.stretch_draw(TRect{l, o, l + punktbild.width(), o + punktbild.height()}, punktbild);
             }
             Typendef::balk_rect &b = balk[i][j];
             b.x1 = start_x + x - 8;
