@@ -120,3 +120,23 @@ TEST_F(ClipboardTest, png_pastes_into_a_new_writer_document_as_one_picture_of_it
     EXPECT_EQ(groesse.get("Width").toInt(), 300);
     EXPECT_EQ(groesse.get("Height").toInt(), 200);
 }
+
+// Our picture held by the office past the connection became a dead proxy
+// there: Calc then failed on every formula ("URP bridge already disposed").
+TEST_F(ClipboardTest, the_office_lets_go_of_our_picture_when_the_connection_goes) {
+    REQUIRE_TEST_OFFICE();
+    office_env::use();
+    Uno::service_manager();
+    Clipboard::assign(testbild(40, 30));
+    Uno::disconnect();
+
+    const Variant doc = office_docs::desktop().invoke(
+        "loadComponentFromURL", {"private:factory/scalc", "_blank", 0, Variant::array()});
+    struct Schliessen {
+        Variant doc;
+        ~Schliessen() { doc.invoke("close", {true}); }
+    } schliessen{doc};
+    const Variant zelle = office_docs::cell(doc, "A1");
+    EXPECT_NO_THROW(zelle.invoke("setFormula", {"=1+2"}));
+    EXPECT_EQ(zelle.invoke("getValue").toDouble(), 3.0);
+}

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QMimeData>
+#include <utility>
 
 #include <com/sun/star/datatransfer/DataFlavor.hpp>
 #include <com/sun/star/datatransfer/UnsupportedFlavorException.hpp>
@@ -66,6 +67,25 @@ private:
     const Sequence<sal_Int8> bytes_;
 };
 
+// The office's clipboard while it holds a picture of ours.
+Automation::Variant office_ablage;
+
+// Our transferable must not outlive the connection in the office: it would
+// stay there as a dead proxy and every office call that looks at the
+// clipboard (Calc updating its paste state on a formula) would fail. So the
+// office's clipboard is emptied before the connection or the program goes.
+void office_freigeben() {
+    Automation::Variant ablage;
+    std::swap(ablage, office_ablage);
+    if (!ablage.isObject())
+        return;
+    try {
+        ablage.invoke(QStringLiteral("setContents"), {Automation::Variant(), Automation::Variant()});
+    } catch (const Automation::Error &e) {
+        qWarning("Zwischenablage von LibreOffice leeren: %s", e.what());
+    }
+}
+
 void an_qt_uebergeben(const QImage &bild) {
     pruefen(Schritt::qt);
     QClipboard *cb = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
@@ -105,7 +125,21 @@ void an_office_uebergeben(const QByteArray &png) {
             QStringLiteral("createInstance"),
             {QStringLiteral("com.sun.star.datatransfer.clipboard.SystemClipboard")});
         const Reference<datatransfer::XTransferable> inhalt(new PngTransferable(png));
+        // Before the connection goes; and when the application object goes,
+        // the connection goes with it: the office may still call the picture
+        // back (its clipboard listeners ask for the flavours), and such a call
+        // must not meet a program that is tearing down its statics.
+        static const bool angemeldet = [] {
+            Uno::on_disconnect(office_freigeben);
+            qAddPostRoutine([] {
+                office_freigeben();
+                Uno::disconnect();
+            });
+            return true;
+        }();
+        (void)angemeldet;
         clipboard.invoke(QStringLiteral("setContents"), {Uno::local_object(Any(inhalt)), Automation::Variant()});
+        office_ablage = clipboard;
     } catch (const Automation::Error &e) {
         throw Fehler(QString::fromUtf8(e.what()));
     }
