@@ -5,10 +5,14 @@
 #include "platform/system/clipboard.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using Automation::Variant;
 
@@ -139,4 +143,81 @@ TEST_F(ClipboardTest, the_office_lets_go_of_our_picture_when_the_connection_goes
     const Variant zelle = office_docs::cell(doc, "A1");
     EXPECT_NO_THROW(zelle.invoke("setFormula", {"=1+2"}));
     EXPECT_EQ(zelle.invoke("getValue").toDouble(), 3.0);
+}
+
+// On a desktop the picture is on X11's clipboard, served by this program to
+// any other one while it runs. The test runs itself again on a private X
+// server and reads the clipboard there with xclip.
+TEST(ClipboardX11, another_program_reads_the_picture_as_png) {
+    if (qEnvironmentVariableIntValue("QUARVEL_X11_KIND") == 1) {
+        Uno::disconnect();
+        Clipboard::assign(testbild(120, 80));
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+        QDeadlineTimer frist(20000);
+        // xclip asks us: the event loop must serve it while we wait.
+        while (xclip.state() != QProcess::NotRunning && !frist.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            xclip.waitForFinished(20);
+        }
+        if (xclip.state() != QProcess::NotRunning) {
+            xclip.kill();
+            xclip.waitForFinished(3000);
+            FAIL() << "xclip got no answer";
+        }
+        QImage gelesen;
+        ASSERT_TRUE(gelesen.loadFromData(xclip.readAllStandardOutput(), "PNG"))
+            << xclip.readAllStandardError().constData();
+        EXPECT_EQ(gelesen.size(), QSize(120, 80));
+        EXPECT_EQ(gelesen.pixelColor(20, 20), QColor(0, 0, 255));
+        return;
+    }
+
+    // The children get the standard channels only, not this test's office pipes.
+    auto nur_standardkanaele = [] {
+        for (int fd = 3; fd < 1024; ++fd)
+            ::close(fd);
+    };
+    QProcess xvfb;
+    xvfb.setChildProcessModifier(nur_standardkanaele);
+    // A free display of its own choice, its number written to standard output.
+    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    ASSERT_TRUE(xvfb.waitForStarted(5000));
+    struct Ende {
+        QProcess &p;
+        ~Ende() {
+            p.terminate();
+            if (!p.waitForFinished(3000)) {
+                p.kill();
+                p.waitForFinished(3000);
+            }
+        }
+    } ende{xvfb};
+    QDeadlineTimer bereit(10000);
+    while (!xvfb.canReadLine() && !bereit.hasExpired())
+        xvfb.waitForReadyRead(100);
+    const QByteArray nummer = xvfb.readLine().trimmed();
+    ASSERT_FALSE(nummer.isEmpty()) << "Xvfb did not start";
+    const QString anzeige = QStringLiteral(":") + QString::fromLatin1(nummer);
+
+    QProcess kind;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), anzeige);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QUARVEL_X11_KIND"), QStringLiteral("1"));
+    kind.setProcessEnvironment(env);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.setChildProcessModifier(nur_standardkanaele);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=ClipboardX11.another_program_reads_the_picture_as_png")});
+    ASSERT_TRUE(kind.waitForStarted(5000));
+    if (!kind.waitForFinished(60000)) {
+        kind.kill();
+        kind.waitForFinished(3000);
+        FAIL() << "the test on X11 did not end";
+    }
+    const QByteArray ausgabe = kind.readAll();
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.constData();
+    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test.")) << ausgabe.constData();
 }
