@@ -1,7 +1,7 @@
+#include "chart/nachrichten.h"
 #include "chart/zeichne.h"
 #include "foundation/string_f.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
@@ -14,12 +14,6 @@ using platform::clWhite;
 using String_f::mk_beschrift;
 
 namespace {
-
-// Lets the window answer between the steps of a drawing.
-void nachrichten() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 // A label row pushed up so that it stays more than one text height above
 // the one before it (rows run upward).
@@ -43,9 +37,9 @@ void Zeichnung::einbalken_diagramm() {
 
     for (;;) {
         bestimme_min_max(min_wert, max_wert, x_max_wert);
-        nachrichten();
+        nachrichten_verarbeiten();
         bestimme_achsen_schrittweite(schritt_y, min_y_achse, max_y_achse, diff_y_achse, min_wert, max_wert);
-        nachrichten();
+        nachrichten_verarbeiten();
         bestimme_erl_rechteck(erl_zwischen, erl_text_breite, erl_text_hoehe, erl_x, erl_y, erl_rand_x, erl_rand_y,
                               erl_maxlaenge_vor_tab, erl_breiteste_zahl, erl_breiteste_zahl_mit_rest_der_zeile);
         diag_x = erl_x + erl_text_breite + 3 * erl_rand_x;
@@ -54,23 +48,23 @@ void Zeichnung::einbalken_diagramm() {
 
         nachkomma = achsen_nachkomma(schritt_y);
 
-        nachrichten();
+        nachrichten_verarbeiten();
         bestimme_beschr_breite(beschr_y_text_breite, beschr_y_tick_breite, beschr_y_abstand_text_tick_breite,
                                beschr_y_sicherheitsrand, ueberstand_hoechste_y_beschr, min_y_achse, max_y_achse,
                                nachkomma, d.suff);
-        nachrichten();
+        nachrichten_verarbeiten();
         beschr_y_gesamt_breite = d.einbalk_mit_y_achse ? beschr_y_text_breite + beschr_y_tick_breite +
                                                              beschr_y_sicherheitsrand +
                                                              beschr_y_abstand_text_tick_breite
                                                        : 0;
 
-        nachrichten();
+        nachrichten_verarbeiten();
         bestimme_beschr_rechts(beschr_rechts_tick, beschr_rechts_breite, beschr_rechts_abstand_tick_text);
         const int beschr_rechts_gesamt = beschr_rechts_tick + beschr_rechts_abstand_tick_text + beschr_rechts_breite;
 
         beschr_klammer_breite = beschr_klammer_abstand = klammer_breite = klammer_abstand_zu_y_beschr = 0;
         if (!d.prozent_verteilung || d.anz_gruppen > 0) {
-            nachrichten();
+            nachrichten_verarbeiten();
             bestimme_klammer_breite(beschr_klammer_breite, beschr_klammer_abstand, klammer_breite,
                                     klammer_abstand_zu_y_beschr, min_y_achse, max_y_achse, d.suff);
         }
@@ -97,7 +91,7 @@ void Zeichnung::einbalken_diagramm() {
         break;
     }
 
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_titel(titel_hoehe, titel_breite, titel_x, titel_y, titel_x1, titel_y1, titel1_font_size, titel_x2,
                    titel_y2, titel2_font_size, gesamt_titel_hoehe, nutzrect.Right - diag_x, diag_x);
 
@@ -130,20 +124,20 @@ void Zeichnung::einbalken_diagramm() {
     if (min_y_achse < 0)
         ursprung_y += pixel(diag_hoehe * min_y_achse / diff_y_achse);
 
-    nachrichten();
+    nachrichten_verarbeiten();
     if (d.einbalk_mit_y_achse) {
         zeichne_y_beschrift_und_raster(start_x, start_y, beschr_y_text_breite, beschr_y_tick_breite,
                                        beschr_y_abstand_text_tick_breite, diag_hoehe, 0, nachkomma, min_wert,
                                        max_wert, min_y_achse, diff_y_achse, schritt_y, 0, 0, false, false, d.suff);
     }
 
-    nachrichten();
+    nachrichten_verarbeiten();
     cv.pen.color = clBlack;
     if (!d.prozent_verteilung || d.anz_gruppen > 0)
         zeichne_klammern(start_x, beschr_klammer_abstand, klammer_breite, klammer_abstand_zu_y_beschr,
                          klammer_gesamt_breite, beschr_y_gesamt_breite, diag_hoehe, max_wert, d.suff);
 
-    nachrichten();
+    nachrichten_verarbeiten();
     zeichne_zusammensetzung(diag_hoehe, einbalk_breite, beschr_rechts_tick, beschr_rechts_abstand_tick_text,
                             min_y_achse);
 
@@ -155,12 +149,12 @@ void Zeichnung::einbalken_diagramm() {
 
     setze_hintergrund_etc();
     if (d.titel_darstellen) {
-        nachrichten();
+        nachrichten_verarbeiten();
         zeichne_haupt_titel(titel_x, titel_y, titel_breite, titel_hoehe, titel_x1, titel_y1, titel_x2, titel_y2,
                             titel1_font_size, titel2_font_size);
     }
     if (d.erlaeut) {
-        nachrichten();
+        nachrichten_verarbeiten();
         zeichne_erlaeut(erl_x, erl_y, erl_rand_x, erl_rand_y, erl_text_breite, erl_text_hoehe, erl_zwischen,
                         erl_maxlaenge_vor_tab, erl_breiteste_zahl, erl_breiteste_zahl_mit_rest_der_zeile);
     }

@@ -1,10 +1,10 @@
+#include "chart/nachrichten.h"
 #include "chart/zeichne.h"
 #include "foundation/meldung.h"
 #include "foundation/string_f.h"
 #include "platform/canvas/painter_canvas.h"
 #include "platform/system/clipboard.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 #include <cmath>
 
@@ -13,12 +13,6 @@ namespace zeichne {
 using platform::clBlack;
 
 namespace {
-
-// Lets the window answer between the steps of a drawing.
-void nachrichten() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 long double log2_oder_0(long double v) { return v > 0 ? std::log(v) / std::log(2.0L) : 0; }
 
@@ -64,9 +58,9 @@ void Zeichnung::daten_reihen_diagramm() {
         max_wert *= 1.05L;
         x_max_wert *= 1.05L;
     }
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_achsen_schrittweite(schritt_y, min_y_achse, max_y_achse, diff_y_achse, min_wert, max_wert);
-    nachrichten();
+    nachrichten_verarbeiten();
     if (x_max_wert > 0) {
         bestimme_x_achsen_schrittweite(schritt_x_punkt, max_x_achse, x_max_wert);
     } else {
@@ -82,7 +76,7 @@ void Zeichnung::daten_reihen_diagramm() {
     }
     const long double log_diff = log_max - log_min;
 
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_erl_rechteck(erl_zwischen, erl_text_breite, erl_text_hoehe, erl_x, erl_y, erl_rand_x, erl_rand_y,
                           erl_maxlaenge_vor_tab, erl_breiteste_zahl, erl_breiteste_zahl_mit_rest_der_zeile);
     diag_x = erl_x + erl_text_breite + 3 * erl_rand_x;
@@ -91,7 +85,7 @@ void Zeichnung::daten_reihen_diagramm() {
 
     nachkomma = achsen_nachkomma(schritt_y);
 
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_beschr_breite(beschr_y_text_breite, beschr_y_tick_breite, beschr_y_abstand_text_tick_breite,
                            beschr_y_sicherheitsrand, ueberstand_hoechste_y_beschr, min_y_achse, max_y_achse,
                            nachkomma, d.suff);
@@ -113,21 +107,21 @@ void Zeichnung::daten_reihen_diagramm() {
 
     int hoehe_legende = 0, breite_legende = 0, legende_y_rand = 0, legende_zeilen_hoehe = 0;
     int legende_breitester = 0, anz_vert = 0, anz_horiz = 0;
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_legende(hoehe_legende, breite_legende, legende_y_rand, legende_zeilen_hoehe, legende_breitester,
                      anz_vert, anz_horiz, diag_innen_breite);
     const int gesamt_legende_hoehe = hoehe_legende + 2 * legende_y_rand;
 
     int beschr_x_text_hoehe = 0, beschr_x_zeilen = 0, beschr_x_tick_hoehe = 0;
     int beschr_x_abstand_text_tick_hoehe = 0;
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_beschr_hoehe(beschr_x_text_hoehe, beschr_x_zeilen, beschr_x_tick_hoehe,
                           beschr_x_abstand_text_tick_hoehe, x_max_wert);
     const int beschr_x_gesamt_hoehe =
         beschr_x_zeilen * beschr_x_text_hoehe + beschr_x_tick_hoehe + beschr_x_abstand_text_tick_hoehe;
 
     int titel_x_gesamt_hoehe = 0, titel_x_breite = 0;
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_titel_x(titel_x_gesamt_hoehe, titel_x_breite);
 
     start_x = diag_x + frei + (d.linke_y_achse ? beschr_y_gesamt_breite : 0);
@@ -137,7 +131,7 @@ void Zeichnung::daten_reihen_diagramm() {
     const int legende_x = start_x + (diag_innen_breite - breite_legende) / 2;
     const int legende_y = nutzrect.Bottom - hoehe_legende - legende_y_rand;
 
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_titel(titel_hoehe, titel_breite, titel_x, titel_y, titel_x1, titel_y1, titel1_font_size, titel_x2,
                    titel_y2, titel2_font_size, gesamt_titel_hoehe, diag_innen_breite, start_x);
     const int diag_innen_hoehe = nutzrect.Bottom - nutzrect.Top - gesamt_titel_hoehe -
@@ -152,40 +146,40 @@ void Zeichnung::daten_reihen_diagramm() {
     if (!d.logarith && min_y_achse < 0)
         ursprung_y += pixel(diag_innen_hoehe * min_y_achse / diff_y_achse);
 
-    nachrichten();
+    nachrichten_verarbeiten();
     achsen_zeichnen(start_x, start_y, ursprung_y, diag_innen_hoehe, diag_innen_breite);
     if (d.hintergrund_y_zeigen)
         zeichne_hintergrundreihe(start_x, start_y, ursprung_y, schritt_x, abstand_zur_achse, diag_innen_hoehe,
                                  min_y_achse, diff_y_achse, log_min, log_diff);
-    nachrichten();
+    nachrichten_verarbeiten();
     zeichne_y_beschrift_und_raster(start_x, start_y, beschr_y_text_breite, beschr_y_tick_breite,
                                    beschr_y_abstand_text_tick_breite, diag_innen_hoehe, diag_innen_breite,
                                    nachkomma, min_wert, max_wert, min_y_achse, diff_y_achse, schritt_y, log_min,
                                    log_diff, true, true, d.suff);
-    nachrichten();
+    nachrichten_verarbeiten();
     zeichne_x_beschrift_und_raster(start_x, start_y, abstand_zur_achse, diag_innen_hoehe, diag_innen_breite,
                                    beschr_x_tick_hoehe, beschr_x_abstand_text_tick_hoehe, schritt_x,
                                    schritt_x_punkt, max_x_achse);
     if (d.art == diag_typ::flaeche)
         cv.pen.style = d.flaechen_pen_style;
-    nachrichten();
+    nachrichten_verarbeiten();
     zeichne_datenreihen(start_x, start_y, ursprung_y, schritt_x, abstand_zur_achse, diag_innen_hoehe,
                         diag_innen_breite, min_y_achse, diff_y_achse, log_min, log_diff);
     setze_hintergrund_etc();
-    nachrichten();
+    nachrichten_verarbeiten();
     if (d.titel_darstellen)
         zeichne_haupt_titel(titel_x, titel_y, titel_breite, titel_hoehe, titel_x1, titel_y1, titel_x2, titel_y2,
                             titel1_font_size, titel2_font_size);
     if (!d.x_titel.isEmpty())
         zeichne_x_titel(titel_x_x, titel_x_y);
-    nachrichten();
+    nachrichten_verarbeiten();
     if (d.anz_legend_effektiv > 0)
         zeichne_legende(legende_x, legende_y, legende_y_rand, breite_legende, hoehe_legende, anz_horiz, anz_vert,
                         legende_breitester, legende_zeilen_hoehe);
-    nachrichten();
+    nachrichten_verarbeiten();
     if (d.senkrechte > 0)
         zeichne_senkrechte(start_x, start_y, schritt_x, abstand_zur_achse, diag_innen_hoehe);
-    nachrichten();
+    nachrichten_verarbeiten();
     if (d.erlaeut)
         zeichne_erlaeut(erl_x, erl_y, erl_rand_x, erl_rand_y, erl_text_breite, erl_text_hoehe, erl_zwischen,
                         erl_maxlaenge_vor_tab, erl_breiteste_zahl, erl_breiteste_zahl_mit_rest_der_zeile);
@@ -199,11 +193,11 @@ void Zeichnung::querbalken_diagramm() {
     int beschr_x_sicherheitsrand = 0, beschr_x_gesamt_breite = 0, diag_innen_breite = 0;
     int beschr_max_y_breite = 0;
     for (;;) {
-        nachrichten();
+        nachrichten_verarbeiten();
         bestimme_achsen_schrittweite(schritt_y, min_y_achse, max_y_achse, diff_y_achse, min_wert, max_wert);
         nachkomma = achsen_nachkomma(schritt_y);
 
-        nachrichten();
+        nachrichten_verarbeiten();
         bestimme_erl_rechteck(erl_zwischen, erl_text_breite, erl_text_hoehe, erl_x, erl_y, erl_rand_x,
                               erl_rand_y, erl_maxlaenge_vor_tab, erl_breiteste_zahl,
                               erl_breiteste_zahl_mit_rest_der_zeile);
@@ -216,7 +210,7 @@ void Zeichnung::querbalken_diagramm() {
         beschr_x_gesamt_breite = beschr_x_text_breite + beschr_x_tick_breite + beschr_x_abstand_text_tick_breite +
                                  beschr_x_sicherheitsrand;
 
-        nachrichten();
+        nachrichten_verarbeiten();
         beschr_max_y_breite =
             cv.text_width(String_f::trim(String_f::mk_beschrift(max_y_achse, nachkomma, d.suff)));
         diag_innen_breite = nutzrect.Right - diag_x - beschr_x_gesamt_breite - beschr_max_y_breite / 2 - 4;
@@ -233,13 +227,13 @@ void Zeichnung::querbalken_diagramm() {
 
     int hoehe_legende = 0, breite_legende = 0, legende_y_rand = 0, legende_zeilen_hoehe = 0;
     int legende_breitester = 0, anz_vert = 0, anz_horiz = 0;
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_legende(hoehe_legende, breite_legende, legende_y_rand, legende_zeilen_hoehe, legende_breitester,
                      anz_vert, anz_horiz, diag_innen_breite);
     const int gesamt_legende_hoehe = hoehe_legende + 2 * legende_y_rand;
 
     int beschr_y_text_hoehe = 0, beschr_zeilen = 0, beschr_y_tick_hoehe = 0, beschr_y_abstand_text_tick_hoehe = 0;
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_beschr_hoehe_quer(beschr_y_text_hoehe, beschr_zeilen, beschr_y_tick_hoehe,
                                beschr_y_abstand_text_tick_hoehe);
     const int beschr_y_gesamt_hoehe =
@@ -250,7 +244,7 @@ void Zeichnung::querbalken_diagramm() {
     const int legende_x = start_x + diag_innen_breite / 2 - breite_legende / 2;
     const int legende_y = nutzrect.Bottom - hoehe_legende - legende_y_rand;
 
-    nachrichten();
+    nachrichten_verarbeiten();
     bestimme_titel(titel_hoehe, titel_breite, titel_x, titel_y, titel_x1, titel_y1, titel1_font_size, titel_x2,
                    titel_y2, titel2_font_size, gesamt_titel_hoehe, diag_innen_breite, start_x);
     int diag_innen_hoehe = nutzrect.Bottom - nutzrect.Top - gesamt_titel_hoehe - 2 * beschr_y_gesamt_hoehe -
@@ -267,30 +261,30 @@ void Zeichnung::querbalken_diagramm() {
     init_stile_farben_canvas();
     ursprung_y = start_y;
 
-    nachrichten();
+    nachrichten_verarbeiten();
     achsen_zeichnen_quer(start_x, start_y, ursprung_y, diag_innen_hoehe, diag_innen_breite);
-    nachrichten();
+    nachrichten_verarbeiten();
     zeichne_y_beschrift_und_raster_quer(start_x, start_y, beschr_y_text_hoehe, beschr_y_tick_hoehe,
                                         beschr_y_abstand_text_tick_hoehe, diag_innen_hoehe, diag_innen_breite,
                                         nachkomma, min_wert, max_wert, min_y_achse, diff_y_achse, schritt_y, true,
                                         true, d.suff);
-    nachrichten();
+    nachrichten_verarbeiten();
     zeichne_x_beschrift_und_raster_quer(start_x, start_y, abstand_zur_achse, diag_innen_hoehe, diag_innen_breite,
                                         beschr_x_tick_breite, beschr_x_abstand_text_tick_breite,
                                         beschr_x_text_breite, schritt_x);
-    nachrichten();
+    nachrichten_verarbeiten();
     zeichne_datenreihen_quer(start_x, start_y, ursprung_y, schritt_x, abstand_zur_achse, diag_innen_breite,
                              min_y_achse, diff_y_achse);
     setze_hintergrund_etc();
-    nachrichten();
+    nachrichten_verarbeiten();
     if (d.titel_darstellen)
         zeichne_haupt_titel(titel_x, titel_y, titel_breite, titel_hoehe, titel_x1, titel_y1, titel_x2, titel_y2,
                             titel1_font_size, titel2_font_size);
-    nachrichten();
+    nachrichten_verarbeiten();
     if (d.anz_legend_effektiv > 0)
         zeichne_legende(legende_x, legende_y, legende_y_rand, breite_legende, hoehe_legende, anz_horiz, anz_vert,
                         legende_breitester, legende_zeilen_hoehe);
-    nachrichten();
+    nachrichten_verarbeiten();
     if (d.erlaeut)
         zeichne_erlaeut(erl_x, erl_y, erl_rand_x, erl_rand_y, erl_text_breite, erl_text_hoehe, erl_zwischen,
                         erl_maxlaenge_vor_tab, erl_breiteste_zahl, erl_breiteste_zahl_mit_rest_der_zeile);
@@ -299,7 +293,7 @@ void Zeichnung::querbalken_diagramm() {
 void draw_graph(platform::Canvas &cv, const TRect &komplettrect, const TRect &nutzrect, diag_record &daten,
                 QWidget *yab0_an, QWidget *yab0_aus) {
     const Laufmarke laeuft;
-    nachrichten();
+    nachrichten_verarbeiten();
 
     Zeichnung z(cv, komplettrect, nutzrect, daten, yab0_an, yab0_aus);
     z.gprectf = cv.gp_visible_clip_bounds();
