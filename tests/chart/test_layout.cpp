@@ -44,21 +44,25 @@ protected:
 TEST_F(LayoutTest, horizontal_bars_halve_the_step_divisor_while_a_label_does_not_fit_but_not_below_1) {
     struct Row {
         const char *name;
+        long double groesster;
         int breite;
         int teiler, teiler_danach;
     };
     const Row rows[] = {
-        {"fits_keeps_12", 1000, 12, 12},
-        // 6 gives the same step as 12 here: halved on to 3.
-        {"halved_twice", 600, 12, 3},
-        {"never_fits_stops_at_1", 60, 12, 1},
-        {"1_stays", 60, 1, 1},
-        {"0_stays", 60, 0, 0},
+        {"fits_keeps_12", 97, 1000, 12, 12},
+        {"halved_once", 97, 400, 12, 6},
+        {"halved_twice", 97, 200, 12, 3},
+        {"halved_to_1", 97, 120, 12, 1},
+        // 6 gives the same step as 12 here: halved on to 3 at once.
+        {"same_step_halved_on", 370000, 600, 12, 3},
+        {"never_fits_stops_at_1", 370000, 60, 12, 1},
+        {"1_stays", 370000, 60, 1, 1},
+        {"0_stays", 370000, 60, 0, 0},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         d.quer = true;
-        kategorien({{100000}, {250000}, {370000}});
+        kategorien({{r.groesster * 30 / 97}, {r.groesster * 45 / 97}, {r.groesster}});
         d.suff = QStringLiteral(" €");
         d.y_teiler = r.teiler;
         zeichnen({0, 0, r.breite, 800});
