@@ -6,9 +6,19 @@ namespace diagramm_anbindung {
 
 namespace {
 Ersatz ersatz;
+Zeichnen zeichnen_ersatz;
 }
 
 void set_ersatz(Ersatz e) { ersatz = std::move(e); }
+
+void set_zeichnen_ersatz(Zeichnen z) { zeichnen_ersatz = std::move(z); }
+
+// The renderer is not linked yet: the chart's area stays empty.
+void draw_graph(platform::Canvas &cv, const platform::TRect &komplettrect, const platform::TRect &nutzrect,
+                Typendef::diag_record &daten) {
+    if (zeichnen_ersatz)
+        zeichnen_ersatz(cv, komplettrect, nutzrect, daten);
+}
 
 void fill_graph(R_defs2::ergebnis_record &er) {
     if (ersatz.fill_graph)

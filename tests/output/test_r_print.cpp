@@ -47,10 +47,10 @@ TEST(Wegwahl, the_switches_choose_the_road_in_order) {
 
 TEST(Wegwahl, a_road_not_in_this_program_raises_an_internal_error) {
     R_defs2::ergebnis_record &er = R_defs2::pers;
-    for (auto [name, oo] : {std::pair{"printer", false}}) {
+    for (auto [name, oo] : {std::pair{"Word", false}}) {
         SCOPED_TRACE(name);
         try {
-            druckausgabe(berechnung, oo, oo, false, QString(), er, QString());
+            druckausgabe(berechnung, true, oo, false, QString(), er, QString());
             ADD_FAILURE() << "no exception";
         } catch (const Datum_f::Fehler &e) {
             EXPECT_TRUE(e.meldung().startsWith(QStringLiteral("Interner Fehler! "))) << e.what();
