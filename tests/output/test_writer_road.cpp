@@ -205,8 +205,9 @@ TEST_F(WriterRoad, every_row_kind_becomes_its_place_in_the_document) {
     const Objekt &im_text = d.objekte[3];
     EXPECT_EQ(im_text.absatz, 5);
     EXPECT_EQ(im_text.seite, 4);
-    EXPECT_EQ(im_text.breite, 15000);  // as pasted
-    EXPECT_EQ(im_text.hoehe, 11250);
+    // As pasted: 1800 by 1350 pixels at 300 dots per inch.
+    EXPECT_EQ(im_text.breite, 15240);
+    EXPECT_EQ(im_text.hoehe, 11430);
 
     // The part-2 row draws nothing; both drawn charts are landscape, half size.
     EXPECT_EQ(gezeichnet, (std::vector<std::pair<bool, bool>>{{true, true}, {true, true}}));

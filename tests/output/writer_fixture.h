@@ -7,8 +7,8 @@
 #include "output/oo2.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
+#include "platform/system/clipboard.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -87,33 +87,14 @@ protected:
         return doc;
     }
 
-    // Puts a picture on the office's clipboard as a chart render would: a
-    // hidden document holds it at `groesse_mm100`, its view hands it over.
-    void bild_in_zwischenablage(QSize pixel, QSize groesse_mm100 = QSize(15000, 11250)) {
-        const QString pfad = dir.filePath(QStringLiteral("diagramm%1.png").arg(++bilder));
-        png_schreiben(pfad, pixel);
-        const Variant smgr = Uno::service_manager();
-        const Variant quelle = neues_dokument(true);
-        const Variant grafik = smgr.invoke(QStringLiteral("createInstance"),
-                                           {QStringLiteral("com.sun.star.graphic.GraphicProvider")})
-                                   .invoke(QStringLiteral("queryGraphic"),
-                                           {Variant::array({eigenschaft(QStringLiteral("URL"),
-                                                                        QUrl::fromLocalFile(pfad).toString())})});
-        const Variant objekt =
-            quelle.invoke(QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.text.TextGraphicObject")});
-        objekt.put(QStringLiteral("Graphic"), grafik);
-        const Variant text = quelle.invoke(QStringLiteral("getText"));
-        text.invoke(QStringLiteral("insertTextContent"), {text.invoke(QStringLiteral("getEnd")), objekt, false});
-        Variant groesse = objekt.invoke(QStringLiteral("getSize"));
-        groesse.put(QStringLiteral("Width"), groesse_mm100.width());
-        groesse.put(QStringLiteral("Height"), groesse_mm100.height());
-        objekt.invoke(QStringLiteral("setSize"), {groesse});
-        const Variant ansicht = quelle.invoke(QStringLiteral("getCurrentController"));
-        ansicht.invoke(QStringLiteral("select"), {objekt});
-        const Variant uebergabe = ansicht.invoke(QStringLiteral("getTransferable"));
-        smgr.invoke(QStringLiteral("createInstance"),
-                    {QStringLiteral("com.sun.star.datatransfer.clipboard.SystemClipboard")})
-            .invoke(QStringLiteral("setContents"), {uebergabe, Variant()});
+    // Puts a picture on the office's clipboard as the chart render does: a
+    // PNG of 300 dots per inch.
+    void bild_in_zwischenablage(QSize pixel) {
+        QImage bild(pixel, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        bild.setDotsPerMeterX(11811);
+        bild.setDotsPerMeterY(11811);
+        Clipboard::an_office_uebergeben(Clipboard::png(bild));
     }
 
     // The chart stand-ins: the catalogue fills nothing, the render puts a
@@ -132,7 +113,6 @@ protected:
 
     std::vector<Variant> made;
     QTemporaryDir dir;
-    int bilder = 0;
     bool zeichnen_ok = true;
     std::vector<std::pair<bool, bool>> gezeichnet;
 };
