@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 
 using namespace writer_test;
 using sheet_test::answering_dialogs;
@@ -237,6 +238,10 @@ TEST_F(WriterRoad, page_styles_take_the_print_settings_in_hundredths_of_a_millim
         ASSERT_TRUE(lauf());
         const Variant doc = Oo2::oDocument;
         EXPECT_EQ(doc.invoke("getCurrentController").invoke("getViewSettings").get("ZoomType").toInt(), 1);
+        const QRect schirm = QGuiApplication::primaryScreen()->geometry();
+        const Variant fenster = Oo2::oWindow.invoke("getPosSize");
+        EXPECT_EQ(fenster.get("Width").toInt(), (schirm.width() / 8) * 2);
+        EXPECT_EQ(fenster.get("Height").toInt(), (schirm.height() / 7) * 4);
         struct Wert {
             const char *vorlage, *name;
             int soll;
