@@ -25,3 +25,20 @@ bool bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(Typendef::diag_record
 }
 
 }  // namespace diagramm_anbindung
+
+namespace diagramm_anbindung {
+
+namespace {
+Zeichner zeichner;
+}
+
+void set_zeichner(Zeichner z) { zeichner = std::move(z); }
+
+// The renderer is not linked yet: the bitmap stays as the caller made it.
+void draw_graph(platform::Canvas &cv, const platform::TRect &komplettrect, const platform::TRect &nutzrect,
+                Typendef::diag_record &daten) {
+    if (zeichner)
+        zeichner(cv, komplettrect, nutzrect, daten);
+}
+
+}  // namespace diagramm_anbindung
