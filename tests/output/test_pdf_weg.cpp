@@ -418,3 +418,30 @@ TEST_F(PdfWeg, a_failed_save_shows_its_message_and_fails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdfWeg, a_failing_set_up_ends_the_road_with_false_and_no_message) {
+    for (const char *op : {"SetPageSize", "MultiplyScale", "CompressImages", "AddStandardFont"}) {
+        SCOPED_TRACE(op);
+        R_puffer::dr_zeile = 0;
+        zeilen({{zeile_text, QStringLiteral("a")}});
+        pdf = RecordingPdfLibrary();
+        pdf.fehler_bei = QString::fromLatin1(op);
+        bool ok = true;
+        const auto shown = sheet_test::answering_dialogs([&] { ok = ausgeben(); });
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(texte().empty());
+        EXPECT_TRUE(pdf.alle(QStringLiteral("SaveToFile")).empty());
+    }
+}
+
+TEST_F(PdfWeg, a_library_error_while_drawing_leaves_the_road) {
+    zeilen({{zeile_text, QStringLiteral("a")}});
+    pdf.fehler_bei = QStringLiteral("DrawText");
+    EXPECT_THROW(ausgeben(), platform::PdfFehler);
+    EXPECT_TRUE(pdf.alle(QStringLiteral("SaveToFile")).empty());
+}
+
+}  // namespace

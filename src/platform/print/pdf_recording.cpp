@@ -21,6 +21,8 @@ QStringList RecordingPdfLibrary::seiten() const {
 }
 
 void RecordingPdfLibrary::merke(const QString &op, std::vector<double> zahlen, const QString &text) {
+    if (op == fehler_bei)
+        throw PdfFehler(QStringLiteral("PDF: ") + op + QStringLiteral(" ist fehlgeschlagen."));
     aufrufe.push_back({op, std::move(zahlen), text, static_cast<int>(seiten_.size()) + 1, schrift_, groesse_,
                        unterstrichen_, bild_});
 }

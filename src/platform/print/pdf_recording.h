@@ -26,6 +26,9 @@ public:
     std::vector<Aufruf> aufrufe;
     // What SaveToFile answers.
     int speichern_ergebnis = 1;
+    // The operation that raises PdfFehler instead of being recorded, as a
+    // failing library would.
+    QString fehler_bei;
 
     std::vector<Aufruf> alle(const QString &op) const;
     // The pages' sizes, "A4" or "A4 Landscape", as they were when each page was
