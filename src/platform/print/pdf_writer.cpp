@@ -121,6 +121,7 @@ void PdfWriterLibrary::seite_beginnen() {
         writer_->newPage();
     }
     painter_.setRenderHint(QPainter::LosslessImageRendering, verlustfrei_);
+    painter_.setPen(Qt::black);
     seite_begonnen_ = true;
 }
 
@@ -129,27 +130,38 @@ void PdfWriterLibrary::NewPage() {
     seite_begonnen_ = false;
 }
 
-QFont PdfWriterLibrary::aktuelle_schrift() const {
+// Building a font and measuring it costs more than drawing: the font of
+// the last text is kept while font, size and underline stay.
+const PdfWriterLibrary::Gesetzt &PdfWriterLibrary::schrift_fuer_text() {
     if (schrift_ < 0)
         throw PdfFehler(QStringLiteral("PDF: Es ist keine Schrift gewählt."));
-    QFont f = schriften_[schrift_].font;
-    f.setPointSizeF(groesse_);
-    f.setUnderline(unterstrichen_);
-    return f;
+    Gesetzt &g = gesetzt_;
+    if (g.schrift != schrift_ || g.groesse != groesse_ || g.unterstrichen != unterstrichen_) {
+        g.schrift = schrift_;
+        g.groesse = groesse_;
+        g.unterstrichen = unterstrichen_;
+        g.font = schriften_[schrift_].font;
+        g.font.setPointSizeF(groesse_);
+        g.font.setUnderline(unterstrichen_);
+        g.oberlaenge = QFontMetricsF(g.font, writer_.get()).ascent();
+    }
+    return g;
 }
 
 void PdfWriterLibrary::text_an(double x, double y, double winkel, const QString &text) {
     if (text.isEmpty())
         return;
-    const QFont f = aktuelle_schrift();
+    const Gesetzt &g = schrift_fuer_text();
     seite_beginnen();
+    painter_.setFont(g.font);
+    if (winkel == 0) {
+        painter_.drawText(QPointF(x, y + g.oberlaenge), text);
+        return;
+    }
     painter_.save();
-    painter_.setFont(f);
-    painter_.setPen(Qt::black);
     painter_.translate(x, y);
-    if (winkel != 0)
-        painter_.rotate(-winkel);
-    painter_.drawText(QPointF(0, QFontMetricsF(f, writer_.get()).ascent()), text);
+    painter_.rotate(-winkel);
+    painter_.drawText(QPointF(0, g.oberlaenge), text);
     painter_.restore();
 }
 

@@ -49,7 +49,14 @@ private:
     };
 
     void seite_beginnen();
-    QFont aktuelle_schrift() const;
+    struct Gesetzt {
+        int schrift = -1;
+        double groesse = 0;
+        bool unterstrichen = false;
+        QFont font;
+        double oberlaenge = 0;  // ascent at 360 dpi
+    };
+    const Gesetzt &schrift_fuer_text();
     void text_an(double x, double y, double winkel, const QString &text);
     void fertig();
 
@@ -65,6 +72,7 @@ private:
     double groesse_ = 10;
     bool unterstrichen_ = false;
     QImage bild_;
+    Gesetzt gesetzt_;
 };
 
 }  // namespace platform
