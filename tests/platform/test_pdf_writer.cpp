@@ -286,4 +286,23 @@ TEST(PdfLibrary, values_the_road_never_passes_are_refused_by_both_back_ends) {
     }
 }
 
+TEST(PdfLibrary, measures_and_drawing_need_scale_and_origin_first) {
+    const Verboten faelle[] = {
+        {"text width", [](PdfLibrary &p) { p.GetTextWidth(QStringLiteral("A")); }},
+        {"page height", [](PdfLibrary &p) { p.PageHeight(); }},
+        {"text", [](PdfLibrary &p) { p.DrawText(0, 0, QStringLiteral("x")); }},
+    };
+    for (const Verboten &f : faelle) {
+        SCOPED_TRACE(f.name);
+        PdfWriterLibrary echt;
+        RecordingPdfLibrary fake;
+        for (PdfLibrary *p : {static_cast<PdfLibrary *>(&echt), static_cast<PdfLibrary *>(&fake)}) {
+            p->SetMeasurementUnits(0);
+            p->MultiplyScale(0.2);  // the origin is still missing
+            p->SelectFont(p->AddStandardFont(0));
+            EXPECT_THROW(f.aufruf(*p), PdfFehler);
+        }
+    }
+}
+
 }  // namespace

@@ -21,6 +21,11 @@ void PdfLibrary::bild_fehlt(const QString &datei) {
     throw PdfFehler(QStringLiteral("Die Bilddatei \"%1\" kann nicht gelesen werden.").arg(datei));
 }
 
+void PdfLibrary::eingerichtet() const {
+    if (!skaliert_ || !oben_links_)
+        throw PdfFehler(QStringLiteral("PDF: Maßstab (0,2) und Ursprung (oben links) sind noch nicht gesetzt."));
+}
+
 QString PdfLibrary::zahl(double v) { return QString::number(v, 'g', 10); }
 
 double PdfLibrary::textbreite(double punkte, const QString &text) {

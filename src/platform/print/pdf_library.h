@@ -75,6 +75,12 @@ protected:
     // Both fonts have Courier's metrics: every character advances 0.6 em.
     static double textbreite(double punkte, const QString &text);
     static double texthoehe(double punkte) { return punkte * 5; }
+
+    // Measures and positions are in 1/360 inch from the top-left corner, so
+    // they need the scale and the origin set first.
+    void eingerichtet() const;
+    bool skaliert_ = false;
+    bool oben_links_ = false;
 };
 
 }  // namespace platform

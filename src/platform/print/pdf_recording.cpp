@@ -39,11 +39,13 @@ void RecordingPdfLibrary::SetMeasurementUnits(int einheit) {
 
 void RecordingPdfLibrary::MultiplyScale(double faktor) {
     pruefe(faktor == 0.2, "MultiplyScale", zahl(faktor));
+    skaliert_ = true;
     merke(QStringLiteral("MultiplyScale"), {faktor});
 }
 
 void RecordingPdfLibrary::SetOrigin(int ursprung) {
     pruefe(ursprung == 1, "SetOrigin", QString::number(ursprung));
+    oben_links_ = true;
     merke(QStringLiteral("SetOrigin"), {double(ursprung)});
 }
 
@@ -70,13 +72,25 @@ void RecordingPdfLibrary::SetTextSize(double groesse) {
     merke(QStringLiteral("SetTextSize"), {groesse});
 }
 
-double RecordingPdfLibrary::GetTextHeight() { return texthoehe(groesse_); }
+double RecordingPdfLibrary::GetTextHeight() {
+    eingerichtet();
+    return texthoehe(groesse_);
+}
 
-double RecordingPdfLibrary::GetTextWidth(const QString &text) { return textbreite(groesse_, text); }
+double RecordingPdfLibrary::GetTextWidth(const QString &text) {
+    eingerichtet();
+    return textbreite(groesse_, text);
+}
 
-double RecordingPdfLibrary::PageWidth() { return breite_von(seite_); }
+double RecordingPdfLibrary::PageWidth() {
+    eingerichtet();
+    return breite_von(seite_);
+}
 
-double RecordingPdfLibrary::PageHeight() { return hoehe_von(seite_); }
+double RecordingPdfLibrary::PageHeight() {
+    eingerichtet();
+    return hoehe_von(seite_);
+}
 
 void RecordingPdfLibrary::NewPage() {
     seiten_.push_back(seite_);
@@ -84,10 +98,12 @@ void RecordingPdfLibrary::NewPage() {
 }
 
 void RecordingPdfLibrary::DrawText(double x, double y, const QString &text) {
+    eingerichtet();
     merke(QStringLiteral("DrawText"), {x, y}, text);
 }
 
 void RecordingPdfLibrary::DrawRotatedText(double x, double y, double winkel, const QString &text) {
+    eingerichtet();
     pruefe(winkel == 90, "DrawRotatedText", zahl(winkel));
     merke(QStringLiteral("DrawRotatedText"), {x, y, winkel}, text);
 }
@@ -117,6 +133,7 @@ void RecordingPdfLibrary::AddImageFromStream(const QImage &bild, int optionen) {
 }
 
 void RecordingPdfLibrary::DrawImage(double x, double y, double breite, double hoehe) {
+    eingerichtet();
     merke(QStringLiteral("DrawImage"), {x, y, breite, hoehe});
 }
 

@@ -53,9 +53,15 @@ void PdfWriterLibrary::SetMeasurementUnits(int einheit) {
     pruefe(einheit == 0, "SetMeasurementUnits", QString::number(einheit));
 }
 
-void PdfWriterLibrary::MultiplyScale(double faktor) { pruefe(faktor == 0.2, "MultiplyScale", zahl(faktor)); }
+void PdfWriterLibrary::MultiplyScale(double faktor) {
+    pruefe(faktor == 0.2, "MultiplyScale", zahl(faktor));
+    skaliert_ = true;
+}
 
-void PdfWriterLibrary::SetOrigin(int ursprung) { pruefe(ursprung == 1, "SetOrigin", QString::number(ursprung)); }
+void PdfWriterLibrary::SetOrigin(int ursprung) {
+    pruefe(ursprung == 1, "SetOrigin", QString::number(ursprung));
+    oben_links_ = true;
+}
 
 void PdfWriterLibrary::CompressImages(int an) {
     pruefe(an == 1, "CompressImages", QString::number(an));
@@ -90,9 +96,13 @@ void PdfWriterLibrary::SetTextSize(double groesse) {
     groesse_ = groesse;
 }
 
-double PdfWriterLibrary::GetTextHeight() { return texthoehe(groesse_); }
+double PdfWriterLibrary::GetTextHeight() {
+    eingerichtet();
+    return texthoehe(groesse_);
+}
 
 double PdfWriterLibrary::GetTextWidth(const QString &text) {
+    eingerichtet();
     if (schrift_ < 0)
         return textbreite(groesse_, text);
     // Integer design units first, so that 10 points give exactly 30 units.
@@ -100,9 +110,15 @@ double PdfWriterLibrary::GetTextWidth(const QString &text) {
     return static_cast<double>(text.toUcs4().size()) * s.vorschub * texthoehe(groesse_) / s.em;
 }
 
-double PdfWriterLibrary::PageWidth() { return breite_von(seite_); }
+double PdfWriterLibrary::PageWidth() {
+    eingerichtet();
+    return breite_von(seite_);
+}
 
-double PdfWriterLibrary::PageHeight() { return hoehe_von(seite_); }
+double PdfWriterLibrary::PageHeight() {
+    eingerichtet();
+    return hoehe_von(seite_);
+}
 
 void PdfWriterLibrary::seite_beginnen() {
     if (seite_begonnen_)
@@ -165,9 +181,13 @@ void PdfWriterLibrary::text_an(double x, double y, double winkel, const QString 
     painter_.restore();
 }
 
-void PdfWriterLibrary::DrawText(double x, double y, const QString &text) { text_an(x, y, 0, text); }
+void PdfWriterLibrary::DrawText(double x, double y, const QString &text) {
+    eingerichtet();
+    text_an(x, y, 0, text);
+}
 
 void PdfWriterLibrary::DrawRotatedText(double x, double y, double winkel, const QString &text) {
+    eingerichtet();
     pruefe(winkel == 90, "DrawRotatedText", zahl(winkel));
     text_an(x, y, winkel, text);
 }
@@ -193,6 +213,7 @@ void PdfWriterLibrary::AddImageFromStream(const QImage &bild, int optionen) {
 }
 
 void PdfWriterLibrary::DrawImage(double x, double y, double breite, double hoehe) {
+    eingerichtet();
     if (bild_.isNull())
         throw PdfFehler(QStringLiteral("PDF: Es ist kein Bild gewählt."));
     if (breite <= 0 || hoehe <= 0)
