@@ -72,10 +72,91 @@ stop_offices() {
   _office_pid_en= _office_pid_de= _office_dir=
 }
 
+# A private CUPS scheduler as root (cups-pdf only runs under a root cupsd):
+# folders and socket in a temp folder, no network port, and three cups-pdf
+# queues. cups-pdf reads its settings from /etc/cups/cups-pdf-NAME.conf for a
+# device URI cups-pdf:/NAME, so NAME carries this shell's pid.
+# Exports CUPS_SERVER and QUARVEL_TEST_PRINT_OUT (one output folder a queue).
+start_cups() {
+  [ "$(id -u)" -eq 0 ] || { echo "start_cups: needs root (cups-pdf)" >&2; return 1; }
+  _cups_dir=$(mktemp -d /tmp/quarvel-cups.XXXXXX)
+  chmod 755 "$_cups_dir"
+  mkdir -p "$_cups_dir/root/ppd" "$_cups_dir/spool/tmp" "$_cups_dir/cache" \
+    "$_cups_dir/state" "$_cups_dir/log" "$_cups_dir/out"
+  cat >"$_cups_dir/root/cupsd.conf" <<CONF
+Listen $_cups_dir/cups.sock
+LogLevel warn
+WebInterface No
+Browsing No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+  cat >"$_cups_dir/root/cups-files.conf" <<CONF
+ServerRoot $_cups_dir/root
+RequestRoot $_cups_dir/spool
+TempDir $_cups_dir/spool/tmp
+CacheDir $_cups_dir/cache
+StateDir $_cups_dir/state
+AccessLog $_cups_dir/log/access_log
+ErrorLog $_cups_dir/log/error_log
+PageLog $_cups_dir/log/page_log
+User lp
+Group lp
+SystemGroup root
+Sandboxing Relaxed
+CONF
+  /usr/sbin/cupsd -f -c "$_cups_dir/root/cupsd.conf" -s "$_cups_dir/root/cups-files.conf" \
+    </dev/null >/dev/null 2>&1 &
+  _cups_pid=$!
+  export CUPS_SERVER="$_cups_dir/cups.sock" QUARVEL_TEST_PRINT_OUT="$_cups_dir/out"
+  local i
+  for i in $(seq 100); do
+    lpstat -r 2>/dev/null | grep -q 'is running' && break
+    sleep 0.1
+  done
+  local here ppd q
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  _cups_confs=()
+  for q in quarvel_pdf quarvel_trays quarvel_trays_1200; do
+    case $q in
+      quarvel_pdf) ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd ;;
+      quarvel_trays) ppd=$here/tests/print/quarvel_trays.ppd ;;
+      quarvel_trays_1200) ppd=$here/tests/print/quarvel_trays_1200.ppd ;;
+    esac
+    mkdir -p "$_cups_dir/out/$q"
+    printf 'Out %s\nAnonDirName %s\nLabel 2\n' "$_cups_dir/out/$q" "$_cups_dir/out/$q" \
+      >"/etc/cups/cups-pdf-${q}_$$.conf"
+    _cups_confs+=("/etc/cups/cups-pdf-${q}_$$.conf")
+    # pdftocairo keeps the text of the pages searchable through cups-pdf's
+    # PostScript step (Ghostscript's renderer turns it into Type 3 glyphs).
+    lpadmin -p "$q" -E -v "cups-pdf:/${q}_$$" -P "$ppd" \
+      -o pdftops-renderer-default=pdftocairo 2>/dev/null
+  done
+  lpadmin -d quarvel_pdf
+}
+
+stop_cups() {
+  [ -n "${_cups_pid:-}" ] && { kill -TERM "$_cups_pid" 2>/dev/null; wait "$_cups_pid" 2>/dev/null; }
+  local f
+  for f in "${_cups_confs[@]:-}"; do [ -n "$f" ] && rm -f "$f"; done
+  [ -n "${_cups_dir:-}" ] && rm -rf "$_cups_dir"
+  _cups_pid= _cups_dir= _cups_confs=()
+}
+
 start_services() {
   start_offices
+  start_cups
 }
 
 stop_services() {
+  stop_cups
   stop_offices
 }

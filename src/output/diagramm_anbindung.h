@@ -6,8 +6,8 @@
 
 #include <functional>
 
-// The chart entry points the document output calls: the catalogue's
-// fill_graph, the renderer's draw_graph and its clipboard bitmap. They belong to the chart
+// The two chart entry points the document output calls: the catalogue's
+// fill_graph and the renderer's clipboard bitmap. They belong to the chart
 // subsystems; the output reaches them only through here, and tests may put
 // stand-ins in their place.
 namespace diagramm_anbindung {
@@ -20,8 +20,8 @@ void fill_graph(R_defs2::ergebnis_record &er);
 bool bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(Typendef::diag_record &daten, bool querformat,
                                                            bool geringe_qualitaet);
 
-// Draws the chart onto cv: komplettrect gets the background, the chart is
-// laid out in nutzrect.
+// Draws the chart onto the canvas: komplettrect gets the background, the
+// chart is laid out in nutzrect.
 void draw_graph(platform::Canvas &cv, const platform::TRect &komplettrect, const platform::TRect &nutzrect,
                 Typendef::diag_record &daten);
 
@@ -33,8 +33,8 @@ struct Ersatz {
 void set_ersatz(Ersatz ersatz);
 
 // Tests: a stand-in for draw_graph; an empty function restores it.
-using Zeichner = std::function<void(platform::Canvas &, const platform::TRect &, const platform::TRect &,
+using Zeichnen = std::function<void(platform::Canvas &, const platform::TRect &, const platform::TRect &,
                                     Typendef::diag_record &)>;
-void set_zeichner(Zeichner zeichner);
+void set_zeichnen_ersatz(Zeichnen zeichnen);
 
 }  // namespace diagramm_anbindung

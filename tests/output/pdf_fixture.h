@@ -42,7 +42,7 @@ protected:
         R_defs::seiten_parameter.kopf_drucken.clear();
         R_defs::sammel = {};
         R_print::briefkopf_text_fettdruck = false;
-        diagramm_anbindung::set_zeichner({});
+        diagramm_anbindung::set_zeichnen_ersatz({});
     }
 
     static void zeilen(const std::vector<std::pair<std::uint8_t, QString>> &z) {
@@ -69,7 +69,7 @@ protected:
     }
     std::vector<Gezeichnet> gezeichnet;
     void diagramme_aufzeichnen() {
-        diagramm_anbindung::set_zeichner(
+        diagramm_anbindung::set_zeichnen_ersatz(
             [this](platform::Canvas &cv, const platform::TRect &k, const platform::TRect &n, Typendef::diag_record &d) {
                 gezeichnet.push_back({zeichne::diagr_typ, k, n, stile(d)});
                 cv.pen.color = 0x0000FF;

@@ -47,7 +47,7 @@ TEST(Wegwahl, the_switches_choose_the_road_in_order) {
 
 TEST(Wegwahl, a_road_not_in_this_program_raises_an_internal_error) {
     R_defs2::ergebnis_record &er = R_defs2::pers;
-    for (auto [name, oo] : {std::pair{"Writer", true}, {"printer", false}}) {
+    for (auto [name, oo] : {std::pair{"Writer", true}}) {
         SCOPED_TRACE(name);
         try {
             druckausgabe(berechnung, oo, oo, false, QString(), er, QString());

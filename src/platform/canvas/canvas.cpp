@@ -31,4 +31,12 @@ void Canvas::text_out(int x, int y, const QString &s) {
     pen_pos = QPoint(x + text_width(s), y);
 }
 
+void Canvas::ext_text_out(int x, int y, const QString &s, const int *abstaende) {
+    QVector<int> advances;
+    advances.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i)
+        advances << (abstaende ? abstaende[i] : text_width(s.mid(i, 1)));
+    draw_text_advances(x, y, s, advances);
+}
+
 }  // namespace platform

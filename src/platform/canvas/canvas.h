@@ -45,6 +45,9 @@ struct Font {
     int size = 8;  // points
     std::uint8_t style = 0;  // FontStyle bits
     TColor color = clBlack;
+    // Angle of the text line in tenths of a degree, counter-clockwise: 900
+    // reads upwards, turned about the top left corner of the text cell.
+    int escapement = 0;
     bool bold() const { return style & fsBold; }
     friend bool operator==(const Font &, const Font &) = default;
 };
@@ -91,6 +94,9 @@ public:
     // (x, y) is the top left corner of the text cell; with a solid brush
     // the cell is painted in the brush colour first.
     void text_out(int x, int y, const QString &s);
+    // Text with one advance a character (the font's own when null), as
+    // ExtTextOut without options: no cell background, the current point stays.
+    void ext_text_out(int x, int y, const QString &s, const int *abstaende);
     virtual int text_width(const QString &s) = 0;
     virtual int text_height(const QString &s) = 0;
     virtual void stretch_draw(const TRect &r, const QImage &pic) = 0;
@@ -107,6 +113,7 @@ public:
 protected:
     virtual void draw_line(QPoint from, QPoint to) = 0;
     virtual void draw_text(int x, int y, const QString &s) = 0;
+    virtual void draw_text_advances(int x, int y, const QString &s, const QVector<int> &advances) = 0;
 };
 
 }  // namespace platform

@@ -240,11 +240,30 @@ int PainterCanvas::text_height(const QString &) {
 
 void PainterCanvas::draw_text(int x, int y, const QString &s) {
     const QFontMetrics &fm = metrics();
+    p_.save();
+    p_.translate(x, y);
+    p_.rotate(-font.escapement / 10.0);
     if (brush.style == BrushStyle::Solid)
-        fill(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent(), brush.color);
+        fill(0, 0, fm.horizontalAdvance(s), fm.ascent() + fm.descent(), brush.color);
     p_.setFont(qfont_);
     p_.setPen(qfarbe(font.color));
-    p_.drawText(x, y + fm.ascent(), s);
+    p_.drawText(0, fm.ascent(), s);
+    p_.restore();
+}
+
+void PainterCanvas::draw_text_advances(int x, int y, const QString &s, const QVector<int> &advances) {
+    const QFontMetrics &fm = metrics();
+    p_.save();
+    p_.translate(x, y);
+    p_.rotate(-font.escapement / 10.0);
+    p_.setFont(qfont_);
+    p_.setPen(qfarbe(font.color));
+    int dx = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        p_.drawText(dx, fm.ascent(), s.mid(i, 1));
+        dx += advances.value(i);
+    }
+    p_.restore();
 }
 
 void PainterCanvas::stretch_draw(const TRect &r, const QImage &pic) {

@@ -49,6 +49,7 @@ public:
 protected:
     void draw_line(QPoint from, QPoint to) override;
     void draw_text(int x, int y, const QString &s) override;
+    void draw_text_advances(int x, int y, const QString &s, const QVector<int> &advances) override;
 
 private:
     PainterCanvas(QPaintDevice &device, int font_dpi, double gp_scale, bool seite);

@@ -53,6 +53,13 @@ void RecordingCanvas::draw_text(int x, int y, const QString &s) {
     o.text = s;
 }
 
+void RecordingCanvas::draw_text_advances(int x, int y, const QString &s, const QVector<int> &advances) {
+    Op &o = neu(Art::Text);
+    o.pts = {QPointF(x, y)};
+    o.text = s;
+    o.vorschub = advances;
+}
+
 void RecordingCanvas::stretch_draw(const TRect &r, const QImage &pic) {
     Op &o = neu(Art::Stretch);
     o.pts = {QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)};

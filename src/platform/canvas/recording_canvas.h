@@ -27,6 +27,7 @@ public:
         double width = 0;      // GDI+ pen width
         double start = 0, sweep = 0;
         qint64 bild = 0;       // cacheKey of a stretched picture
+        QVector<int> vorschub = {}; // advances of a text drawn character by character
     };
 
     using Mass = std::function<int(const Font &, const QString &)>;
@@ -59,6 +60,7 @@ public:
 protected:
     void draw_line(QPoint from, QPoint to) override;
     void draw_text(int x, int y, const QString &s) override;
+    void draw_text_advances(int x, int y, const QString &s, const QVector<int> &advances) override;
 
 private:
     Op &neu(Art a);

@@ -1,0 +1,720 @@
+#include "chart/zeichne.h"
+#include "common/print_env.h"
+#include "common/print_qt.h"
+#include "foundation/datum_f.h"
+#include "foundation/meldung.h"
+#include "foundation/tekledit.h"
+#include "foundation/typendef.h"
+#include "output/diagramm_anbindung.h"
+#include "output/printers2.h"
+#include "output/r_print.h"
+#include "output/r_print_drucker.h"
+#include "output/r_puffer.h"
+#include "pension/r_defs.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace R_print;
+using namespace Typendef;
+using Printers2::Printer;
+using R_defs::seiten_parameter;
+
+namespace {
+
+// Runs `action`, pressing OK on every message dialog and keeping its text.
+QStringList mit_meldungen(const std::function<void()> &action) {
+    QStringList texte;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&texte] {
+        auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible())
+            return;
+        texte << (form->Message ? form->Message->Caption() : QString());
+        for (QPushButton *b : form->findChildren<QPushButton *>())
+            if (b->objectName() == QLatin1String("OK")) {
+                b->click();
+                return;
+            }
+        form->reject();
+    });
+    timer.start();
+    action();
+    return texte;
+}
+
+struct Auftrag {
+    int id = 0;
+    QString queue, titel, kopien, fach;
+    QString pdf;
+};
+
+int letzte_auftragsnummer() {
+    cupsSetServer(nullptr);
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int id = 0;
+    for (int i = 0; i < n; ++i)
+        id = std::max(id, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return id;
+}
+
+// The jobs created after job `seit`, in order, each waited for.
+std::vector<Auftrag> auftraege_seit(int seit) {
+    cupsSetServer(nullptr);
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    std::vector<Auftrag> liste;
+    for (int i = 0; i < n; ++i)
+        if (jobs[i].id > seit)
+            liste.push_back({jobs[i].id, QString::fromUtf8(jobs[i].dest), {}, {}, {}, {}});
+    cupsFreeJobs(n, jobs);
+    std::sort(liste.begin(), liste.end(), [](const Auftrag &a, const Auftrag &b) { return a.id < b.id; });
+    for (Auftrag &a : liste) {
+        if (print_env::wait_for_job(a.id) != IPP_JSTATE_COMPLETED)
+            continue;
+        a.titel = print_env::job_text(a.id, "job-name");
+        a.kopien = print_env::job_text(a.id, "copies");
+        a.fach = print_env::job_text(a.id, "InputSlot");
+        a.pdf = print_env::output_of(a.queue, a.id);
+    }
+    return liste;
+}
+
+struct Wort {
+    QString text;
+    double x, y;  // points from the sheet's top left
+    int seite;
+    double x2, y2;
+};
+
+std::vector<Wort> woerter(const QString &pdf) {
+    QTemporaryDir dir;
+    const QString html = dir.filePath("w.html");
+    print_env::run("pdftotext", {"-bbox", pdf, html});
+    QFile f(html);
+    f.open(QIODevice::ReadOnly);
+    const QString s = QString::fromUtf8(f.readAll());
+    std::vector<Wort> liste;
+    int seite = 0;
+    static const QRegularExpression re(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++seite;
+            continue;
+        }
+        liste.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), seite,
+                         m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return liste;
+}
+
+const Wort *finde(const std::vector<Wort> &w, const QString &text) {
+    for (const Wort &x : w)
+        if (x.text == text)
+            return &x;
+    return nullptr;
+}
+
+QString pdfinfo(const QString &pdf) { return print_env::run("pdfinfo", {pdf}); }
+
+int seiten(const QString &pdf) {
+    static const QRegularExpression re(R"(Pages:\s+(\d+))");
+    return re.match(pdfinfo(pdf)).captured(1).toInt();
+}
+
+// A chart drawn by the stand-in renderer: its number, rectangle and styles.
+struct Stil {
+    int achsen_und_raster_dicke, achsen_beschr_size, legende_font_size, linien_grafik_dicke, x_titel_font_size,
+        allg_font_size;
+    platform::PenStyle flaechen_pen_style;
+    bool schriften_schrumpfen_erlaubt, erlaeut, titel_darstellen, farbig;
+};
+
+struct Gezeichnet {
+    int nummer;
+    platform::TRect aussen, innen;
+    Stil stil;
+    bool auf_drucker;
+};
+
+class Druckerweg : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (QString *d : {&ohne_briefkopf_drucker, &mit_briefkopf_drucker, &verkleinert_drucker, &diagramme_drucker,
+                           &listen_drucker})
+            *d = QStringLiteral("quarvel_pdf");
+        for (int *z : {&ohne_briefkopf_zufuhr, &mit_briefkopf_zufuhr, &verkleinert_zufuhr, &diagramme_zufuhr,
+                       &listen_zufuhr})
+            *z = 0;
+        for (QString *s : {&ohne_briefkopf_schrift, &mit_briefkopf_schrift, &verkleinert_schrift, &listen_schrift})
+            *s = QStringLiteral("Courier New");
+        diagramme_schrift = QStringLiteral("Liberation Sans");
+        ohne_briefkopf_groesse = mit_briefkopf_groesse = listen_groesse = 10;
+        for (long double *l : {&ohne_briefkopf_links, &mit_briefkopf_links, &listen_links})
+            *l = 2.0L;
+        for (long double *o : {&ohne_briefkopf_oben, &mit_briefkopf_oben, &listen_oben})
+            *o = 1.5L;
+        verkleinert_links = verkleinert_oben = 0.5L;
+        diagramme_links = diagramme_oben = 2.0L;
+        brkopfmittext_vonlinks = 12.0L;
+        brkopfmittext_vonoben = 2.0L;
+        diagramme_farbe_erzwingen = 0;
+        seiten_parameter = R_defs::seiten_parameter_rec{};
+        seiten_parameter.anz_ausdrucke = 1;
+        R_defs::sammel = R_defs::sammlung_record{};
+        R_defs::berater = R_defs::office = R_defs::euro_als_grafik = false;
+        R_defs::id_ausdruck = QStringLiteral("ID-4711");
+        printer_xres_s1 = printer_yres_s1 = 0;
+        briefkopf_text_fettdruck = briefkopf_text_kursivdruck = false;
+        R_puffer::dr_zeile = 0;
+        diagramm_anbindung::set_ersatz({[](R_defs2::ergebnis_record &) {
+                                            zeichne::gdaten.erlaeut = true;
+                                            zeichne::gdaten.titel_darstellen = true;
+                                        },
+                                        {}});
+        diagramm_anbindung::set_zeichnen_ersatz([this](platform::Canvas &cv, const platform::TRect &a,
+                                                       const platform::TRect &i, Typendef::diag_record &d) {
+            const Stil stil{d.achsen_und_raster_dicke, d.achsen_beschr_size, d.legende_font_size,
+                            d.linien_grafik_dicke, d.x_titel_font_size, d.allg_font_size, d.flaechen_pen_style,
+                            d.schriften_schrumpfen_erlaubt, d.erlaeut, d.titel_darstellen, d.farbig};
+            gezeichnet.push_back({zeichne::diagr_typ, a, i, stil, &cv == &Printer().Canvas()});
+            cv.text_out(i.Left, i.Top, QStringLiteral("Diagramm%1").arg(zeichne::diagr_typ));
+        });
+        seit = letzte_auftragsnummer();
+    }
+    void TearDown() override {
+        diagramm_anbindung::set_ersatz({});
+        diagramm_anbindung::set_zeichnen_ersatz({});
+        R_puffer::dr_zeile = 0;
+        seiten_parameter = R_defs::seiten_parameter_rec{};
+        R_defs::berater = R_defs::euro_als_grafik = false;
+    }
+
+    static void zeile(const QString &s, std::uint8_t art = R_puffer::zeile_text) { R_puffer::put(s, art); }
+
+    bool drucken(tdokument_art art = berechnung) {
+        bool ok = false;
+        meldungen = mit_meldungen([&] { ok = druckausgabe(art, false, false, false, QString(), R_defs2::pers, QString()); });
+        return ok;
+    }
+
+    // Cell width and line height of the plain pages on quarvel_pdf.
+    static std::pair<int, int> zelle(const QString &schrift, int groesse) {
+        Printer().SetPrinterIndex(int(Printer().Printers().indexOf("quarvel_pdf")));
+        int b = 0, h = 0;
+        get_abmess(schrift, true, groesse, b, h);
+        return {b, h};
+    }
+
+    int seit = 0;
+    QStringList meldungen;
+    std::vector<Gezeichnet> gezeichnet;
+};
+
+constexpr double pt = 72.0 / 300.0;  // one pixel of quarvel_pdf in points
+
+TEST_F(Druckerweg, a_calculation_prints_its_page_kinds_in_jobs_with_titles_and_orientation) {
+    REQUIRE_TEST_PRINTERS();
+    seiten_parameter.multipage = 2;
+    seiten_parameter.kopf_drucken = QStringLiteral("Text drucken");
+    R_defs::sammel.Briefkopftext[1] = QStringLiteral("Kanzlei");
+    R_defs::sammel.Briefkopftext[3] = QStringLiteral("Hauptstraße");
+    mit_briefkopf_drucker = QStringLiteral("QUARVEL_TRAYS");
+    mit_briefkopf_zufuhr = 2;
+    R_defs::berater = true;
+    R_defs::euro_als_grafik = true;
+    zeile(QString(), R_puffer::zeile_briefkopf);
+    zeile(QStringLiteral("Rentenberechnung"));
+    zeile(QStringLiteral("\x10" "Fett\x11 normal \x02unter\x01 Ende"));
+    zeile(QStringLiteral("Summe 12,00 €\x11"));
+    zeile(QString(), R_puffer::zeile_seitenumbruch);
+    zeile(QStringLiteral("xx12:1#"), R_puffer::zeile_diagrammseite);
+    zeile(QString(), R_puffer::zeile_seitenumbruch);
+    zeile(QStringLiteral("Nach"));
+    zeile(QStringLiteral("xx7:1#10"), R_puffer::zeile_diagramm_im_text);
+    zeile(QStringLiteral("Unter"));
+    zeile(QStringLiteral("xx8:2#10"), R_puffer::zeile_diagramm_im_text);
+    zeile(QStringLiteral("Letzte"));
+    ASSERT_TRUE(drucken());
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+    EXPECT_FALSE(Printer().Printing());
+
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[0].queue, "quarvel_trays");
+    EXPECT_EQ(jobs[0].titel, "Rentenberechnung (Briefkopfseite)");
+    EXPECT_EQ(jobs[0].fach, "Tray2");
+    EXPECT_EQ(jobs[1].queue, "quarvel_pdf");
+    EXPECT_EQ(jobs[1].titel, "Rentenberechnung (Diagramme)");
+    EXPECT_EQ(jobs[2].queue, "quarvel_pdf");
+    EXPECT_EQ(jobs[2].titel, "Rentenberechnung");
+    for (const Auftrag &a : jobs) {
+        ASSERT_FALSE(a.pdf.isEmpty()) << a.titel.toStdString();
+        EXPECT_EQ(seiten(a.pdf), 1) << a.titel.toStdString();
+        EXPECT_EQ(a.kopien, "1");
+    }
+    // The landscape page reaches the A4 sheet turned: its text runs upwards.
+    const auto quer = woerter(jobs[1].pdf);
+    const Wort *d12 = finde(quer, "Diagramm12");
+    ASSERT_NE(d12, nullptr);
+    EXPECT_GT(d12->y2 - d12->y, 2 * (d12->x2 - d12->x));
+    const Wort *d7 = finde(woerter(jobs[2].pdf), "Diagramm7");
+    ASSERT_NE(d7, nullptr);
+    EXPECT_GT(d7->x2 - d7->x, 2 * (d7->y2 - d7->y));
+
+    // The letterhead page: text block at 12 cm / 2 cm, rows at 2 cm / 1.5 cm,
+    // the euro sign's cell left blank for the drawn sign.
+    const auto kopf = woerter(jobs[0].pdf);
+    const Wort *kanzlei = finde(kopf, "Kanzlei");
+    ASSERT_NE(kanzlei, nullptr);
+    EXPECT_NEAR(kanzlei->x, 12.0 / 2.54 * 72, 1.5);
+    EXPECT_NEAR(kanzlei->y, 2.0 / 2.54 * 72, 3);
+    const Wort *strasse = finde(kopf, "Hauptstraße");
+    ASSERT_NE(strasse, nullptr);
+    EXPECT_GT(strasse->y, kanzlei->y + 15);  // two lines further down
+    const Wort *titel = finde(kopf, "Rentenberechnung");
+    ASSERT_NE(titel, nullptr);
+    EXPECT_NEAR(titel->x, 2.0 / 2.54 * 72, 1);
+    EXPECT_NEAR(titel->y, 1.5 / 2.54 * 72, 3);
+    // Courier on a grid of bold cells: 6 points each.
+    const Wort *normal = finde(kopf, "normal");
+    ASSERT_NE(normal, nullptr);
+    EXPECT_NEAR(normal->x - titel->x, 5 * 6.0, 1);
+    const Wort *ende = finde(kopf, "Ende");
+    ASSERT_NE(ende, nullptr);
+    EXPECT_NEAR(ende->x - titel->x, 18 * 6.0, 1);
+    EXPECT_NE(finde(kopf, "12,00"), nullptr);
+    EXPECT_EQ(finde(kopf, "€"), nullptr);
+    EXPECT_EQ(finde(kopf, "12,00€"), nullptr);
+
+    // The chart page and the chart in the text, through the renderer's entry.
+    ASSERT_EQ(gezeichnet.size(), 2u);
+    EXPECT_EQ(gezeichnet[0].nummer, 12);
+    EXPECT_TRUE(gezeichnet[0].auf_drucker);
+    EXPECT_EQ(gezeichnet[0].aussen, gezeichnet[0].innen);
+    // Landscape A4 at 300 dpi without offsets: 2 cm (the upright top
+    // margin) on the left, 1.5 cm at the top and right, 2 cm at the bottom;
+    // the sheet is 3508 by 2479 pixels.
+    EXPECT_EQ(gezeichnet[0].innen, (platform::TRect{236, 177, 3508 - 177, 2479 - 236}));
+    const Stil &seite = gezeichnet[0].stil;
+    EXPECT_EQ(seite.achsen_beschr_size, 7);
+    EXPECT_EQ(seite.legende_font_size, 9);
+    EXPECT_EQ(seite.linien_grafik_dicke, 8);
+    EXPECT_EQ(seite.x_titel_font_size, 8);
+    EXPECT_EQ(seite.allg_font_size, 9);
+    EXPECT_EQ(seite.achsen_und_raster_dicke, 2);
+    EXPECT_EQ(seite.flaechen_pen_style, platform::PenStyle::Clear);
+    EXPECT_FALSE(seite.schriften_schrumpfen_erlaubt);
+    EXPECT_TRUE(seite.erlaeut);
+    EXPECT_TRUE(seite.titel_darstellen);
+    EXPECT_TRUE(seite.farbig);
+    EXPECT_NE(finde(woerter(jobs[1].pdf), "Diagramm12"), nullptr);
+
+    const auto [b, h] = zelle("Courier New", 10);
+    const int links = 236, oben = 177;  // 2 cm and 1.5 cm at 300 dpi
+    EXPECT_EQ(gezeichnet[1].nummer, 7);
+    EXPECT_EQ(gezeichnet[1].innen, (platform::TRect{links, oben + h, links + 78 * b, oben + 11 * h - 1}));
+    const Stil &im_text = gezeichnet[1].stil;
+    EXPECT_EQ(im_text.legende_font_size, 7);
+    EXPECT_EQ(im_text.linien_grafik_dicke, 5);
+    EXPECT_EQ(im_text.x_titel_font_size, 5);
+    EXPECT_EQ(im_text.allg_font_size, 7);
+    EXPECT_FALSE(im_text.erlaeut);
+    EXPECT_FALSE(im_text.titel_darstellen);
+
+    // The plain page: a chart row is one line, also the part that draws nothing.
+    const auto text = woerter(jobs[2].pdf);
+    const Wort *nach = finde(text, "Nach");
+    const Wort *unter = finde(text, "Unter");
+    const Wort *letzte = finde(text, "Letzte");
+    ASSERT_TRUE(nach && unter && letzte);
+    EXPECT_NEAR(nach->y, oben * pt, 3);
+    EXPECT_NEAR(unter->y - nach->y, 2 * h * pt, 1);
+    EXPECT_NEAR(letzte->y - nach->y, 4 * h * pt, 1);
+    EXPECT_NE(finde(text, "Diagramm7"), nullptr);
+    // The print id of the letterhead page, in the left margin.
+    const Wort *id = finde(kopf, "ID-4711");
+    ASSERT_NE(id, nullptr);
+    EXPECT_LT(id->x2, titel->x);
+}
+
+TEST_F(Druckerweg, the_letterhead_picture_by_its_extension_and_the_text_without_a_check) {
+    REQUIRE_TEST_PRINTERS();
+    struct Fall {
+        const char *name;
+        const char *art;
+        const char *datei;
+        bool berater;
+        QRgb farbe;  // at the picture's centre; 0: the text block instead
+    };
+    const Fall faelle[] = {
+        {"a .bmp name prints the bitmap", "Bitmap/JPEG drucken", "C:\\Briefe\\kopf.Bmp", true, qRgb(255, 0, 0)},
+        {"any other name prints the JPEG image", "Bitmap/JPEG drucken", "/briefe/kopf.bmp.jpg", true,
+         qRgb(0, 0, 255)},
+        {"without a name nothing is drawn", "Bitmap/JPEG drucken", "", true, qRgb(255, 255, 255)},
+        // Unchecked, the letterhead printer is still measured: the text stands
+        // where it belongs, not piled in the corner.
+        {"text without berater or office", "Text drucken", "", false, 0},
+    };
+    briefkopf_bmp = QImage(4, 2, QImage::Format_RGB32);
+    briefkopf_bmp.fill(Qt::red);
+    briefkopf_jpg = QImage(6, 3, QImage::Format_RGB32);
+    briefkopf_jpg.fill(Qt::blue);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetUp();
+        seiten_parameter.multipage = 2;
+        seiten_parameter.kopf_drucken = QString::fromUtf8(f.art);
+        R_defs::sammel.Briefkopfname = QString::fromUtf8(f.datei);
+        R_defs::sammel.Briefkopftext[2] = QStringLiteral("Kanzlei");
+        R_defs::berater = f.berater;
+        brkopf_vonlinks = 3.0L;
+        brkopf_vonoben = 1.0L;
+        brkopf_breite = 5.0L;
+        brkopf_hoehe = 2.0L;
+        zeile(QString(), R_puffer::zeile_briefkopf);
+        zeile(QStringLiteral("Text"));
+        ASSERT_TRUE(drucken());
+        const auto jobs = auftraege_seit(seit);
+        ASSERT_EQ(jobs.size(), 1u);
+        ASSERT_FALSE(jobs[0].pdf.isEmpty());
+        if (f.farbe) {
+            QTemporaryDir dir;
+            print_env::run("pdftoppm", {"-r", "72", "-png", jobs[0].pdf, dir.filePath("s")});
+            const QImage bild(dir.filePath("s-1.png"));
+            ASSERT_FALSE(bild.isNull());
+            // 3 cm / 1 cm, 5 by 2 cm: the centre at 5.5 cm / 2 cm.
+            // Colours pass the PDF conversions within a step or two.
+            auto nah = [](QRgb a, QRgb b) {
+                return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 &&
+                       std::abs(qBlue(a) - qBlue(b)) < 8;
+            };
+            EXPECT_TRUE(nah(bild.pixel(int(5.5 / 2.54 * 72), int(2.0 / 2.54 * 72)), f.farbe));
+            EXPECT_TRUE(nah(bild.pixel(int(8.3 / 2.54 * 72), int(2.0 / 2.54 * 72)), qRgb(255, 255, 255)));
+        } else {
+            const Wort *k = finde(woerter(jobs[0].pdf), "Kanzlei");
+            ASSERT_NE(k, nullptr);
+            EXPECT_NEAR(k->x, 12.0 / 2.54 * 72, 1.5);
+            EXPECT_GT(k->y, 2.0 / 2.54 * 72 + 5);  // second line of the block
+        }
+        TearDown();
+    }
+    briefkopf_bmp = briefkopf_jpg = QImage();
+}
+
+TEST_F(Druckerweg, copies_become_passes_when_sorted_and_one_job_otherwise) {
+    REQUIRE_TEST_PRINTERS();
+    struct Fall {
+        const char *name;
+        int sortiert, anzahl;
+        size_t jobs;
+        const char *kopien;
+    };
+    const Fall faelle[] = {
+        {"sorted 3: three jobs of one copy", 1, 3, 3, "1"},
+        {"unsorted 3: one job of three copies", 0, 3, 1, "3"},
+        {"sorted 0 counts as one copy", 1, 0, 1, "1"},
+        {"unsorted 0 counts as one copy", 0, 0, 1, "1"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        R_puffer::dr_zeile = 0;
+        zeile(QStringLiteral("Eine Zeile"));
+        seiten_parameter.sortiert_ausdrucken = std::uint8_t(f.sortiert);
+        seiten_parameter.anz_ausdrucke = std::uint8_t(f.anzahl);
+        seit = letzte_auftragsnummer();
+        ASSERT_TRUE(drucken());
+        const auto jobs = auftraege_seit(seit);
+        ASSERT_EQ(jobs.size(), f.jobs);
+        for (const Auftrag &a : jobs) {
+            EXPECT_EQ(a.titel, "Rentenberechnung");
+            EXPECT_EQ(a.kopien, f.kopien);
+            EXPECT_FALSE(a.pdf.isEmpty());
+        }
+    }
+}
+
+TEST_F(Druckerweg, four_pages_a_sheet_after_the_normal_printout) {
+    REQUIRE_TEST_PRINTERS();
+    seiten_parameter.multipagedanach = 1;
+    seiten_parameter.anz_ausdrucke = 2;
+    verkleinert_drucker = QStringLiteral("quarvel_trays");
+    verkleinert_zufuhr = 1;
+    for (int s = 1; s <= 5; ++s) {
+        zeile(QStringLiteral("\x10" "Seite%1").arg(s));
+        zeile(QStringLiteral("\x0A" "Text%1").arg(s));
+        if (s == 2)
+            zeile(QStringLiteral("xx9:1#5"), R_puffer::zeile_diagramm_im_text);
+        zeile(QString(), R_puffer::zeile_seitenumbruch);
+    }
+    ASSERT_TRUE(drucken());
+    EXPECT_TRUE(meldungen.isEmpty());
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].titel, "Rentenberechnung");
+    EXPECT_EQ(jobs[0].queue, "quarvel_pdf");
+    EXPECT_EQ(jobs[0].kopien, "2");
+    EXPECT_EQ(seiten(jobs[0].pdf), 5);
+    EXPECT_EQ(jobs[1].titel, "Rentenberechnung (verkleinert)");
+    EXPECT_EQ(jobs[1].queue, "quarvel_trays");
+    EXPECT_EQ(jobs[1].kopien, "1");
+    EXPECT_EQ(jobs[1].fach, "Tray1");
+    ASSERT_EQ(seiten(jobs[1].pdf), 2);
+
+    const auto w = woerter(jobs[1].pdf);
+    const Wort *s1 = finde(w, "Seite1");
+    const Wort *s2 = finde(w, "Seite2");
+    const Wort *s3 = finde(w, "Seite3");
+    const Wort *s4 = finde(w, "Seite4");
+    const Wort *s5 = finde(w, "Seite5");
+    ASSERT_TRUE(s1 && s2 && s3 && s4 && s5);
+    EXPECT_EQ(s4->seite, 1);
+    EXPECT_EQ(s5->seite, 2);
+    EXPECT_NEAR(s2->y, s1->y, 1);
+    EXPECT_GT(s2->x, s1->x + 200);
+    EXPECT_NEAR(s3->x, s1->x, 1);
+    EXPECT_GT(s3->y, s1->y + 300);
+    EXPECT_NEAR(s4->x, s2->x, 1);
+    EXPECT_NEAR(s4->y, s3->y, 1);
+    EXPECT_NEAR(s5->x, s1->x, 1);
+    EXPECT_NEAR(s5->y, s1->y, 1);
+    // Small print is not used on the reduced sheet: the text stays in the
+    // cell grid of the reduced font, one line below the heading.
+    const Wort *t1 = finde(w, "Text1");
+    ASSERT_NE(t1, nullptr);
+    EXPECT_NEAR(t1->x, s1->x, 1);
+
+    // The chart in the text of field 2, once on each pass.
+    ASSERT_EQ(gezeichnet.size(), 2u);
+    const Stil &klein = gezeichnet[1].stil;
+    EXPECT_EQ(klein.achsen_beschr_size, 4);
+    EXPECT_EQ(klein.legende_font_size, 4);
+    EXPECT_EQ(klein.linien_grafik_dicke, 4);
+    EXPECT_EQ(klein.x_titel_font_size, 4);
+    EXPECT_EQ(klein.allg_font_size, 4);
+    EXPECT_TRUE(klein.schriften_schrumpfen_erlaubt);
+    EXPECT_FALSE(klein.erlaeut);
+    Printer().SetPrinterIndex(int(Printer().Printers().indexOf("quarvel_trays")));
+    int b = 0, h = 0;
+    get_abmess("Courier New", false, 5, b, h);
+    // 0.5 cm at 600 dpi less the offsets 100 and 150: 18 and -32; two text
+    // lines above it, one line of the field's top margin.
+    const int links = 18 + 2 * b + 84 * b, oben = -32 + 2 * h + h;
+    EXPECT_EQ(gezeichnet[1].innen, (platform::TRect{links, oben, links + 78 * b, oben + 5 * h}));
+
+    // Every field is framed: the frame's right edge of field 1 is inked.
+    QTemporaryDir dir;
+    print_env::run("pdftoppm", {"-r", "72", "-gray", "-png", "-f", "1", "-l", "1", jobs[1].pdf,
+                                dir.filePath("s")});
+    QImage bild(dir.filePath("s-1.png"));
+    ASSERT_FALSE(bild.isNull());
+    int dunkel = 0;
+    for (int x = int(s1->x) + 150; x < int(s2->x) - 2; ++x)
+        for (int y = int(s1->y) + 20; y < int(s1->y) + 60; ++y)
+            dunkel += qGray(bild.pixel(x, y)) < 128;
+    EXPECT_GT(dunkel, 20);
+}
+
+TEST_F(Druckerweg, a_list_prints_in_one_job_on_the_list_printer) {
+    REQUIRE_TEST_PRINTERS();
+    listen_drucker = QStringLiteral("quarvel_trays");
+    listen_zufuhr = 2;
+    seiten_parameter.multipage = 2;
+    zeile(QString(), R_puffer::zeile_briefkopf);
+    listen_groesse = 11;
+    zeile(QStringLiteral("Liste"));
+    zeile(QString(), R_puffer::zeile_seitenumbruch);
+    zeile(QStringLiteral("\x0A" "Klein Wort"));
+    ASSERT_TRUE(drucken(liste));
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].titel, "KALMORA Listenausdruck");
+    EXPECT_EQ(jobs[0].queue, "quarvel_trays");
+    EXPECT_EQ(jobs[0].fach, "Tray2");
+    EXPECT_EQ(seiten(jobs[0].pdf), 2);
+    // No small print is searched for a list: small print is 10 points on
+    // the list's own cells (11-point bold Courier: 6.6 points).
+    const auto w = woerter(jobs[0].pdf);
+    const Wort *klein = finde(w, "Klein");
+    const Wort *wort = finde(w, "Wort");
+    ASSERT_TRUE(klein && wort);
+    EXPECT_NEAR(wort->x - klein->x, 6 * 6.6, 1);
+    // Three cells and a 10-point glyph (11 points would end 0.6 further).
+    EXPECT_NEAR(wort->x2 - wort->x, 3 * 6.6 + 6.0, 0.3);
+}
+
+TEST_F(Druckerweg, an_unknown_printer_name_prints_on_the_default_printer) {
+    REQUIRE_TEST_PRINTERS();
+    ohne_briefkopf_drucker = QStringLiteral("Gibt es nicht");
+    zeile(QStringLiteral("Standard"));
+    ASSERT_TRUE(drucken());
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "quarvel_pdf");
+
+    // The print id runs upwards in the middle of the left margin, four
+    // lines above the bottom of the printable area.
+    const auto [b, h] = zelle("Courier New", 10);
+    const Wort *id = finde(woerter(jobs[0].pdf), "ID-4711");
+    ASSERT_NE(id, nullptr);
+    EXPECT_NEAR(id->x, 118 * pt, 2);
+    EXPECT_NEAR(id->y2, (3508 - 4 * h) * pt, 2);
+    EXPECT_GT(id->y2 - id->y, 2 * (id->x2 - id->x));
+}
+
+TEST_F(Druckerweg, each_failed_check_shows_its_text_and_prints_nothing) {
+    REQUIRE_TEST_PRINTERS();
+    struct Fall {
+        const char *name;
+        std::function<void()> setzen;
+        tdokument_art art;
+        const char *text;
+    };
+    const Fall faelle[] = {
+        {"reduced: no size fits", [] { seiten_parameter.multipage = 1; verkleinert_links = 15.0L; }, berechnung,
+         "Ausdruck nicht möglich! Die gewählte Schriftart lässt sich nicht so stark verkleinern, dass 4 Seiten auf "
+         "ein Blatt gedruckt werden können!\r\rBitte wählen Sie eine andere Schriftart oder verringern Sie die "
+         "Druckränder! Rufen Sie dazu den Menüpunkt 'Datei', 'Drucker/Seiten einrichten' auf."},
+        {"list: too wide", [] { listen_links = 15.0L; }, liste,
+         "Beim Ausdruck werden Zeilen mit bis zu 78 Zeichen Breite benötigt. Mit der gewählten Schriftgröße ist "
+         "dies nicht möglich! Bitte wählen Sie unter 'Datei', 'Drucker/Seiten einrichten' eine kleinere "
+         "Schriftgröße oder verringern Sie den linken Druckrand!"},
+        {"list: too high", [] { listen_oben = 20.0L; }, liste,
+         "Die zu druckenden Zeilen passen nicht mehr auf eine Seite! Bitte wählen Sie unter 'Datei', "
+         "'Drucker/Seiten einrichten' eine kleinere Schriftgröße oder verringern Sie den oberen Druckrand!"},
+        {"plain pages: too wide", [] { ohne_briefkopf_groesse = 16; }, berechnung,
+         "Beim Ausdruck werden Zeilen mit bis zu 78 Zeichen Breite benötigt. Mit der gewählten Schriftgröße ist "
+         "dies nicht möglich! Bitte wählen Sie unter 'Datei', 'Drucker/Seiten einrichten' für 'Seiten ohne "
+         "Briefkopf' eine kleinere Schriftgröße oder verringern Sie den linken Druckrand!"},
+        {"plain pages: too high", [] { ohne_briefkopf_oben = 20.0L; }, berechnung,
+         "Die zu druckenden Zeilen passen nicht mehr auf eine Seite! Bitte wählen Sie unter 'Datei', "
+         "'Drucker/Seiten einrichten' für 'Seiten ohne Briefkopf' eine kleinere Schriftgröße oder verringern Sie "
+         "den oberen Druckrand!"},
+        {"letterhead pages: too wide", [] { R_defs::berater = true; mit_briefkopf_links = 15.0L; }, berechnung,
+         "Beim Ausdruck werden Zeilen mit bis zu 78 Zeichen Breite benötigt. Mit der gewählten Schriftgröße ist "
+         "dies nicht möglich! Bitte wählen Sie unter 'Datei', 'Drucker/Seiten einrichten' für 'Seiten mit "
+         "Briefkopf' eine kleinere Schriftgröße oder verringern Sie den linken Druckrand!"},
+        {"letterhead pages: too high", [] { R_defs::office = true; mit_briefkopf_oben = 20.0L; }, berechnung,
+         "Die zu druckenden Zeilen passen nicht mehr auf eine Seite! Bitte wählen Sie unter 'Datei', "
+         "'Drucker/Seiten einrichten' für 'Seiten mit Briefkopf' eine kleinere Schriftgröße oder verringern Sie "
+         "den oberen Druckrand!"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetUp();
+        zeile(QStringLiteral("Nichts"));
+        f.setzen();
+        EXPECT_FALSE(drucken(f.art));
+        EXPECT_EQ(meldungen, QStringList{QString::fromUtf8(f.text)});
+        EXPECT_TRUE(auftraege_seit(seit).empty());
+        TearDown();
+        R_defs::office = false;
+    }
+}
+
+TEST_F(Druckerweg, a_failure_mid_job_cancels_the_job_and_the_next_run_prints) {
+    REQUIRE_TEST_PRINTERS();
+    zeile(QStringLiteral("Vorher"));
+    zeile(QString(), R_puffer::zeile_seitenumbruch);
+    zeile(QStringLiteral("xx12#1:"), R_puffer::zeile_diagrammseite);
+    try {
+        drucken();
+        ADD_FAILURE() << "no exception";
+    } catch (const Datum_f::Fehler &e) {
+        EXPECT_TRUE(e.meldung().contains("3")) << e.what();
+        EXPECT_TRUE(e.meldung().contains("xx12#1:")) << e.what();
+    }
+    EXPECT_FALSE(Printer().Printing());
+    const int abgebrochen = letzte_auftragsnummer();
+    ASSERT_GT(abgebrochen, seit);
+    EXPECT_EQ(print_env::wait_for_job(abgebrochen), IPP_JSTATE_CANCELED);
+    EXPECT_TRUE(print_env::output_of("quarvel_pdf", abgebrochen).isEmpty());
+
+    R_puffer::dr_zeile = 0;
+    zeile(QStringLiteral("Danach"));
+    seit = abgebrochen;
+    ASSERT_TRUE(drucken());
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_NE(finde(woerter(jobs[0].pdf), "Danach"), nullptr);
+}
+
+TEST_F(Druckerweg, long_rows_and_many_euro_signs_print_whole) {
+    REQUIRE_TEST_PRINTERS();
+    ohne_briefkopf_groesse = 5;
+    ohne_briefkopf_links = 1.0L;
+    R_defs::euro_als_grafik = true;
+    QString lang;
+    for (int i = 0; i < 16; ++i)
+        lang += QStringLiteral("%1abcdefghi").arg(QChar(u'A' + i));
+    ASSERT_EQ(lang.size(), 160);
+    zeile(lang);
+    zeile(QString(120, QChar(0x20AC)));
+    ASSERT_TRUE(drucken());
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_FALSE(jobs[0].pdf.isEmpty());
+    EXPECT_NE(finde(woerter(jobs[0].pdf), lang), nullptr);
+
+    // Ink in the first and in the 120th euro cell of the second row.
+    const auto [b, h] = zelle("Courier New", 5);
+    const int links = 118, oben = 177;  // 1 cm and 1.5 cm at 300 dpi
+    QTemporaryDir dir;
+    print_env::run("pdftoppm", {"-r", "300", "-gray", "-png", jobs[0].pdf, dir.filePath("s")});
+    QImage bild(dir.filePath("s-1.png"));
+    ASSERT_FALSE(bild.isNull());
+    auto tinte = [&](int zelle_nr) {
+        int n = 0;
+        for (int x = links + zelle_nr * b; x < links + (zelle_nr + 1) * b; ++x)
+            for (int y = oben + h; y < oben + 2 * h; ++y)
+                n += qGray(bild.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(tinte(0), 3);
+    EXPECT_GT(tinte(119), 3);
+    EXPECT_EQ(tinte(121), 0);
+}
+
+TEST_F(Druckerweg, a_row_that_would_end_below_the_sheet_starts_a_new_page) {
+    REQUIRE_TEST_PRINTERS();
+    const auto [b, h] = zelle("Courier New", 10);
+    const int hoehe = Printer().PageHeight();
+    const int pro_seite = (hoehe - 177) / h;  // rows whose cell ends on the sheet
+    for (int i = 1; i <= pro_seite + 2; ++i)
+        zeile(QStringLiteral("Zeile%1").arg(i));
+    ASSERT_TRUE(drucken());
+    auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_EQ(seiten(jobs[0].pdf), 2);
+    const auto w = woerter(jobs[0].pdf);
+    const Wort *letzte_oben = finde(w, QStringLiteral("Zeile%1").arg(pro_seite));
+    const Wort *erste_unten = finde(w, QStringLiteral("Zeile%1").arg(pro_seite + 1));
+    ASSERT_TRUE(letzte_oben && erste_unten);
+    EXPECT_EQ(letzte_oben->seite, 1);
+    EXPECT_EQ(erste_unten->seite, 2);
+    EXPECT_NEAR(erste_unten->y, 177 * pt, 3);
+
+    // A page that fits is unchanged.
+    R_puffer::dr_zeile = 0;
+    for (int i = 1; i <= pro_seite; ++i)
+        zeile(QStringLiteral("Zeile%1").arg(i));
+    seit = letzte_auftragsnummer();
+    ASSERT_TRUE(drucken());
+    jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(seiten(jobs[0].pdf), 1);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "common/print_env.h"
+#include "platform/print/spooler.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <gtest/gtest.h>
+
+using namespace Spooler;
+
+namespace {
+
+DeviceInfo trays() {
+    auto info = device_info("quarvel_trays");
+    EXPECT_TRUE(info.has_value());
+    return info.value_or(DeviceInfo{});
+}
+
+int print_one_page(const QString &queue, const QString &title, const DeviceMode &mode,
+                   const QString &text) {
+    const DeviceInfo info = device_info(queue).value();
+    Job job(queue, title, info, mode);
+    {
+        QPainter p(&job.writer());
+        p.setFont(QFont("DejaVu Sans", 12));
+        p.drawText(QPointF(0, 200), text);
+    }
+    job.end();
+    return job.id();
+}
+
+}  // namespace
+
+TEST(Spooler, lists_the_test_queues_with_their_default) {
+    REQUIRE_TEST_PRINTERS();
+    const QStringList q = queues();
+    EXPECT_TRUE(q.contains("quarvel_pdf"));
+    EXPECT_TRUE(q.contains("quarvel_trays"));
+    EXPECT_TRUE(q.contains("quarvel_trays_1200"));
+    EXPECT_EQ(default_queue(), "quarvel_pdf");
+}
+
+TEST(Spooler, reads_resolution_colour_trays_and_sizes_from_the_ppd) {
+    REQUIRE_TEST_PRINTERS();
+    const DeviceInfo t = trays();
+    EXPECT_EQ(t.xdpi, 600);
+    EXPECT_EQ(t.ydpi, 600);
+    EXPECT_FALSE(t.color);
+    EXPECT_EQ(t.input_slots, QStringList({"Tray1", "Tray2"}));
+    EXPECT_EQ(t.default_slot, "Tray1");
+    const PaperSize *a4 = t.size("A4");
+    ASSERT_NE(a4, nullptr);
+    EXPECT_EQ(a4->sheet, QSizeF(595, 842));
+    EXPECT_EQ(a4->imageable, QRectF(QPointF(12, 18), QPointF(583, 824)));
+
+    EXPECT_EQ(device_info("quarvel_trays_1200")->xdpi, 1200);
+    const DeviceInfo pdf = device_info("quarvel_pdf").value();
+    EXPECT_EQ(pdf.xdpi, 300);
+    EXPECT_TRUE(pdf.color);
+    EXPECT_FALSE(device_info("no_such_queue").has_value());
+}
+
+TEST(Spooler, device_caps_follow_paper_and_orientation) {
+    REQUIRE_TEST_PRINTERS();
+    const DeviceInfo t = trays();
+    DeviceMode m;
+    DeviceCaps c = device_caps(t, m);
+    EXPECT_EQ(c.logpixelsx, 600);
+    EXPECT_EQ(c.physicaloffsetx, 100);  // 12 pt
+    EXPECT_EQ(c.physicaloffsety, 150);  // 18 pt
+    EXPECT_EQ(c.physicalwidth, 4958);   // 595 pt
+    EXPECT_EQ(c.physicalheight, 7017);  // 842 pt
+    EXPECT_EQ(c.horzres, 4758);         // 571 pt
+    EXPECT_EQ(c.vertres, 6717);         // 806 pt
+    EXPECT_EQ(c.horzsize, 201);
+    EXPECT_EQ(c.vertsize, 284);
+    EXPECT_EQ(c.numcolors, 2);
+    EXPECT_EQ(c.bitspixel, 1);
+    EXPECT_EQ(c.planes, 1);
+
+    // Turned: the upright top margin is the left one, the left the bottom.
+    m.orientation = 2;
+    c = device_caps(t, m);
+    EXPECT_EQ(c.physicaloffsetx, 150);
+    EXPECT_EQ(c.physicaloffsety, 100);  // right margin 12 pt
+    EXPECT_EQ(c.physicalwidth, 7017);
+    EXPECT_EQ(c.horzres, 6717);
+    EXPECT_EQ(c.vertres, 4758);
+
+    m = DeviceMode{};
+    m.paper_size = 11;
+    EXPECT_EQ(device_caps(t, m).physicalwidth, 3500);  // A5, 420 pt
+    m.paper_size = 8;
+    EXPECT_EQ(device_caps(t, m).physicalheight, 9925);  // A3, 1191 pt
+
+    const DeviceCaps colour = device_caps(device_info("quarvel_pdf").value(), DeviceMode{});
+    EXPECT_EQ(colour.numcolors, -1);
+    EXPECT_EQ(colour.bitspixel, 24);
+}
+
+TEST(Spooler, a_job_prints_with_its_title_copies_paper_and_tray) {
+    REQUIRE_TEST_PRINTERS();
+    DeviceMode m;
+    m.copies = 3;
+    m.paper_size = 11;
+    m.default_source = 2;
+    const int id = print_one_page("quarvel_trays", "Spooler Probe", m, "Quarvel Probe");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(print_env::wait_for_job(id), IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(print_env::job_text(id, "job-name"), "Spooler Probe");
+    EXPECT_EQ(print_env::job_text(id, "copies"), "3");
+    EXPECT_EQ(print_env::job_text(id, "InputSlot"), "Tray2");
+    const QString pdf = print_env::output_of("quarvel_trays", id);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(print_env::run("pdftotext", {pdf, "-"}).contains("Quarvel Probe"));
+    EXPECT_TRUE(print_env::run("pdfinfo", {pdf}).contains("420 x 595"));
+}
+
+TEST(Spooler, an_aborted_job_leaves_no_output) {
+    REQUIRE_TEST_PRINTERS();
+    const DeviceInfo info = device_info("quarvel_pdf").value();
+    int id = 0;
+    {
+        Job job("quarvel_pdf", "Abgebrochen", info, DeviceMode{});
+        id = job.id();
+        {
+            QPainter p(&job.writer());
+            p.drawText(QPointF(10, 100), "nie gedruckt");
+        }
+        job.abort();
+    }
+    EXPECT_EQ(print_env::wait_for_job(id), IPP_JSTATE_CANCELED);
+    EXPECT_TRUE(print_env::output_of("quarvel_pdf", id).isEmpty());
+}
+
+TEST(Spooler, a_missing_scheduler_gives_an_empty_list_and_refuses_jobs) {
+    REQUIRE_TEST_PRINTERS();
+    const QByteArray saved = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", "/tmp/quarvel-no-such-cups.sock");
+    EXPECT_TRUE(queues().isEmpty());
+    EXPECT_TRUE(default_queue().isEmpty());
+    EXPECT_FALSE(device_info("quarvel_pdf").has_value());
+    EXPECT_THROW(Job("quarvel_pdf", "x", DeviceInfo{}, DeviceMode{}), Error);
+    qputenv("CUPS_SERVER", saved);
+    EXPECT_FALSE(queues().isEmpty());
+}
