@@ -248,8 +248,20 @@ TEST_F(PdfWriter, a_save_failing_for_lack_of_room_keeps_the_old_file) {
         setrlimit(RLIMIT_FSIZE, &grenze);
         _exit(pdf.SaveToFile(QString::fromLocal8Bit(name)) == 0 ? 0 : 1);
     }
+    // The child may not get far (a lock held at the fork): it gets 30 s.
     int status = 0;
-    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    pid_t fertig = 0;
+    for (int i = 0; i < 3000 && fertig == 0; ++i) {
+        fertig = waitpid(kind, &status, WNOHANG);
+        if (fertig == 0)
+            usleep(10000);
+    }
+    if (fertig == 0) {
+        kill(kind, SIGKILL);
+        waitpid(kind, &status, 0);
+        FAIL() << "the saving child did not end";
+    }
+    ASSERT_EQ(fertig, kind);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
     ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
