@@ -42,11 +42,29 @@ bool oeffnen(QFile &datei, bool anlegen) {
            datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
 }
 
-bool zeile_schreiben(QFile &datei, const QString &text) {
-    QByteArray bytes = Codepage::ansi(ohne_steuerzeichen(text));
-    bytes.append("\r\n", 2);
-    return datei.write(bytes) == bytes.size();
-}
+// Rows are collected and written in blocks; the last block is written at the
+// end, so that its failure is a write failure as well.
+class Schreiber {
+public:
+    explicit Schreiber(QFile &datei) : datei_(datei) {}
+
+    bool zeile(const QString &text) {
+        block_ += Codepage::ansi(ohne_steuerzeichen(text));
+        block_.append("\r\n", 2);
+        return block_.size() < blockgroesse || leeren();
+    }
+
+    bool leeren() {
+        const bool ok = block_.isEmpty() || datei_.write(block_) == block_.size();
+        block_.clear();
+        return ok;
+    }
+
+private:
+    static constexpr qsizetype blockgroesse = 64 * 1024;
+    QFile &datei_;
+    QByteArray block_;
+};
 
 }  // namespace
 
@@ -73,15 +91,17 @@ bool textdatei_ausgabe(Lauf &l) {
             return false;
     }
 
+    Schreiber schreiber(*datei);
     bool geschrieben = true;
     const int bis = zeilen_im_puffer();
     for (int i = 1; i <= bis && geschrieben; ++i) {
         const output_zeile &z = outpt.feld[i];
         if (z.kennzeichen == zeile_text || z.kennzeichen == zeile_nur_textdatei)
-            geschrieben = zeile_schreiben(*datei, z.daten);
+            geschrieben = schreiber.zeile(z.daten);
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
+    geschrieben = geschrieben && schreiber.leeren();
     datei->close();
     if (geschrieben && datei->error() != QFileDevice::NoError)
         geschrieben = false;
