@@ -1,6 +1,7 @@
 #include "platform/print/pdf_writer.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QRawFont>
@@ -160,6 +161,10 @@ const PdfWriterLibrary::Gesetzt &PdfWriterLibrary::schrift_fuer_text() {
         g.font.setPointSizeF(groesse_);
         g.font.setUnderline(unterstrichen_);
         g.oberlaenge = QFontMetricsF(g.font, writer_.get()).ascent();
+        g.roh = QRawFont::fromFont(g.font);
+        g.roh.setPixelSize(texthoehe(groesse_));
+        const auto a = g.roh.advancesForGlyphIndexes(g.roh.glyphIndexesForString(QStringLiteral("A")));
+        g.vorschub = a.isEmpty() ? 0 : a.first().x();
     }
     return g;
 }
@@ -169,15 +174,25 @@ void PdfWriterLibrary::text_an(double x, double y, double winkel, const QString 
         return;
     const Gesetzt &g = schrift_fuer_text();
     seite_beginnen();
-    painter_.setFont(g.font);
+    // Fixed pitch needs no shaping: the glyphs are set cell by cell, which
+    // spares the text layout of every call.
+    QGlyphRun lauf;
+    lauf.setRawFont(g.roh);
+    const QList<quint32> glyphen = g.roh.glyphIndexesForString(text);
+    QList<QPointF> stellen(glyphen.size());
+    for (qsizetype i = 0; i < stellen.size(); ++i)
+        stellen[i] = QPointF(i * g.vorschub, 0);
+    lauf.setGlyphIndexes(glyphen);
+    lauf.setPositions(stellen);
+    lauf.setUnderline(g.unterstrichen);
     if (winkel == 0) {
-        painter_.drawText(QPointF(x, y + g.oberlaenge), text);
+        painter_.drawGlyphRun(QPointF(x, y + g.oberlaenge), lauf);
         return;
     }
     painter_.save();
     painter_.translate(x, y);
     painter_.rotate(-winkel);
-    painter_.drawText(QPointF(0, g.oberlaenge), text);
+    painter_.drawGlyphRun(QPointF(0, g.oberlaenge), lauf);
     painter_.restore();
 }
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
         bool unterstrichen = false;
         QFont font;
         double oberlaenge = 0;  // ascent at 360 dpi
+        QRawFont roh;
+        double vorschub = 0;  // of one cell, in units
     };
     const Gesetzt &schrift_fuer_text();
     void text_an(double x, double y, double winkel, const QString &text);
