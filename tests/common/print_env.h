@@ -21,14 +21,19 @@ inline QString out_dir(const QString &queue) {
     return qEnvironmentVariable("QUARVEL_TEST_PRINT_OUT") + "/" + queue;
 }
 
-// The job's state at the scheduler (IPP_JSTATE_*), 0 when it cannot be read.
-inline int job_state(int job) {
+// The job's attributes at the scheduler; null when they cannot be read.
+inline ipp_t *job_attributes(int job) {
     cupsSetServer(nullptr);
     ipp_t *req = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t *resp = cupsDoRequest(CUPS_HTTP_DEFAULT, req, "/");
+    return cupsDoRequest(CUPS_HTTP_DEFAULT, req, "/");
+}
+
+// The job's state at the scheduler (IPP_JSTATE_*), 0 when it cannot be read.
+inline int job_state(int job) {
+    ipp_t *resp = job_attributes(job);
     int state = 0;
     if (resp) {
         if (ipp_attribute_t *a = ippFindAttribute(resp, "job-state", IPP_TAG_ENUM))
@@ -40,12 +45,7 @@ inline int job_state(int job) {
 
 // A text attribute of the job ("job-name", "InputSlot", "media").
 inline QString job_text(int job, const char *name) {
-    cupsSetServer(nullptr);
-    ipp_t *req = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t *resp = cupsDoRequest(CUPS_HTTP_DEFAULT, req, "/");
+    ipp_t *resp = job_attributes(job);
     QString out;
     if (resp) {
         if (ipp_attribute_t *a = ippFindAttribute(resp, name, IPP_TAG_ZERO)) {
