@@ -200,6 +200,27 @@ TEST_F(PdfDatei, a_huge_line_count_is_cut_at_the_sheet_and_finishes) {
     EXPECT_EQ(bilder[0].split(u' ', Qt::SkipEmptyParts)[4], QString::number(4210 - 283 - 58));
 }
 
+// The chart catalogue and the renderer themselves, as a document gets them.
+TEST_F(PdfDatei, charts_from_the_renderer_appear_in_the_document) {
+    zeilen({{zeile_text, QStringLiteral("a")},
+            {zeile_diagramm_im_text, QStringLiteral("ab8:1#20")},
+            {zeile_seitenumbruch, QString()},
+            {zeile_diagrammseite, QStringLiteral("xx8:1#")}});
+    ASSERT_TRUE(ausgeben(pfad("b.pdf")));
+    EXPECT_EQ(poppler::seitengroessen(pfad("b.pdf")), (QStringList{"595 x 842", "842 x 595"}));
+    poppler::lauf(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pfad("b.pdf"), pfad("bild")});
+    for (const char *name : {"bild-000.png", "bild-001.png"}) {
+        SCOPED_TRACE(name);
+        const QImage bild(pfad(name));
+        ASSERT_FALSE(bild.isNull());
+        qint64 farbig = 0;
+        for (int y = 0; y < bild.height(); y += 4)
+            for (int x = 0; x < bild.width(); x += 4)
+                farbig += bild.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(farbig, bild.width() * bild.height() / 16 / 100) << "a chart covers more than 1 % of its bitmap";
+    }
+}
+
 TEST_F(PdfDatei, an_empty_print_id_draws_nothing_in_the_margin) {
     zeilen({{zeile_text, QStringLiteral("a")}});
     ASSERT_TRUE(ausgeben(pfad("b.pdf")));
