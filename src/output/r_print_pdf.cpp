@@ -255,16 +255,19 @@ void PdfWeg::diagrammzeile(int i, const output_zeile &z) {
     if (!d)
         fehlerhafte_zeile(i, z.daten);
     if (d->teil == 1) {
-        int x = nutzrect.Left, y = nutzrect.Top, breite = nutzrect.Width(), hoehe = nutzrect.Height() - 1;
+        int x = nutzrect.Left, y = nutzrect.Top, breite = nutzrect.Width();
+        long double hoehe_soll = nutzrect.Height() - 1;
         if (im_text) {
             const auto n = dezimalzahl(d->zeilen);
             if (!n)
                 fehlerhafte_zeile(i, z.daten);
             y = runde(zeilen_y());
             breite = runde(78 * pdf_buchstaben_breite_normal);
-            hoehe = runde(*n * pdf_zeilen_hoehe - 1);
+            hoehe_soll = *n * pdf_zeilen_hoehe - 1;
         }
-        hoehe = std::min<long long>(hoehe, runde(pdf_.PageHeight()) - static_cast<long long>(y));
+        // Cut before rounding: a line count near the integer limit must not
+        // overflow the height.
+        const int hoehe = runde(std::min<long double>(hoehe_soll, runde(pdf_.PageHeight()) - y));
         if (breite > 0 && hoehe > 0) {
             diagramm_fuellen(d->nummer, l_.er);
             setze_druckstile(zeichne::gdaten, runde(17 * pdf_buchstaben_breite_normal), !im_text);

@@ -287,6 +287,8 @@ TEST_F(PdfWeg, chart_rows_draw_into_a_bitmap_of_one_pixel_per_unit) {
         {"part 2 of a chart page: nothing", zeile_diagrammseite, QStringLiteral("xx12:2#"), {}, {}, T},
         {"huge line count: cut at the sheet's bottom edge", zeile_diagramm_im_text, QStringLiteral("ab7:1#99999"),
          {0, 0, 2340, 4210 - 341}, {L, y1, 2340, 4210 - 341}, T + 2 * ZH},
+        {"the largest line count: cut, no overflow", zeile_diagramm_im_text, QStringLiteral("ab7:1#2147483647"),
+         {0, 0, 2340, 4210 - 341}, {L, y1, 2340, 4210 - 341}, T + 2 * ZH},
         {"no lines: nothing", zeile_diagramm_im_text, QStringLiteral("ab7:1#0"), {}, {}, T + 2 * ZH},
         {"negative lines: nothing", zeile_diagramm_im_text, QStringLiteral("ab7:1#-3"), {}, {}, T + 2 * ZH},
     };
