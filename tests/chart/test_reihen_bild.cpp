@@ -37,6 +37,9 @@ protected:
         ziel_.line_to(to.x(), to.y());
     }
     void draw_text(int x, int y, const QString &s) override { sync().text_out(x, y, s); }
+    void draw_text_advances(int x, int y, const QString &s, const QVector<int> &a) override {
+        sync().ext_text_out(x, y, s, a.constData());
+    }
 
 private:
     platform::PainterCanvas &sync() {
