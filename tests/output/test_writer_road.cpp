@@ -216,6 +216,28 @@ TEST_F(WriterRoad, every_row_kind_becomes_its_place_in_the_document) {
     EXPECT_TRUE(Oo2::isNullEmpty(Oo2::ServiceManager));
 }
 
+// The catalogue and the renderer themselves: the statistics charts come
+// from built-in tables, so an empty result draws them.
+TEST_F(WriterRoad, charts_from_the_catalogue_and_the_renderer_are_pasted) {
+    diagramm_anbindung::set_ersatz({});
+    R_puffer::put(QStringLiteral("xx8:1#"), R_puffer::zeile_diagrammseite);
+    R_puffer::put(QString(), R_puffer::zeile_seitenumbruch);
+    R_puffer::put(QStringLiteral("vor"), R_puffer::zeile_text);
+    R_puffer::put(QStringLiteral("ab7:1#20"), R_puffer::zeile_diagramm_im_text);
+    R_puffer::put(QStringLiteral("nach"), R_puffer::zeile_text);
+    ASSERT_TRUE(lauf());
+    const Dokument d = lesen(Oo2::oDocument);
+    ASSERT_EQ(d.objekte.size(), 2u);
+    EXPECT_EQ(d.seitenvorlagen_je_seite.value(0), "Diagramm_Landscape");
+    EXPECT_EQ(d.objekte[0].seite, 1);
+    nahe(d.objekte[0].breite, 23733, "chart page width");
+    nahe(d.objekte[0].hoehe, 17800, "chart page height");
+    ASSERT_GE(d.absaetze.size(), 3u);
+    EXPECT_EQ(d.absaetze[d.objekte[1].absatz].text, "nach");
+    EXPECT_GT(d.objekte[1].breite, d.objekte[1].hoehe);  // landscape, as pasted
+    EXPECT_GT(d.objekte[1].hoehe, 0);
+}
+
 struct RandFall {
     const char *name;
     long double oben, links;
