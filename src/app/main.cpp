@@ -4,6 +4,7 @@
 #include "foundation/meldung.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
+#include "output/oo2.h"
 #include "pension/r_defs.h"
 #include "pension/r_vorspa.h"
 #include "platform/excel/excel_server.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv) {
     com_calc::init();
     R_defs::init();
     R_vorspa::init();
+    Oo2::init();
 
     uquarvel::anwendung = new Tanwendung;
     frmstand::create_standard();

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 class QWidget;
 
@@ -169,10 +170,112 @@ public:
     void init_linien(std::uint8_t nr);
     void linie(int x1, int y1, int x2, int y2, std::uint8_t lart);
 
+    // --- Explanation box, frame, labels, legend and series ---
+    // Explanation box: measured before the plot is placed, drawn at the end.
+    void bestimme_erl_rechteck(int &erl_zwischen, int &erl_text_breite, int &erl_text_hoehe, int &erl_x,
+                               int &erl_y, int &erl_rand_x, int &erl_rand_y, int &erl_maxlaenge_vor_tab,
+                               int &erl_breiteste_zahl, int &erl_breiteste_zahl_mit_rest_der_zeile);
+    void zeichne_erlaeut(int erl_x, int erl_y, int erl_rand_x, int erl_rand_y, int erl_text_breite,
+                         int erl_text_hoehe, int erl_zwischen, int erl_maxlaenge_vor_tab, int erl_breiteste_zahl,
+                         int erl_breiteste_zahl_mit_rest_der_zeile);
+
+    // Frame, labels, grid, titles and legend; the _quer forms are for
+    // horizontal bars.
+    void achsen_zeichnen(int start_x, int start_y, int ursprung_y, int diag_innen_hoehe, int diag_innen_breite);
+    void achsen_zeichnen_quer(int start_x, int start_y, int ursprung_y, int diag_innen_hoehe,
+                              int diag_innen_breite);
+    void zeichne_y_beschrift_und_raster(int start_x, int start_y, int beschr_y_text_breite,
+                                        int beschr_y_tick_breite, int beschr_y_abstand_text_tick_breite,
+                                        int hoehe, int breite, int nachkomma, long double min_wert,
+                                        long double max_wert, long double min_y_achse, long double diff_y_achse,
+                                        long double schritt_y, long double log_min, long double log_diff,
+                                        bool achse_2_zeichnen, bool raster_zeichnen, const QString &suffix);
+    void zeichne_y_beschrift_und_raster_quer(int start_x, int start_y, int beschr_y_text_hoehe,
+                                             int beschr_y_tick_hoehe, int beschr_y_abstand_text_tick_hoehe,
+                                             int hoehe, int breite, int nachkomma, long double min_wert,
+                                             long double max_wert, long double min_y_achse,
+                                             long double diff_y_achse, long double schritt_y,
+                                             bool achse_2_zeichnen, bool raster_zeichnen, const QString &suffix);
+    void zeichne_x_beschrift_und_raster(int start_x, int start_y, int abstand_zur_achse, int diag_innen_hoehe,
+                                        int diag_innen_breite, int beschr_x_tick_hoehe,
+                                        int beschr_x_abstand_text_tick_hoehe, int schritt_x,
+                                        long double schritt_x_punkt, long double max_x_achse);
+    void zeichne_x_beschrift_und_raster_quer(int start_x, int start_y, int abstand_zur_achse,
+                                             int diag_innen_hoehe, int diag_innen_breite,
+                                             int beschr_x_tick_breite, int beschr_x_abstand_text_tick_breite,
+                                             int beschr_x_text_breite, int schritt_x);
+    void zeichne_x_titel(int titel_x_x, int titel_x_y);
+    void zeichne_haupt_titel(int titel_x, int titel_y, int titel_breite, int titel_hoehe, int titel_x1,
+                             int titel_y1, int titel_x2, int titel_y2, int titel1_font_size,
+                             int titel2_font_size);
+    void zeichne_legende(int legende_x, int legende_y, int legende_y_rand, int breite_legende,
+                         int hoehe_legende, int anz_horiz, int anz_vert, int legende_breitester,
+                         int legende_zeilen_hoehe);
+    void zeichne_senkrechte(int start_x, int start_y, int schritt_x, int abstand_zur_achse,
+                            int diag_innen_hoehe);
+    void setze_hintergrund_etc();
+
+    // Series; they record hit rectangles and display texts in balk.
+    void zeichne_datenreihen(int start_x, int start_y, int ursprung_y, int schritt_x, int abstand_zur_achse,
+                             int diag_innen_hoehe, int diag_innen_breite, long double min_y_achse,
+                             long double diff_y_achse, long double log_min, long double log_diff);
+    void zeichne_datenreihen_quer(int start_x, int start_y, int ursprung_y, int schritt_x,
+                                  int abstand_zur_achse, int diag_innen_breite, long double min_y_achse,
+                                  long double diff_y_achse);
+    void zeichne_hintergrundreihe(int start_x, int start_y, int ursprung_y, int schritt_x,
+                                  int abstand_zur_achse, int diag_innen_hoehe, long double min_y_achse,
+                                  long double diff_y_achse, long double log_min, long double log_diff);
+    // --- end of explanation box, frame, labels, legend and series ---
+
+    // --- Layouts ---
+    // The two multi-series layouts and the single column; each measures,
+    // places and draws the whole chart.
+    void daten_reihen_diagramm();
+    void querbalken_diagramm();
+    void einbalken_diagramm();
+    void bestimme_beschr_rechts(int &beschr_rechts_tick, int &beschr_rechts_breite,
+                                int &beschr_rechts_abstand_tick_text);
+    void bestimme_klammer_breite(int &beschr_klammer_breite, int &beschr_klammer_abstand, int &klammer_breite,
+                                 int &klammer_abstand_zu_y_beschr, long double min_y_achse,
+                                 long double max_y_achse, const QString &suffix);
+    void bestimme_kommentar(int &kommentar_x, int &kommentar_y, int &kommentar_text_hoehe,
+                            int &kommentar_rand_oben_unten, int links, int rechts);
+    void zeichne_zusammensetzung(int diag_hoehe, int einbalk_breite, int beschr_rechts_tick,
+                                 int beschr_rechts_abstand_tick_text, long double min_y_achse);
+    void zeichne_klammern(int start_x, int beschr_klammer_abstand, int klammer_breite,
+                          int klammer_abstand_zu_y_beschr, int klammer_gesamt_breite, int beschr_y_gesamt_breite,
+                          int diag_hoehe, long double max_wert, const QString &suffix);
+    void klammer(bool textausgabe, int xpos, int beschr_klammer_abstand, int klammer_breite, int yo, int yu,
+                 const QString &s);
+    // --- end of layouts ---
+
 private:
     int x_breite() { return cv.text_width(QStringLiteral("X")); }
     int x_hoehe() { return cv.text_height(QStringLiteral("X")); }
     void naechstes_element(std::uint8_t lart);
 };
+
+// --- Entry points ---
+// A drawing started while another one runs (from the message loop that the
+// layouts let run) would share the chart record and the bar table.
+class EZeichnungLaeuft : public std::runtime_error {
+public:
+    EZeichnungLaeuft();
+    QString meldung() const;
+};
+
+// Draws daten onto cv: komplettrect gets the background, the chart is laid
+// out in nutzrect. The two buttons (both or neither) are hidden when the
+// value axis cannot start at 0.
+void draw_graph(platform::Canvas &cv, const TRect &komplettrect, const TRect &nutzrect, diag_record &daten,
+                QWidget *yab0_an = nullptr, QWidget *yab0_aus = nullptr);
+// The chart with the clipboard's print styles in a new bitmap: 3600 x 2700
+// (portrait 2700 x 3600), both halved in low quality.
+QImage bitmap_optimiert_fuer_clipboard_zeichnen(diag_record &daten, bool querformat, bool geringe_qualitaet);
+// That bitmap put on the clipboard, asking to try again while it fails;
+// False when the user gives up.
+bool bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(diag_record &daten, bool querformat,
+                                                           bool geringe_qualitaet);
+// --- end of entry points ---
 
 }  // namespace zeichne

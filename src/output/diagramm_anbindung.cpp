@@ -1,5 +1,6 @@
 #include "output/diagramm_anbindung.h"
 
+#include "chart/zeichne.h"
 #include "pension/r_fill_graph.h"
 
 namespace diagramm_anbindung {
@@ -13,11 +14,12 @@ void set_ersatz(Ersatz e) { ersatz = std::move(e); }
 
 void set_zeichnen_ersatz(Zeichnen z) { zeichnen_ersatz = std::move(z); }
 
-// The renderer is not linked yet: the chart's area stays empty.
 void draw_graph(platform::Canvas &cv, const platform::TRect &komplettrect, const platform::TRect &nutzrect,
                 Typendef::diag_record &daten) {
     if (zeichnen_ersatz)
         zeichnen_ersatz(cv, komplettrect, nutzrect, daten);
+    else
+        zeichne::draw_graph(cv, komplettrect, nutzrect, daten);
 }
 
 void fill_graph(R_defs2::ergebnis_record &er) {
@@ -27,13 +29,11 @@ void fill_graph(R_defs2::ergebnis_record &er) {
         R_fill::fill_graph(er);
 }
 
-// The clipboard rendering is not linked yet: no bitmap, so the chart fails
-// with its message.
 bool bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(Typendef::diag_record &daten, bool querformat,
                                                            bool geringe_qualitaet) {
     if (ersatz.bitmap)
         return ersatz.bitmap(daten, querformat, geringe_qualitaet);
-    return false;
+    return zeichne::bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(daten, querformat, geringe_qualitaet);
 }
 
 }  // namespace diagramm_anbindung

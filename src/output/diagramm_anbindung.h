@@ -6,8 +6,8 @@
 
 #include <functional>
 
-// The two chart entry points the document output calls: the catalogue's
-// fill_graph and the renderer's clipboard bitmap. They belong to the chart
+// The chart entry points the document output calls: the catalogue's
+// fill_graph, the renderer's clipboard bitmap and its drawing on a canvas. They belong to the chart
 // subsystems; the output reaches them only through here, and tests may put
 // stand-ins in their place.
 namespace diagramm_anbindung {
@@ -25,7 +25,7 @@ bool bitmap_optimiert_fuer_clipboard_zeichnen_und_kopieren(Typendef::diag_record
 void draw_graph(platform::Canvas &cv, const platform::TRect &komplettrect, const platform::TRect &nutzrect,
                 Typendef::diag_record &daten);
 
-// Tests: stand-ins for the two entry points; empty functions restore them.
+// Tests: stand-ins for the first two entry points; empty functions restore them.
 struct Ersatz {
     std::function<void(R_defs2::ergebnis_record &)> fill_graph;
     std::function<bool(Typendef::diag_record &, bool, bool)> bitmap;

@@ -13,6 +13,13 @@ Tberech::Tberech(QWidget *parent) : QDialog(parent) {
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setWindowTitle(QStringLiteral("Ausgabedatei festlegen"));
+    SaveDialog1->setNameFilter(QStringLiteral("Textdatei (*.txt)"));
+    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    // Like the dialog this one stands for: no overwrite question (the road
+    // asks for the file it then creates), and the same dialog everywhere.
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
 }
 
 namespace R_berech {

@@ -1,7 +1,6 @@
 #include "output/r_print.h"
 
 #include "chart/zeichne.h"
-#include "foundation/datum_f.h"
 #include "foundation/meldung.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
@@ -75,11 +74,6 @@ void wordprot(const QString &s) {
         wordmemo->appendPlainText(s);
     QCoreApplication::processEvents();
     Tools::Delay(100);
-}
-
-void weg_fehlt(const QString &weg) {
-    throw Datum_f::Fehler(QStringLiteral("Interner Fehler! Der Ausgabeweg \"") + weg +
-                          QStringLiteral("\" ist in diesem Programm nicht vorhanden!"));
 }
 
 void diagramm_fuellen(std::int32_t nummer, R_defs2::ergebnis_record &er) {

@@ -76,16 +76,12 @@ bool druckausgabe(tdokument_art dokument_art, bool in_textverarb, bool in_oo, bo
 // One line of the step log while prot_export is on, then a 100 ms pause.
 void wordprot(const QString &s);
 
-// The roads, one file each. A road not built into this program raises
-// Datum_f::Fehler with an "Interner Fehler!" text.
+// The roads, one file each.
 bool pdf_ausgabe(Lauf &l);
 bool word_ausgabe(Lauf &l);
 bool writer_ausgabe(Lauf &l);
 bool textdatei_ausgabe(Lauf &l);
 bool drucker_ausgabe(Lauf &l);
-
-// The message of a road that is not part of this program.
-[[noreturn]] void weg_fehlt(const QString &weg);
 
 // Screen updating back on and the Word wrapper let go, failures swallowed;
 // for every way out of the Word road once screen updating was switched off.

@@ -1,6 +1,5 @@
 #include "chart/zeichne.h"
 #include "common/print_qt.h"
-#include "foundation/datum_f.h"
 #include "foundation/typendef.h"
 #include "output/diagramm_anbindung.h"
 #include "output/r_print.h"
@@ -43,19 +42,6 @@ TEST(Wegwahl, the_switches_choose_the_road_in_order) {
         EXPECT_EQ(waehle_weg(f.art, f.in_textverarb, f.in_oo, f.in_pdf), f.weg);
     }
     R_defs::seiten_parameter.ausgabe_datei_oder_drucker.clear();
-}
-
-TEST(Wegwahl, a_road_not_in_this_program_raises_an_internal_error) {
-    R_defs2::ergebnis_record &er = R_defs2::pers;
-    for (auto [name, oo] : {std::pair{"Writer", true}}) {
-        SCOPED_TRACE(name);
-        try {
-            druckausgabe(berechnung, oo, oo, false, QString(), er, QString());
-            ADD_FAILURE() << "no exception";
-        } catch (const Datum_f::Fehler &e) {
-            EXPECT_TRUE(e.meldung().startsWith(QStringLiteral("Interner Fehler! "))) << e.what();
-        }
-    }
 }
 
 class Schrittprotokoll : public ::testing::Test {

@@ -319,6 +319,38 @@ TEST_F(WordWegOffice, charts_are_pasted_on_a_landscape_page_of_their_own_and_int
     EXPECT_FALSE(irgendeines_gesperrt());
 }
 
+// The whole way: the catalogue fills chart 8, the renderer hands its bitmap to
+// the office's clipboard, the server pastes it.
+TEST_F(WordWegOffice, rendered_charts_reach_the_document_on_their_page_and_in_the_text) {
+    put(QStringLiteral("xx8:1#"), 11);
+    put(QString(), 6);
+    put(QStringLiteral("im Text"), 0);
+    put(QStringLiteral("ab8:1#20"), 12);
+    std::vector<Shown> shown;
+    ASSERT_TRUE(ausgabe->word(&shown));
+    EXPECT_TRUE(shown.empty());
+    const Variant doc = einziges_dokument();
+    const Variant bilder = doc.invoke("getGraphicObjects");
+    ASSERT_EQ(bilder.invoke("getCount").toInt(), 2);
+    std::vector<std::pair<int, int>> groessen;
+    for (int i = 0; i < 2; ++i) {
+        const Variant b = bilder.invoke("getByIndex", {i});
+        groessen.emplace_back(b.get("Width").toInt(), b.get("Height").toInt());
+        const Variant g = b.get("Graphic");
+        EXPECT_EQ(g.get("SizePixel").get("Width").toInt(), 3600);
+        EXPECT_EQ(g.get("SizePixel").get("Height").toInt(), 2700);
+    }
+    std::sort(groessen.begin(), groessen.end());
+    EXPECT_NEAR(groessen[0].first, 16440, 4);
+    EXPECT_NEAR(groessen[0].second, 11400, 4);
+    EXPECT_NEAR(groessen[1].first, 23048, 4);
+    EXPECT_NEAR(groessen[1].second, 17286, 4);
+    const auto absaetze = word_docs::absaetze(doc);
+    ASSERT_FALSE(absaetze.empty());
+    EXPECT_TRUE(word_docs::seitenstil(doc, absaetze.front().seitenstil).get("IsLandscape").toBool());
+    EXPECT_FALSE(word_docs::seitenstil(doc, absaetze.back().seitenstil).get("IsLandscape").toBool());
+}
+
 struct Fehlerfall {
     const char *name;
     const char *objekt;

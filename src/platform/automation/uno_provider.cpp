@@ -1,4 +1,5 @@
 #include "platform/automation/uno_provider.h"
+#include "platform/automation/uno_local.h"
 
 #include "platform/automation/automation.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <signal.h>
@@ -841,7 +843,25 @@ std::shared_ptr<Session> connect_session(const Options &o) {
 
 // Lets go of a connection that is no longer current: its objects first, then
 // its bridge with the connection and threads behind it.
+std::mutex handlers_mutex;
+std::vector<std::function<void()>> &disconnect_handlers() {
+    static auto *h = new std::vector<std::function<void()>>;
+    return *h;
+}
+
+// Before a connection goes, while its objects still reach the office.
+void run_disconnect_handlers() {
+    std::vector<std::function<void()>> handlers;
+    {
+        std::lock_guard lock(handlers_mutex);
+        handlers = disconnect_handlers();
+    }
+    for (const auto &h : handlers)
+        h();
+}
+
 void drop_session(Session &s) {
+    run_disconnect_handlers();
     release_objects_of(&s);
     s.dead = true;
     try {
@@ -960,6 +980,15 @@ void disconnect() {
     }
     if (s)
         drop_session(*s);
+}
+
+void on_disconnect(std::function<void()> handler) {
+    std::lock_guard lock(handlers_mutex);
+    disconnect_handlers().push_back(std::move(handler));
+}
+
+Variant local_object(const Any &object) {
+    return Variant(std::make_shared<UnoObject>(object, nullptr));
 }
 
 }  // namespace Uno

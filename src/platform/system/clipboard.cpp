@@ -1,0 +1,156 @@
+#include "platform/system/clipboard.h"
+
+#include "platform/automation/automation.h"
+#include "platform/automation/uno_local.h"
+#include "platform/automation/uno_provider.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMimeData>
+#include <utility>
+
+#include <com/sun/star/datatransfer/DataFlavor.hpp>
+#include <com/sun/star/datatransfer/UnsupportedFlavorException.hpp>
+#include <com/sun/star/datatransfer/XTransferable.hpp>
+#include <cppuhelper/implbase1.hxx>
+
+namespace Clipboard {
+
+using namespace css;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using rtl::OUString;
+
+namespace {
+
+FailureHook failure_hook;
+
+void pruefen(Schritt s) {
+    if (failure_hook)
+        failure_hook(s);
+}
+
+constexpr char png_mime[] = "image/png";
+
+// The PNG bytes for the office. It reads them on a bridge thread, at once or
+// at any later paste: the bytes never change and nothing else is touched.
+class PngTransferable : public cppu::WeakImplHelper1<datatransfer::XTransferable> {
+public:
+    explicit PngTransferable(const QByteArray &png)
+        : bytes_(reinterpret_cast<const sal_Int8 *>(png.constData()), static_cast<sal_Int32>(png.size())) {}
+
+    Any SAL_CALL getTransferData(const datatransfer::DataFlavor &flavor) override {
+        if (!isDataFlavorSupported(flavor))
+            throw datatransfer::UnsupportedFlavorException(flavor.MimeType, static_cast<cppu::OWeakObject *>(this));
+        return Any(bytes_);
+    }
+
+    Sequence<datatransfer::DataFlavor> SAL_CALL getTransferDataFlavors() override {
+        datatransfer::DataFlavor f;
+        f.MimeType = png_mime;
+        f.HumanPresentableName = "PNG";
+        f.DataType = cppu::UnoType<Sequence<sal_Int8>>::get();
+        return Sequence<datatransfer::DataFlavor>(&f, 1);
+    }
+
+    // "image/png", with or without parameters.
+    sal_Bool SAL_CALL isDataFlavorSupported(const datatransfer::DataFlavor &flavor) override {
+        const sal_Int32 semikolon = flavor.MimeType.indexOf(';');
+        const OUString typ = semikolon < 0 ? flavor.MimeType : flavor.MimeType.copy(0, semikolon);
+        return typ.trim().equalsIgnoreAsciiCase(png_mime);
+    }
+
+private:
+    const Sequence<sal_Int8> bytes_;
+};
+
+// The office's clipboard while it holds a picture of ours.
+Automation::Variant office_ablage;
+
+// Our transferable must not outlive the connection in the office: it would
+// stay there as a dead proxy and every office call that looks at the
+// clipboard (Calc updating its paste state on a formula) would fail. So the
+// office's clipboard is emptied before the connection or the program goes.
+void office_freigeben() {
+    Automation::Variant ablage;
+    std::swap(ablage, office_ablage);
+    if (!ablage.isObject())
+        return;
+    try {
+        ablage.invoke(QStringLiteral("setContents"), {Automation::Variant(), Automation::Variant()});
+    } catch (const Automation::Error &e) {
+        qWarning("Zwischenablage von LibreOffice leeren: %s", e.what());
+    }
+}
+
+void an_qt_uebergeben(const QImage &bild) {
+    pruefen(Schritt::qt);
+    QClipboard *cb = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                         ? QGuiApplication::clipboard()
+                         : nullptr;
+    if (!cb)
+        throw Fehler(QStringLiteral("Keine Zwischenablage: das Programm hat keine Oberfläche"));
+    cb->setImage(bild);
+    const QMimeData *m = cb->mimeData();
+    if (!m || !m->hasImage())
+        throw Fehler(QStringLiteral("Die Zwischenablage hat das Bild nicht übernommen"));
+}
+
+}  // namespace
+
+Fehler::Fehler(const QString &meldung) : std::runtime_error(meldung.toStdString()) {}
+
+QByteArray png(const QImage &bild) {
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&puffer, "png");
+    // zlib level 1: a chart's large flat areas pack well even so, at a
+    // fraction of the default level's time.
+    writer.setQuality(80);
+    if (!writer.write(bild))
+        throw Fehler(QStringLiteral("Das Bild ließ sich nicht als PNG schreiben: %1").arg(writer.errorString()));
+    return bytes;
+}
+
+void an_office_uebergeben(const QByteArray &png) {
+    if (!Uno::connected())
+        return;
+    pruefen(Schritt::office);
+    try {
+        const Automation::Variant clipboard = Uno::service_manager().invoke(
+            QStringLiteral("createInstance"),
+            {QStringLiteral("com.sun.star.datatransfer.clipboard.SystemClipboard")});
+        const Reference<datatransfer::XTransferable> inhalt(new PngTransferable(png));
+        // Before the connection goes; and when the application object goes,
+        // the connection goes with it: the office may still call the picture
+        // back (its clipboard listeners ask for the flavours), and such a call
+        // must not meet a program that is tearing down its statics.
+        static const bool angemeldet = [] {
+            Uno::on_disconnect(office_freigeben);
+            qAddPostRoutine([] {
+                office_freigeben();
+                Uno::disconnect();
+            });
+            return true;
+        }();
+        (void)angemeldet;
+        clipboard.invoke(QStringLiteral("setContents"), {Uno::local_object(Any(inhalt)), Automation::Variant()});
+        office_ablage = clipboard;
+    } catch (const Automation::Error &e) {
+        throw Fehler(QString::fromUtf8(e.what()));
+    }
+}
+
+void assign(const QImage &bild) {
+    an_qt_uebergeben(bild);
+    if (Uno::connected())
+        an_office_uebergeben(png(bild));
+}
+
+void set_failure_hook(FailureHook hook) { failure_hook = std::move(hook); }
+
+}  // namespace Clipboard
