@@ -65,10 +65,12 @@ void erwarte_seite(const Variant &stil, const Seite &s) {
     EXPECT_NEAR(stil.get("Height").toInt(), s.quer ? 21000 : 29700, 2);
     EXPECT_NEAR(stil.get("TopMargin").toInt(), s.oben, 2);
     EXPECT_NEAR(stil.get("LeftMargin").toInt(), s.links, 2);
-    if (s.rechts >= 0)
+    if (s.rechts >= 0) {
         EXPECT_NEAR(stil.get("RightMargin").toInt(), s.rechts, 2);
-    if (s.unten >= 0)
+    }
+    if (s.unten >= 0) {
         EXPECT_NEAR(stil.get("BottomMargin").toInt(), s.unten, 2);
+    }
 }
 
 TEST_F(WordWegOffice, rows_become_sections_with_their_page_set_up_and_formatted_runs) {
