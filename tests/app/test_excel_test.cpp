@@ -252,6 +252,7 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
     o.pipe = QStringLiteral("quarvel-test-excel-run-%1").arg(::getpid());
     o.profile = profile.path();
     o.callTimeoutMs = 5000;
+    o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
 
@@ -262,7 +263,7 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
         if (!killed && window->Memo1->toPlainText().contains(QLatin1String("Standardfont ermittelt.")) &&
             Uno::office_pid() > 0) {
             killed = Uno::office_pid();
-            ::kill(-pid_t(killed), SIGKILL);
+            Uno::signal_office(SIGKILL);
         }
     });
     killer.start();
@@ -283,8 +284,6 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
     EXPECT_EQ(click().back(), finished);
     EXPECT_NE(Uno::office_pid(), killed);
     EXPECT_EQ(memo().last(), "Excel-Verbindung gekappt");
-    // A pid of 0 would signal the test's own process group.
-    if (const pid_t pid = pid_t(Uno::office_pid()); pid > 0)
-        ::kill(-pid, SIGKILL);
+    Uno::signal_office(SIGKILL);
 }
 

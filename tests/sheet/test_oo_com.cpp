@@ -305,6 +305,7 @@ TEST_F(OoComTest, no_office_to_reach_gives_the_connection_message_soon) {
         o.soffice = row.soffice;
         o.pipe = QStringLiteral("quarvel-test-nobody-%1").arg(QCoreApplication::applicationPid());
         o.startTimeoutMs = 2000;
+        o.startOffice = true;
         Uno::set_options(o);
         QElapsedTimer t;
         t.start();
@@ -313,8 +314,7 @@ TEST_F(OoComTest, no_office_to_reach_gives_the_connection_message_soon) {
         EXPECT_LT(t.elapsed(), 10000);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, "Konnte keine Verbindung zu LibreOffice/OpenOffice aufbauen!");
-        if (const qint64 pid = Uno::office_pid(); pid > 0)
-            ::kill(-pid, SIGKILL);
+        Uno::signal_office(SIGKILL);
     }
 }
 
@@ -339,6 +339,7 @@ protected:
         o.pipe = QStringLiteral("quarvel-test-killed-%1").arg(QCoreApplication::applicationPid());
         o.profile = profile.path();
         o.callTimeoutMs = 5000;
+        o.startOffice = true;
         Uno::set_options(o);
     }
     void TearDown() override {
@@ -347,10 +348,7 @@ protected:
         Uno::disconnect();
         office_env::use();
     }
-    void kill_office() {
-        if (const qint64 pid = Uno::office_pid(); pid > 0)
-            ::kill(-pid, SIGKILL);
-    }
+    void kill_office() { Uno::signal_office(SIGKILL); }
     QTemporaryDir profile;
 };
 
@@ -381,7 +379,7 @@ TEST_F(KilledOfficeTest, office_that_stops_answering_gives_an_error_after_the_ca
     ASSERT_TRUE(connect());
     const qint64 first = Uno::office_pid();
     ASSERT_GT(first, 0);
-    ::kill(-first, SIGSTOP);
+    ASSERT_TRUE(Uno::signal_office(SIGSTOP));
     QElapsedTimer t;
     t.start();
     EXPECT_THROW(set_cell_number("A1", 1.0, main_sheet), Automation::Error);

@@ -4,12 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -117,7 +119,9 @@ Runtime &runtime() {
 
 // An office this program started, leader of its own process group. A thread
 // of its own waits for its end, so that an office that ends on its own leaves
-// no zombie and its number is never taken for a later process's.
+// no zombie. It is reaped under the lock that signals take: a signal goes only
+// to the group while its number is still ours, never to a later process that
+// was given the same number.
 struct Child {
     pid_t pid = 0;
     QString pipe;  // where it accepts connections
@@ -125,6 +129,8 @@ struct Child {
     std::condition_variable cv;
     bool ended = false;
     int status = 0;
+    // A document was opened or created in it through this program.
+    std::atomic<bool> holds_documents{false};
 
     std::optional<int> end_status() {
         std::lock_guard lock(m);
@@ -134,6 +140,10 @@ struct Child {
         std::unique_lock lock(m);
         return cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ended; });
     }
+    bool signal(int sig) {
+        std::lock_guard lock(m);
+        return !ended && ::kill(-pid, sig) == 0;
+    }
 };
 
 std::shared_ptr<Child> watch_child(pid_t pid, const QString &pipe) {
@@ -141,13 +151,17 @@ std::shared_ptr<Child> watch_child(pid_t pid, const QString &pipe) {
     c->pid = pid;
     c->pipe = pipe;
     std::thread([c] {
-        int status = 0;
-        pid_t r;
+        siginfo_t info{};
+        int r;
+        // Waits for the end without reaping: until reaped below, the number stays ours.
         do
-            r = ::waitpid(c->pid, &status, 0);
+            r = ::waitid(P_PID, id_t(c->pid), &info, WEXITED | WNOWAIT);
         while (r < 0 && errno == EINTR);
+        int status = 0;
         {
             std::lock_guard lock(c->m);
+            while (::waitpid(c->pid, &status, 0) < 0 && errno == EINTR) {
+            }
             c->ended = true;
             c->status = status;
         }
@@ -169,8 +183,7 @@ struct Session {
     // (a hung office cannot be reused; the next connection starts a fresh one).
     void abort() {
         dead = true;
-        if (child && !child->end_status()) {
-            ::kill(-child->pid, SIGKILL);
+        if (child && child->signal(SIGKILL)) {
             // Not forever: waiting here must not hang the caller in turn.
             if (!child->wait_end(3000))
                 qWarning("LibreOffice (Prozess %d) endet nicht", int(child->pid));
@@ -730,6 +743,19 @@ bool without_display() {
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// An office whose profile folder it cannot write to never answers: say so
+// instead of waiting for it.
+void check_profile_folder(const QString &profile) {
+    const QString dir = QDir(profile).absolutePath();
+    if (!QDir().mkpath(dir))
+        throw Error(QStringLiteral("LibreOffice starten"), dir,
+                    QStringLiteral("der Profilordner kann nicht angelegt werden"));
+    if (::access(QFile::encodeName(dir).constData(), W_OK | X_OK) != 0)
+        throw Error(QStringLiteral("LibreOffice starten"), dir,
+                    QStringLiteral("der Profilordner ist nicht beschreibbar: %1")
+                        .arg(QString::fromLocal8Bit(strerror(errno))));
+}
+
 pid_t start_office(const Options &o) {
     const QFileInfo exe(o.soffice);
     if (o.soffice.isEmpty() || !exe.isFile() || !exe.isExecutable())
@@ -740,9 +766,11 @@ pid_t start_office(const Options &o) {
                      // An office started for automation opens only the documents
                      // it is asked for, no start screen over the user's windows.
                      QStringLiteral("--nodefault")};
-    if (!o.profile.isEmpty())
+    if (!o.profile.isEmpty()) {
+        check_profile_folder(o.profile);
         args << QStringLiteral("-env:UserInstallation=") +
                     QUrl::fromLocalFile(QDir(o.profile).absolutePath()).toString(QUrl::FullyEncoded);
+    }
     if (without_display())
         args << QStringLiteral("--headless");
     std::vector<QByteArray> storage;
@@ -754,10 +782,27 @@ pid_t start_office(const Options &o) {
     argv.push_back(nullptr);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    // Its own session: the office outlives us and a hung one can be ended as a group.
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    // Its own session: the office outlives us and a hung one can be ended as a
+    // group. Signals start as a fresh program has them: we ignore SIGPIPE, and
+    // the spawning thread may block signals.
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // The office holds nothing of ours: an inherited pipe (a test runner's
+    // output, say) would stay open as long as the office runs.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, storage[0].constData(), nullptr, &attr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, storage[0].constData(), &files, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
         throw Error(QStringLiteral("LibreOffice starten"), o.soffice, QString::fromLocal8Bit(strerror(rc)));
@@ -800,6 +845,9 @@ std::shared_ptr<Session> connect_session(const Options &o) {
             qWarning("LibreOffice auf %s antwortet nicht: %s", qUtf8Printable(o.pipe),
                      qUtf8Printable(office_message(e)));
         }
+        if (!o.startOffice)
+            throw Error(QStringLiteral("LibreOffice starten"), o.pipe,
+                        QStringLiteral("auf der Pipe läuft kein LibreOffice, und hier wird keines gestartet"));
         s->child = watch_child(start_office(o), o.pipe);
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -853,6 +901,7 @@ void drop_session(Session &s) {
 }
 
 void release_all_at_exit() {
+    Automation::close_calls();
     {
         std::lock_guard lock(live_mutex);
         for (Holder *h : live())
@@ -944,7 +993,16 @@ Variant create_struct(const QString &typeName) {
 
 qint64 office_pid() {
     std::lock_guard lock(session_mutex);
-    return started ? started->pid : 0;
+    return started && !started->end_status() ? started->pid : 0;
+}
+
+bool signal_office(int sig) {
+    std::shared_ptr<Child> c;
+    {
+        std::lock_guard lock(session_mutex);
+        c = started;
+    }
+    return c && c->signal(sig);
 }
 
 bool connected() {

@@ -17,6 +17,7 @@ struct Options {
     QString profile;  // the office's user profile folder; empty: the user's own
     int startTimeoutMs = 30000;  // attach or start, until the office answers
     int callTimeoutMs = 20000;   // one call, until it counts as unanswered
+    bool startOffice = true;     // false: only attach to an office already on the pipe
 };
 
 // From the environment: QUARVEL_SOFFICE (else soffice on the PATH, else the
@@ -35,8 +36,12 @@ Automation::Variant service_manager();
 // A new UNO struct by type name ("com.sun.star.awt.Size"), fields by name.
 Automation::Variant create_struct(const QString &typeName);
 
-// Process id of the office this program started, 0 when it attached to one.
+// Process id of the office this program started while it runs; 0 when it
+// attached to one or the office has ended.
 qint64 office_pid();
+// Sends sig to the process group of the office this program started, while
+// that office runs (a number that has been freed may be another's by now).
+bool signal_office(int sig);
 bool connected();
 // Drops the connection; the office and its documents stay.
 void disconnect();
