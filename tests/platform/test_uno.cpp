@@ -2,9 +2,11 @@
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -306,4 +308,46 @@ TEST(UnoStart, office_gets_null_streams_and_none_of_our_descriptors) {
     const std::map<int, QString> expected{{0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}};
     EXPECT_EQ(seen, expected);
     office_env::use();
+}
+
+namespace {
+
+// Kept to the end of the program, as a program's globals are.
+Variant kept_to_the_end;
+
+}  // namespace
+
+// Run by the next test in a process of its own: holds an object of a
+// connection that is no longer the current one until the program ends.
+TEST(UnoExit, helper_holds_an_old_connection_to_the_end) {
+    if (qEnvironmentVariableIsEmpty("QUARVEL_TEST_EXIT_HELPER"))
+        GTEST_SKIP() << "run by objects_of_an_old_connection_kept_to_the_end_let_the_program_end";
+    office_env::use();
+    kept_to_the_end = Variant::array({CreateOleObject("com.sun.star.ServiceManager")});
+    office_env::use();
+    EXPECT_TRUE(CreateOleObject("com.sun.star.ServiceManager").invoke("createInstance", {"com.sun.star.frame.Desktop"}).isObject());
+}
+
+// Released during static destruction, the old connection's references
+// blocked on the UNO runtime's torn-down locks: the program never ended.
+TEST(UnoExit, objects_of_an_old_connection_kept_to_the_end_let_the_program_end) {
+    REQUIRE_TEST_OFFICE();
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUARVEL_TEST_EXIT_HELPER", "1");
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=UnoExit.helper_holds_an_old_connection_to_the_end"});
+    ASSERT_TRUE(helper.waitForStarted(10000));
+    const bool ended = helper.waitForFinished(60000);
+    if (!ended) {
+        helper.kill();
+        helper.waitForFinished(5000);
+    }
+    const QByteArray out = helper.readAll();
+    ASSERT_TRUE(ended) << out.toStdString();
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(helper.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }

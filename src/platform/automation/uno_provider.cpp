@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <com/sun/star/beans/Property.hpp>
 #include <com/sun/star/beans/UnknownPropertyException.hpp>
@@ -171,6 +172,17 @@ std::shared_ptr<Child> watch_child(pid_t pid, const QString &pipe) {
 }
 
 // One connection to one office process.
+struct Session;
+std::mutex sessions_mutex;
+// Every connection made, so that the end of the program can let go of the
+// references of each: an object of an old connection kept in a global keeps
+// its connection alive until static destruction, when releasing a UNO
+// reference blocks on the runtime's torn-down locks.
+std::vector<std::weak_ptr<Session>> &sessions() {
+    static auto *s = new std::vector<std::weak_ptr<Session>>;
+    return *s;
+}
+
 struct Session {
     Reference<connection::XConnection> connection;
     Reference<lang::XComponent> bridge;
@@ -833,6 +845,11 @@ void release_all_at_exit();
 
 std::shared_ptr<Session> connect_session(const Options &o) {
     auto s = std::make_shared<Session>();
+    {
+        std::lock_guard lock(sessions_mutex);
+        std::erase_if(sessions(), [](const std::weak_ptr<Session> &w) { return w.expired(); });
+        sessions().push_back(s);
+    }
     s->callTimeoutMs = o.callTimeoutMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.startTimeoutMs);
     auto work = [s, o, deadline] {
@@ -907,12 +924,18 @@ void release_all_at_exit() {
         for (Holder *h : live())
             h->release_now();
     }
-    std::shared_ptr<Session> s;
     {
         std::lock_guard lock(session_mutex);
-        s.swap(current_session);
+        current_session.reset();
     }
-    if (s) {
+    std::vector<std::shared_ptr<Session>> all;
+    {
+        std::lock_guard lock(sessions_mutex);
+        for (const auto &w : sessions())
+            if (auto s = w.lock())
+                all.push_back(std::move(s));
+    }
+    for (const auto &s : all) {
         s->dead = true;
         try {
             if (s->bridge.is())
