@@ -1,3 +1,4 @@
+#include "app/office_question.h"
 #include "app/uquarvel.h"
 #include "chart/zeichne.h"
 #include "foundation/frmstand.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     ExcelServer::register_class();
+    office_question::install();
 
     Tools::init();
     meldung::init();

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <signal.h>
@@ -192,10 +193,11 @@ struct Session {
     int callTimeoutMs = 0;
 
     // Drops the bridge so that waiting calls return, and ends our own office
-    // (a hung office cannot be reused; the next connection starts a fresh one).
-    void abort() {
+    // unless told to keep it (a hung office cannot be reused; the next
+    // connection starts a fresh one).
+    void abort(bool end_office = true) {
         dead = true;
-        if (child && child->signal(SIGKILL)) {
+        if (child && end_office && child->signal(SIGKILL)) {
             // Not forever: waiting here must not hang the caller in turn.
             if (!child->wait_end(3000))
                 qWarning("LibreOffice (Prozess %d) endet nicht", int(child->pid));
@@ -272,6 +274,20 @@ void release_objects_of(Session *s) {
 
 std::mutex session_mutex;
 std::shared_ptr<Session> current_session;
+std::function<bool()> end_office_question;
+
+// An office of ours that stopped answering is ended, unless it holds
+// documents opened here and the question says to keep it.
+bool may_end_office(Session &s) {
+    if (!s.child || !s.child->holds_documents || s.child->end_status())
+        return true;
+    std::function<bool()> ask;
+    {
+        std::lock_guard lock(session_mutex);
+        ask = end_office_question;
+    }
+    return !ask || ask();
+}
 std::optional<Options> configured;
 std::shared_ptr<Child> started;  // the office of the current or last connection
 
@@ -451,8 +467,10 @@ public:
     const Any &ref() const { return ref_; }
     int callTimeoutMs() const override { return session_ ? session_->callTimeoutMs : 0; }
     void abortCalls() override {
-        if (auto s = session_)
-            std::thread([s] { s->abort(); }).detach();
+        if (auto s = session_) {
+            const bool end_office = may_end_office(*s);
+            std::thread([s, end_office] { s->abort(end_office); }).detach();
+        }
     }
 
     Variant dispatch(CallKind kind, const Automation::Member &member, Automation::Args &args) override {
@@ -468,7 +486,11 @@ public:
             return create_struct(args[0].toString());
         }
         try {
-            return resolve_and_call(kind, member.name, lname, args);
+            Variant result = resolve_and_call(kind, member.name, lname, args);
+            if (lname == QLatin1String("loadcomponentfromurl") && result.isObject() && session_ &&
+                session_->child)
+                session_->child->holds_documents = true;
+            return result;
         } catch (const lang::DisposedException &e) {
             note_disposed(e);
             throw Error(member.name, typeName(), office_message(e));
@@ -1017,6 +1039,11 @@ Variant create_struct(const QString &typeName) {
 qint64 office_pid() {
     std::lock_guard lock(session_mutex);
     return started && !started->end_status() ? started->pid : 0;
+}
+
+void set_end_office_question(std::function<bool()> ask) {
+    std::lock_guard lock(session_mutex);
+    end_office_question = std::move(ask);
 }
 
 bool signal_office(int sig) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The office suite behind "com.sun.star.ServiceManager": finds soffice,
 // attaches to an office listening on the pipe or starts one, and maps
 // late-bound calls onto UNO. What is learnt about an interface type (its
@@ -43,6 +45,11 @@ qint64 office_pid();
 // that office runs (a number that has been freed may be another's by now).
 bool signal_office(int sig);
 bool connected();
+// Asked, on the thread whose call went unanswered, before an office this
+// program started is ended for not answering while it holds documents opened
+// here; false keeps it running (its connection is dropped all the same).
+// Without a question such an office is ended.
+void set_end_office_question(std::function<bool()> ask);
 // Drops the connection; the office and its documents stay.
 void disconnect();
 
