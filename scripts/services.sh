@@ -62,30 +62,31 @@ start_offices() {
 }
 
 # Process groups of every office on the test profiles: the two started here
-# and any that a test started there after one of them had gone.
+# and any that a test started there after one of them had gone. Found by the
+# profile, never by a saved number: a freed number may be another's by now.
 _office_groups() {
   local pid
   [ -n "${_office_dir:-}" ] || return 0
   for pid in $(pgrep -f -- "UserInstallation=file://$_office_dir/" 2>/dev/null); do
-    ps -o pgid= -p "$pid" 2>/dev/null
+    ps -o pgid= -p "$pid" 2>/dev/null | tr -d ' '
   done | sort -u
 }
 
 stop_offices() {
   local pid ui var groups
+  groups=$(_office_groups)
   for ui in en de; do
     var=_office_pid_$ui pid=${!var:-}
-    if [ -n "$pid" ] && ! kill -0 -- "-$pid" 2>/dev/null; then
+    if [ -n "$pid" ] && ! grep -qx -- "$pid" <<<"$groups"; then
       echo "services.sh: the $ui test office (process group $pid) ended before the tests did; its log:" >&2
       tail -n 20 "$_office_dir/$ui.log" >&2 2>/dev/null || true
     fi
   done
-  groups="${_office_pid_en:-} ${_office_pid_de:-} $(_office_groups)"
   for pid in $groups; do
     kill -TERM -- "-$pid" 2>/dev/null || true
   done
   sleep 1
-  for pid in $groups $(_office_groups); do
+  for pid in $(_office_groups); do
     kill -KILL -- "-$pid" 2>/dev/null || true
   done
   [ -n "${_office_dir:-}" ] && rm -rf "$_office_dir"
