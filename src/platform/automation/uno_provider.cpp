@@ -172,7 +172,6 @@ std::shared_ptr<Child> watch_child(pid_t pid, const QString &pipe) {
     return c;
 }
 
-// One connection to one office process.
 struct Session;
 std::mutex sessions_mutex;
 // Every connection made, so that the end of the program can let go of the
@@ -184,6 +183,7 @@ std::vector<std::weak_ptr<Session>> &sessions() {
     return *s;
 }
 
+// One connection to one office process.
 struct Session {
     Reference<connection::XConnection> connection;
     Reference<lang::XComponent> bridge;
@@ -288,6 +288,7 @@ bool may_end_office(Session &s) {
     }
     return !ask || ask();
 }
+
 std::optional<Options> configured;
 std::shared_ptr<Child> started;  // the office of the current or last connection
 
