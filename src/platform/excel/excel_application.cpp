@@ -251,8 +251,13 @@ void ExcelApplication::set_screen_updating(bool on) {
             if (on) {
                 const bool view_was_locked = doc->controllers_locked;
                 unlock(*doc);
+                // Cosmetic: redrawing is on again whether the view follows or not.
                 if (view_was_locked)
-                    reread_current_cell(*office_, *doc);
+                    try {
+                        reread_current_cell(*office_, *doc);
+                    } catch (const std::exception &e) {
+                        qWarning("Excel-Server: Eingabezeile nicht aufgefrischt: %s", e.what());
+                    }
             } else {
                 lock(*doc);
             }
