@@ -50,8 +50,10 @@ start_offices() {
   _office_dir=$(mktemp -d /tmp/quarvel-office.XXXXXX)
   _office_profile "$_office_dir/en" en-US
   _office_profile "$_office_dir/de" de-DE
-  export QUARVEL_UNO_PIPE="quarvel-test-en-$$" QUARVEL_UNO_PROFILE="$_office_dir/en"
-  export QUARVEL_TEST_UNO_PIPE_DE="quarvel-test-de-$$" QUARVEL_TEST_UNO_PROFILE_DE="$_office_dir/de"
+  # Named after the folder, not the shell: a shell's number comes round again.
+  local tag=${_office_dir##*.}
+  export QUARVEL_UNO_PIPE="quarvel-test-en-$tag" QUARVEL_UNO_PROFILE="$_office_dir/en"
+  export QUARVEL_TEST_UNO_PIPE_DE="quarvel-test-de-$tag" QUARVEL_TEST_UNO_PROFILE_DE="$_office_dir/de"
   export QUARVEL_TEST_OFFICE_DIR="$_office_dir"
   _office_pid_en=$(_office_start "$QUARVEL_UNO_PROFILE" "$QUARVEL_UNO_PIPE")
   _office_pid_de=$(_office_start "$QUARVEL_TEST_UNO_PROFILE_DE" "$QUARVEL_TEST_UNO_PIPE_DE")
@@ -59,13 +61,32 @@ start_offices() {
   _office_wait "$QUARVEL_TEST_UNO_PIPE_DE" 90
 }
 
-stop_offices() {
+# Process groups of every office on the test profiles: the two started here
+# and any that a test started there after one of them had gone. Found by the
+# profile, never by a saved number: a freed number may be another's by now.
+_office_groups() {
   local pid
-  for pid in ${_office_pid_en:-} ${_office_pid_de:-}; do
+  [ -n "${_office_dir:-}" ] || return 0
+  for pid in $(pgrep -f -- "UserInstallation=file://$_office_dir/" 2>/dev/null); do
+    ps -o pgid= -p "$pid" 2>/dev/null | tr -d ' '
+  done | sort -u
+}
+
+stop_offices() {
+  local pid ui var groups
+  groups=$(_office_groups)
+  for ui in en de; do
+    var=_office_pid_$ui pid=${!var:-}
+    if [ -n "$pid" ] && ! grep -qx -- "$pid" <<<"$groups"; then
+      echo "services.sh: the $ui test office (process group $pid) ended before the tests did; its log:" >&2
+      tail -n 20 "$_office_dir/$ui.log" >&2 2>/dev/null || true
+    fi
+  done
+  for pid in $groups; do
     kill -TERM -- "-$pid" 2>/dev/null || true
   done
   sleep 1
-  for pid in ${_office_pid_en:-} ${_office_pid_de:-}; do
+  for pid in $(_office_groups); do
     kill -KILL -- "-$pid" 2>/dev/null || true
   done
   [ -n "${_office_dir:-}" ] && rm -rf "$_office_dir"

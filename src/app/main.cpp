@@ -1,3 +1,4 @@
+#include "app/office_question.h"
 #include "app/uquarvel.h"
 #include "chart/zeichne.h"
 #include "foundation/frmstand.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     ExcelServer::register_class();
     WordServer::register_class();
+    office_question::install();
 
     Tools::init();
     meldung::init();

@@ -88,6 +88,15 @@ Automation::Variant oCell;
 Automation::Variant oSheet2;
 Automation::Variant oDocument2 = Automation::Variant::null();
 
+namespace {
+// Why the last registry lookup failed, for the message that follows it.
+QString registry_failure;
+}  // namespace
+
+QString with_cause(const QString &message, const QString &cause) {
+    return cause.isEmpty() ? message : message + QStringLiteral("\n\n") + cause;
+}
+
 // ---- connection and dispatch ----
 
 bool init_calc(bool openoffice, bool warnen_wenn_bereits_offen, bool kleines_fenster,
@@ -98,7 +107,8 @@ bool init_calc(bool openoffice, bool warnen_wenn_bereits_offen, bool kleines_fen
     excel_version = GetExcelVersion();
     if (excel_version == -1) {
         meldung::melderror(
-            QStringLiteral("Es kann keine Installation (Version) von Excel gefunden/ermittelt werden!"),
+            with_cause(QStringLiteral("Es kann keine Installation (Version) von Excel gefunden/ermittelt werden!"),
+                       registry_failure),
             nullptr);
         return false;
     }
@@ -182,6 +192,7 @@ bool set_cell_formula(const QString &zelle, const QString &formel, TUsedSheet us
 
 int GetExcelVersion() {
     int result = -1;
+    registry_failure.clear();
     Registry::TRegistry reg(Registry::KEY_READ);
     excelprot(QStringLiteral("Registry zum Lesen geöffnet."));
     try {
@@ -205,8 +216,10 @@ int GetExcelVersion() {
                 }
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         excelprot(QStringLiteral("Fehler beim Auslesen vom HKEY_CLASSES_ROOT\\Excel.Application\\CurVer"));
+        registry_failure = QString::fromUtf8(e.what());
+        qWarning("Registry: %s", e.what());
     }
     return result;
 }

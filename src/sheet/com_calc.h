@@ -107,6 +107,9 @@ bool set_cell_number(const QString &zelle, double zahlenwert, TUsedSheet used_sh
 bool set_cell_text(const QString &zelle, const QString &textwert, TUsedSheet used_sheet);
 bool set_cell_formula(const QString &zelle, const QString &formel, TUsedSheet used_sheet);
 
+// A message with its cause after it, when there is one.
+QString with_cause(const QString &message, const QString &cause);
+
 // Major Excel version from HKEY_CLASSES_ROOT\Excel.Application\CurVer, or -1.
 int GetExcelVersion();
 // One step-log line into excelmemo while prot_export is on.

@@ -103,7 +103,7 @@ bool init_excel_2000(bool warnen_wenn_bereits_offen, bool kleines_fenster, bool 
             return false;
     } catch (const std::exception &e) {
         qWarning("Excel-Verbindung: %s", e.what());
-        message(msg_no_excel_connection, meldung::mtError);
+        message(with_cause(msg_no_excel_connection, QString::fromUtf8(e.what())), meldung::mtError);
         return false;
     }
     try {

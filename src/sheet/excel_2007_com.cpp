@@ -153,7 +153,8 @@ bool init_excel_2007(bool warnen_wenn_bereits_offen, bool kleines_fenster, bool 
             return false;
     } catch (const std::exception &e) {
         log_failure(e);
-        message(msg_no_excel_connection, meldung::mtError);
+        qWarning("Excel-Verbindung: %s", e.what());
+        message(with_cause(msg_no_excel_connection, QString::fromUtf8(e.what())), meldung::mtError);
         return false;
     }
     try {

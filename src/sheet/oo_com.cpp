@@ -71,14 +71,16 @@ bool init_oo(bool warnen_wenn_bereits_offen, bool kleines_fenster, bool erzeuge_
     screen_updaten = true;
     // A later connection must not take the document of an earlier one for its own.
     document_is_ours = false;
+    QString cause;
     try {
         oServiceManager = Automation::CreateOleObject(QStringLiteral("com.sun.star.ServiceManager"));
     } catch (const std::exception &e) {
         qWarning("LibreOffice nicht erreichbar: %s", e.what());
+        cause = QString::fromUtf8(e.what());
         oServiceManager.clear();
     }
     if (isNullEmpty(oServiceManager)) {
-        meldung::melderror(msg_no_oo_connection, nullptr);
+        meldung::melderror(with_cause(msg_no_oo_connection, cause), nullptr);
         return false;
     }
 

@@ -1,3 +1,4 @@
+#include "app/office_question.h"
 #include "app/uquarvel.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
@@ -252,6 +253,7 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
     o.pipe = QStringLiteral("quarvel-test-excel-run-%1").arg(::getpid());
     o.profile = profile.path();
     o.callTimeoutMs = 5000;
+    o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
 
@@ -262,7 +264,7 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
         if (!killed && window->Memo1->toPlainText().contains(QLatin1String("Standardfont ermittelt.")) &&
             Uno::office_pid() > 0) {
             killed = Uno::office_pid();
-            ::kill(-pid_t(killed), SIGKILL);
+            Uno::signal_office(SIGKILL);
         }
     });
     killer.start();
@@ -283,8 +285,84 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
     EXPECT_EQ(click().back(), finished);
     EXPECT_NE(Uno::office_pid(), killed);
     EXPECT_EQ(memo().last(), "Excel-Verbindung gekappt");
-    // A pid of 0 would signal the test's own process group.
-    if (const pid_t pid = pid_t(Uno::office_pid()); pid > 0)
-        ::kill(-pid, SIGKILL);
+    Uno::signal_office(SIGKILL);
 }
 
+
+namespace {
+
+// Like answering_dialogs, but a question is answered with the button named
+// `answer` ("Yes" or "No").
+std::vector<Shown> answering_with(const QString &answer, const std::function<void()> &action) {
+    std::vector<Shown> shown;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible())
+            return;
+        shown.push_back({form->windowTitle(), form->Message ? form->Message->Caption() : QString()});
+        const auto buttons = form->findChildren<QPushButton *>();
+        for (QPushButton *b : buttons)
+            if (b->objectName() == answer || b->objectName() == QLatin1String("OK") || buttons.size() == 1) {
+                b->click();
+                return;
+            }
+        form->reject();
+    });
+    timer.start();
+    action();
+    return shown;
+}
+
+}  // namespace
+
+// The office holds the workbook of the first run when it stops answering: it
+// is ended only when the user says so; otherwise it stays, and the run ends
+// with its error all the same.
+TEST_F(ExcelTestRun, hung_office_with_documents_is_ended_only_when_the_user_says_yes) {
+    RegistryFile reg(curver("Excel.Application.16"));
+    office_question::install();
+    struct Row {
+        const char *name;
+        QString answer;
+        bool ended;
+    };
+    const Row rows[] = {{"no_keeps_it_running", "No", false}, {"yes_ends_it", "Yes", true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir profile;
+        Uno::Options o = office_env::options();
+        o.pipe = QStringLiteral("quarvel-test-hung-%1-%2").arg(row.name).arg(::getpid());
+        o.profile = profile.path();
+        o.callTimeoutMs = 5000;
+        o.startTimeoutMs = 5000;
+        o.startOffice = true;
+        Uno::disconnect();
+        Uno::set_options(o);
+        ASSERT_EQ(click().back(), finished);
+        const qint64 pid = Uno::office_pid();
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(Uno::signal_office(SIGSTOP));
+
+        const auto start = std::chrono::steady_clock::now();
+        const auto shown = answering_with(row.answer, [this] { QTest::mouseClick(window->bexcel, Qt::LeftButton); });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        const auto asked = std::count_if(shown.begin(), shown.end(),
+                                         [](const Shown &s) { return s.text == office_question::text; });
+        EXPECT_EQ(asked, 1);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().title, "Fehler");
+
+        bool ended = false;
+        for (int i = 0; i < 100 && !ended; ++i) {
+            ended = ::kill(pid_t(pid), 0) != 0;
+            if (!ended)
+                QTest::qWait(50);
+        }
+        EXPECT_EQ(ended, row.ended);
+        Uno::signal_office(SIGKILL);
+        Uno::disconnect();
+    }
+    Uno::set_end_office_question(nullptr);
+}

@@ -13,7 +13,10 @@ enum class Ui { English, German };
 
 inline bool available() { return !qEnvironmentVariableIsEmpty("QUARVEL_UNO_PIPE"); }
 
-// Options for one of the two test offices, with short time limits.
+// Options for one of the two test offices, with short time limits. Nothing is
+// started on their pipes: a test that finds its office gone fails saying so,
+// and an office started in its place would outlive the test. A test that wants
+// an office of its own sets its own pipe and profile and startOffice.
 inline Uno::Options options(Ui ui = Ui::English) {
     Uno::Options o = Uno::options_from_environment();
     if (ui == Ui::German) {
@@ -22,6 +25,7 @@ inline Uno::Options options(Ui ui = Ui::English) {
     }
     o.startTimeoutMs = 60000;
     o.callTimeoutMs = 20000;
+    o.startOffice = false;
     return o;
 }
 

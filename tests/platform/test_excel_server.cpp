@@ -401,6 +401,7 @@ TEST(ExcelServerOffice, office_killed_midway_gives_an_error_and_the_next_connect
     o.pipe = QStringLiteral("quarvel-test-excel-kill-%1").arg(::getpid());
     o.profile = profile.path();
     o.callTimeoutMs = 5000;
+    o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
     TExcelApplication app;
@@ -409,7 +410,7 @@ TEST(ExcelServerOffice, office_killed_midway_gives_an_error_and_the_next_connect
     wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
     const qint64 first = Uno::office_pid();
     ASSERT_GT(first, 0);
-    ::kill(-pid_t(first), SIGKILL);
+    ASSERT_TRUE(Uno::signal_office(SIGKILL));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(wkbk.Worksheets().get("Item", {1}), Error);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
@@ -419,9 +420,7 @@ TEST(ExcelServerOffice, office_killed_midway_gives_an_error_and_the_next_connect
     EXPECT_NE(Uno::office_pid(), first);
     wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
     EXPECT_EQ(wkbk.Worksheets().get("Count").toInt(), 1);
-    // A pid of 0 would signal the test's own process group.
-    if (const pid_t pid = pid_t(Uno::office_pid()); pid > 0)
-        ::kill(-pid, SIGKILL);
+    Uno::signal_office(SIGKILL);
     Uno::disconnect();
     office_env::use();
 }

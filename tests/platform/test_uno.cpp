@@ -2,10 +2,16 @@
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <map>
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
@@ -166,6 +172,7 @@ TEST(UnoStart, missing_office_program_fails_at_once) {
     Uno::Options o = office_env::options();
     o.soffice = "/nonexistent/soffice";
     o.pipe = "quarvel-test-nobody-listens";
+    o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
     const auto start = std::chrono::steady_clock::now();
@@ -185,6 +192,7 @@ TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
     Uno::Options o = office_env::options();
     o.soffice = fake;
     o.pipe = "quarvel-test-silent";
+    o.startOffice = true;
     o.startTimeoutMs = 1500;
     Uno::disconnect();
     Uno::set_options(o);
@@ -201,6 +209,7 @@ TEST(UnoStart, office_started_here_is_kept_across_reconnects_and_reaped_when_it_
     Uno::Options o = office_env::options();
     o.pipe = QStringLiteral("quarvel-test-own-%1").arg(::getpid());
     o.profile = profile.path();
+    o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
     CreateOleObject("com.sun.star.ServiceManager");
@@ -212,7 +221,7 @@ TEST(UnoStart, office_started_here_is_kept_across_reconnects_and_reaped_when_it_
     EXPECT_TRUE(smgr.invoke("createInstance", {"com.sun.star.frame.Desktop"}).isObject());
     EXPECT_EQ(Uno::office_pid(), pid);
 
-    ::kill(-pid, SIGKILL);
+    ASSERT_TRUE(Uno::signal_office(SIGKILL));
     bool gone = false;
     for (int i = 0; i < 200 && !gone; ++i) {
         // A zombie still takes signals; a process waited for is no more.
@@ -221,6 +230,124 @@ TEST(UnoStart, office_started_here_is_kept_across_reconnects_and_reaped_when_it_
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(gone);
+    // Its number is free now and may be another process's: nothing signals it.
+    EXPECT_EQ(Uno::office_pid(), 0);
+    EXPECT_FALSE(Uno::signal_office(SIGKILL));
     Uno::disconnect();
     office_env::use();
+}
+
+TEST(UnoStart, no_office_is_started_where_starting_is_off) {
+    REQUIRE_TEST_OFFICE();
+    Uno::Options o = office_env::options();
+    o.pipe = QStringLiteral("quarvel-test-gone-%1").arg(::getpid());
+    Uno::disconnect();
+    Uno::set_options(o);
+    try {
+        CreateOleObject("com.sun.star.ServiceManager");
+        ADD_FAILURE() << "connected";
+    } catch (const Error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("hier wird keines gestartet")) << e.what();
+    }
+    EXPECT_EQ(Uno::office_pid(), 0);
+    office_env::use();
+}
+
+namespace {
+
+// The descriptors of the first process whose command line starts with `name`:
+// number -> what it refers to.
+std::map<int, QString> descriptors_of(const QByteArray &name) {
+    for (const QFileInfo &proc : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(proc.filePath() + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().startsWith(name))
+            continue;
+        std::map<int, QString> fds;
+        for (const QFileInfo &fd : QDir(proc.filePath() + "/fd").entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+            fds[fd.fileName().toInt()] = fd.symLinkTarget();
+        return fds;
+    }
+    return {};
+}
+
+}  // namespace
+
+// An office that kept our output pipe open would hold a test runner reading
+// it until the office ends.
+TEST(UnoStart, office_gets_null_streams_and_none_of_our_descriptors) {
+    REQUIRE_TEST_OFFICE();
+    int ours[2];
+    ASSERT_EQ(::pipe(ours), 0);  // inheritable, as a runner's pipe is
+    const QByteArray name = "quarvel-fake-office-" + QByteArray::number(::getpid());
+    QTemporaryDir dir;
+    const QString fake = dir.filePath("soffice");
+    QFile f(fake);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/bash\nexec -a " + name + " sleep 30\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Uno::Options o = office_env::options();
+    o.soffice = fake;
+    o.pipe = QStringLiteral("quarvel-test-fds-%1").arg(::getpid());
+    o.startOffice = true;
+    o.startTimeoutMs = 2500;
+    Uno::disconnect();
+    Uno::set_options(o);
+    std::map<int, QString> seen;
+    QTimer look;
+    look.setInterval(100);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (seen.empty())
+            seen = descriptors_of(name);
+    });
+    look.start();
+    EXPECT_THROW(CreateOleObject("com.sun.star.ServiceManager"), Error);
+    look.stop();
+    ::close(ours[0]);
+    ::close(ours[1]);
+    const std::map<int, QString> expected{{0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}};
+    EXPECT_EQ(seen, expected);
+    office_env::use();
+}
+
+namespace {
+
+// Kept to the end of the program, as a program's globals are.
+Variant kept_to_the_end;
+
+}  // namespace
+
+// Run by the next test in a process of its own: holds an object of a
+// connection that is no longer the current one until the program ends.
+TEST(UnoExit, helper_holds_an_old_connection_to_the_end) {
+    if (qEnvironmentVariableIsEmpty("QUARVEL_TEST_EXIT_HELPER"))
+        GTEST_SKIP() << "run by objects_of_an_old_connection_kept_to_the_end_let_the_program_end";
+    office_env::use();
+    kept_to_the_end = Variant::array({CreateOleObject("com.sun.star.ServiceManager")});
+    office_env::use();
+    EXPECT_TRUE(CreateOleObject("com.sun.star.ServiceManager").invoke("createInstance", {"com.sun.star.frame.Desktop"}).isObject());
+}
+
+// Released during static destruction, the old connection's references
+// blocked on the UNO runtime's torn-down locks: the program never ended.
+TEST(UnoExit, objects_of_an_old_connection_kept_to_the_end_let_the_program_end) {
+    REQUIRE_TEST_OFFICE();
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUARVEL_TEST_EXIT_HELPER", "1");
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=UnoExit.helper_holds_an_old_connection_to_the_end"});
+    ASSERT_TRUE(helper.waitForStarted(10000));
+    const bool ended = helper.waitForFinished(60000);
+    if (!ended) {
+        helper.kill();
+        helper.waitForFinished(5000);
+    }
+    const QByteArray out = helper.readAll();
+    ASSERT_TRUE(ended) << out.toStdString();
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(helper.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }

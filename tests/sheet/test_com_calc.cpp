@@ -82,6 +82,34 @@ TEST_F(ComCalcTest, unreadable_registry_logs_the_failure_and_gives_minus_one) {
                            "Fehler beim Auslesen vom HKEY_CLASSES_ROOT\\Excel.Application\\CurVer"}));
 }
 
+// The message stays as it is; why the registry could not be read follows it.
+TEST_F(ComCalcTest, unusable_registry_file_is_named_after_the_message) {
+    const QString message = "Es kann keine Installation (Version) von Excel gefunden/ermittelt werden!";
+    struct Row {
+        const char *name;
+        QString content;  // null: the file is missing
+        QString cause;    // %1: the file
+    };
+    const Row rows[] = {
+        {"missing", QString(), "Registry-Datei %1 nicht gefunden"},
+        {"malformed_line", QStringLiteral("[HKEY_CLASSES_ROOT\\Excel.Application\\CurVer]\nkein Wert\n"),
+         "Registry-Datei %1, Zeile 2 nicht verständlich: kein Wert"},
+        {"larger_than_1_mb", QStringLiteral("; %1\n").arg(QString(1024 * 1024, QLatin1Char('x'))),
+         "Registry-Datei %1 ist größer als 1 MB (1048579 Bytes)"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        RegistryFile reg(row.content);
+        if (row.content.isNull())
+            QFile::remove(reg.path());
+        bool result = true;
+        const auto shown = answering_dialogs([&] { result = init_calc(false, false, true, true); });
+        EXPECT_FALSE(result);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, message + "\n\n" + QString(row.cause).arg(reg.path()));
+    }
+}
+
 TEST_F(ComCalcTest, installed_office_registers_excel_16) {
     // No registry file in the configuration folder: only the built-in keys.
     QTemporaryDir config;

@@ -293,18 +293,33 @@ TEST_F(OoComTest, no_office_to_reach_gives_the_connection_message_soon) {
         f.write("#!/bin/sh\nexec sleep 30\n");
     }
     QFile::setPermissions(silent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A plain file where the profile folder would be: it cannot be made.
+    QFile blocker(dir.filePath("kein-ordner"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     struct Row {
         const char *name;
         QString soffice;
+        QString profile;
+        QString cause;  // what the message names after its own text
     };
-    const Row rows[] = {{"not_installed", dir.filePath("fehlt/soffice")}, {"never_answers", silent}};
+    const QString real = office_env::options().soffice;
+    const Row rows[] = {
+        {"not_installed", dir.filePath("fehlt/soffice"), QString(), "LibreOffice ist nicht installiert"},
+        {"never_answers", silent, QString(), "antwortet nicht innerhalb von 2 s"},
+        {"profile_folder_cannot_be_made", real, blocker.fileName() + "/profil",
+         "der Profilordner kann nicht angelegt werden"},
+    };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Uno::disconnect();
         Uno::Options o = office_env::options();
         o.soffice = row.soffice;
         o.pipe = QStringLiteral("quarvel-test-nobody-%1").arg(QCoreApplication::applicationPid());
+        if (!row.profile.isEmpty())
+            o.profile = row.profile;
         o.startTimeoutMs = 2000;
+        o.startOffice = true;
         Uno::set_options(o);
         QElapsedTimer t;
         t.start();
@@ -312,9 +327,10 @@ TEST_F(OoComTest, no_office_to_reach_gives_the_connection_message_soon) {
         EXPECT_FALSE(connect(false, true, &shown));
         EXPECT_LT(t.elapsed(), 10000);
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, "Konnte keine Verbindung zu LibreOffice/OpenOffice aufbauen!");
-        if (const qint64 pid = Uno::office_pid(); pid > 0)
-            ::kill(-pid, SIGKILL);
+        EXPECT_TRUE(shown[0].text.startsWith("Konnte keine Verbindung zu LibreOffice/OpenOffice aufbauen!\n\n"))
+            << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.contains(row.cause)) << shown[0].text.toStdString();
+        Uno::signal_office(SIGKILL);
     }
 }
 
@@ -339,6 +355,7 @@ protected:
         o.pipe = QStringLiteral("quarvel-test-killed-%1").arg(QCoreApplication::applicationPid());
         o.profile = profile.path();
         o.callTimeoutMs = 5000;
+        o.startOffice = true;
         Uno::set_options(o);
     }
     void TearDown() override {
@@ -347,10 +364,7 @@ protected:
         Uno::disconnect();
         office_env::use();
     }
-    void kill_office() {
-        if (const qint64 pid = Uno::office_pid(); pid > 0)
-            ::kill(-pid, SIGKILL);
-    }
+    void kill_office() { Uno::signal_office(SIGKILL); }
     QTemporaryDir profile;
 };
 
@@ -381,7 +395,7 @@ TEST_F(KilledOfficeTest, office_that_stops_answering_gives_an_error_after_the_ca
     ASSERT_TRUE(connect());
     const qint64 first = Uno::office_pid();
     ASSERT_GT(first, 0);
-    ::kill(-first, SIGSTOP);
+    ASSERT_TRUE(Uno::signal_office(SIGSTOP));
     QElapsedTimer t;
     t.start();
     EXPECT_THROW(set_cell_number("A1", 1.0, main_sheet), Automation::Error);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -96,7 +97,10 @@ private:
 };
 
 std::mutex thread_mutex;
-std::shared_ptr<CallThread> call_thread;
+// Never destroyed: an object let go of during static destruction may still
+// make a call, and the thread must not be joined while exit runs.
+std::shared_ptr<CallThread> &call_thread = *new std::shared_ptr<CallThread>;
+std::atomic<bool> calls_closed{false};
 
 std::shared_ptr<CallThread> current_call_thread() {
     std::lock_guard lock(thread_mutex);
@@ -133,6 +137,8 @@ QHash<QString, Factory> &factories() {
 
 void run_waiting(const std::function<void()> &work, int timeoutMs,
                  const std::function<void()> &onTimeout, const QString &what) {
+    if (calls_closed)
+        throw Error(what, QString(), QStringLiteral("das Programm endet"));
     auto worker = current_call_thread();
     if (worker->isCurrent()) {
         work();
@@ -196,6 +202,8 @@ Variant CreateOleObject(const QString &progid) {
                     QStringLiteral("Ungültige Klassenzeichenfolge"));
     return (*it)();
 }
+
+void close_calls() { calls_closed = true; }
 
 void set_failure_hook(FailureHook hook) { failure_hook = std::move(hook); }
 

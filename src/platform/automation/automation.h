@@ -48,6 +48,10 @@ Variant call(const Variant &target, CallKind kind, const Member &member, Args ar
 void run_waiting(const std::function<void()> &work, int timeoutMs,
                  const std::function<void()> &onTimeout, const QString &what);
 
+// At program end, once the office objects are let go: every later call fails
+// at once instead of reaching a connection or thread that is being torn down.
+void close_calls();
+
 // CreateOleObject resolves a ProgID to a new object; "com.sun.star.ServiceManager"
 // is the office's service manager. Other servers register their ProgIDs.
 using Factory = std::function<Variant()>;

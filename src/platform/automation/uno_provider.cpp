@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <com/sun/star/beans/Property.hpp>
 #include <com/sun/star/beans/UnknownPropertyException.hpp>
@@ -119,7 +122,9 @@ Runtime &runtime() {
 
 // An office this program started, leader of its own process group. A thread
 // of its own waits for its end, so that an office that ends on its own leaves
-// no zombie and its number is never taken for a later process's.
+// no zombie. It is reaped under the lock that signals take: a signal goes only
+// to the group while its number is still ours, never to a later process that
+// was given the same number.
 struct Child {
     pid_t pid = 0;
     QString pipe;  // where it accepts connections
@@ -127,6 +132,8 @@ struct Child {
     std::condition_variable cv;
     bool ended = false;
     int status = 0;
+    // A document was opened or created in it through this program.
+    std::atomic<bool> holds_documents{false};
 
     std::optional<int> end_status() {
         std::lock_guard lock(m);
@@ -136,6 +143,10 @@ struct Child {
         std::unique_lock lock(m);
         return cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ended; });
     }
+    bool signal(int sig) {
+        std::lock_guard lock(m);
+        return !ended && ::kill(-pid, sig) == 0;
+    }
 };
 
 std::shared_ptr<Child> watch_child(pid_t pid, const QString &pipe) {
@@ -143,19 +154,34 @@ std::shared_ptr<Child> watch_child(pid_t pid, const QString &pipe) {
     c->pid = pid;
     c->pipe = pipe;
     std::thread([c] {
-        int status = 0;
-        pid_t r;
+        siginfo_t info{};
+        int r;
+        // Waits for the end without reaping: until reaped below, the number stays ours.
         do
-            r = ::waitpid(c->pid, &status, 0);
+            r = ::waitid(P_PID, id_t(c->pid), &info, WEXITED | WNOWAIT);
         while (r < 0 && errno == EINTR);
+        int status = 0;
         {
             std::lock_guard lock(c->m);
+            while (::waitpid(c->pid, &status, 0) < 0 && errno == EINTR) {
+            }
             c->ended = true;
             c->status = status;
         }
         c->cv.notify_all();
     }).detach();
     return c;
+}
+
+struct Session;
+std::mutex sessions_mutex;
+// Every connection made, so that the end of the program can let go of the
+// references of each: an object of an old connection kept in a global keeps
+// its connection alive until static destruction, when releasing a UNO
+// reference blocks on the runtime's torn-down locks.
+std::vector<std::weak_ptr<Session>> &sessions() {
+    static auto *s = new std::vector<std::weak_ptr<Session>>;
+    return *s;
 }
 
 // One connection to one office process.
@@ -168,11 +194,11 @@ struct Session {
     int callTimeoutMs = 0;
 
     // Drops the bridge so that waiting calls return, and ends our own office
-    // (a hung office cannot be reused; the next connection starts a fresh one).
-    void abort() {
+    // unless told to keep it (a hung office cannot be reused; the next
+    // connection starts a fresh one).
+    void abort(bool end_office = true) {
         dead = true;
-        if (child && !child->end_status()) {
-            ::kill(-child->pid, SIGKILL);
+        if (child && end_office && child->signal(SIGKILL)) {
             // Not forever: waiting here must not hang the caller in turn.
             if (!child->wait_end(3000))
                 qWarning("LibreOffice (Prozess %d) endet nicht", int(child->pid));
@@ -249,6 +275,21 @@ void release_objects_of(Session *s) {
 
 std::mutex session_mutex;
 std::shared_ptr<Session> current_session;
+std::function<bool()> end_office_question;
+
+// An office of ours that stopped answering is ended, unless it holds
+// documents opened here and the question says to keep it.
+bool may_end_office(Session &s) {
+    if (!s.child || !s.child->holds_documents || s.child->end_status())
+        return true;
+    std::function<bool()> ask;
+    {
+        std::lock_guard lock(session_mutex);
+        ask = end_office_question;
+    }
+    return !ask || ask();
+}
+
 std::optional<Options> configured;
 std::shared_ptr<Child> started;  // the office of the current or last connection
 
@@ -428,8 +469,10 @@ public:
     const Any &ref() const { return ref_; }
     int callTimeoutMs() const override { return session_ ? session_->callTimeoutMs : 0; }
     void abortCalls() override {
-        if (auto s = session_)
-            std::thread([s] { s->abort(); }).detach();
+        if (auto s = session_) {
+            const bool end_office = may_end_office(*s);
+            std::thread([s, end_office] { s->abort(end_office); }).detach();
+        }
     }
 
     Variant dispatch(CallKind kind, const Automation::Member &member, Automation::Args &args) override {
@@ -445,7 +488,11 @@ public:
             return create_struct(args[0].toString());
         }
         try {
-            return resolve_and_call(kind, member.name, lname, args);
+            Variant result = resolve_and_call(kind, member.name, lname, args);
+            if (lname == QLatin1String("loadcomponentfromurl") && result.isObject() && session_ &&
+                session_->child)
+                session_->child->holds_documents = true;
+            return result;
         } catch (const lang::DisposedException &e) {
             note_disposed(e);
             throw Error(member.name, typeName(), office_message(e));
@@ -732,6 +779,19 @@ bool without_display() {
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// An office whose profile folder it cannot write to never answers: say so
+// instead of waiting for it.
+void check_profile_folder(const QString &profile) {
+    const QString dir = QDir(profile).absolutePath();
+    if (!QDir().mkpath(dir))
+        throw Error(QStringLiteral("LibreOffice starten"), dir,
+                    QStringLiteral("der Profilordner kann nicht angelegt werden"));
+    if (::access(QFile::encodeName(dir).constData(), W_OK | X_OK) != 0)
+        throw Error(QStringLiteral("LibreOffice starten"), dir,
+                    QStringLiteral("der Profilordner ist nicht beschreibbar: %1")
+                        .arg(QString::fromLocal8Bit(strerror(errno))));
+}
+
 pid_t start_office(const Options &o) {
     const QFileInfo exe(o.soffice);
     if (o.soffice.isEmpty() || !exe.isFile() || !exe.isExecutable())
@@ -742,9 +802,11 @@ pid_t start_office(const Options &o) {
                      // An office started for automation opens only the documents
                      // it is asked for, no start screen over the user's windows.
                      QStringLiteral("--nodefault")};
-    if (!o.profile.isEmpty())
+    if (!o.profile.isEmpty()) {
+        check_profile_folder(o.profile);
         args << QStringLiteral("-env:UserInstallation=") +
                     QUrl::fromLocalFile(QDir(o.profile).absolutePath()).toString(QUrl::FullyEncoded);
+    }
     if (without_display())
         args << QStringLiteral("--headless");
     std::vector<QByteArray> storage;
@@ -756,10 +818,27 @@ pid_t start_office(const Options &o) {
     argv.push_back(nullptr);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    // Its own session: the office outlives us and a hung one can be ended as a group.
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    // Its own session: the office outlives us and a hung one can be ended as a
+    // group. Signals start as a fresh program has them: we ignore SIGPIPE, and
+    // the spawning thread may block signals.
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // The office holds nothing of ours: an inherited pipe (a test runner's
+    // output, say) would stay open as long as the office runs.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, storage[0].constData(), nullptr, &attr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, storage[0].constData(), &files, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
         throw Error(QStringLiteral("LibreOffice starten"), o.soffice, QString::fromLocal8Bit(strerror(rc)));
@@ -790,6 +869,11 @@ void release_all_at_exit();
 
 std::shared_ptr<Session> connect_session(const Options &o) {
     auto s = std::make_shared<Session>();
+    {
+        std::lock_guard lock(sessions_mutex);
+        std::erase_if(sessions(), [](const std::weak_ptr<Session> &w) { return w.expired(); });
+        sessions().push_back(s);
+    }
     s->callTimeoutMs = o.callTimeoutMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.startTimeoutMs);
     auto work = [s, o, deadline] {
@@ -802,6 +886,9 @@ std::shared_ptr<Session> connect_session(const Options &o) {
             qWarning("LibreOffice auf %s antwortet nicht: %s", qUtf8Printable(o.pipe),
                      qUtf8Printable(office_message(e)));
         }
+        if (!o.startOffice)
+            throw Error(QStringLiteral("LibreOffice starten"), o.pipe,
+                        QStringLiteral("auf der Pipe läuft kein LibreOffice, und hier wird keines gestartet"));
         s->child = watch_child(start_office(o), o.pipe);
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -873,17 +960,24 @@ void drop_session(Session &s) {
 }
 
 void release_all_at_exit() {
+    Automation::close_calls();
     {
         std::lock_guard lock(live_mutex);
         for (Holder *h : live())
             h->release_now();
     }
-    std::shared_ptr<Session> s;
     {
         std::lock_guard lock(session_mutex);
-        s.swap(current_session);
+        current_session.reset();
     }
-    if (s) {
+    std::vector<std::shared_ptr<Session>> all;
+    {
+        std::lock_guard lock(sessions_mutex);
+        for (const auto &w : sessions())
+            if (auto s = w.lock())
+                all.push_back(std::move(s));
+    }
+    for (const auto &s : all) {
         s->dead = true;
         try {
             if (s->bridge.is())
@@ -964,7 +1058,21 @@ Variant create_struct(const QString &typeName) {
 
 qint64 office_pid() {
     std::lock_guard lock(session_mutex);
-    return started ? started->pid : 0;
+    return started && !started->end_status() ? started->pid : 0;
+}
+
+void set_end_office_question(std::function<bool()> ask) {
+    std::lock_guard lock(session_mutex);
+    end_office_question = std::move(ask);
+}
+
+bool signal_office(int sig) {
+    std::shared_ptr<Child> c;
+    {
+        std::lock_guard lock(session_mutex);
+        c = started;
+    }
+    return c && c->signal(sig);
 }
 
 bool connected() {

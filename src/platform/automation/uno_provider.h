@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The office suite behind "com.sun.star.ServiceManager": finds soffice,
 // attaches to an office listening on the pipe or starts one, and maps
 // late-bound calls onto UNO. What is learnt about an interface type (its
@@ -17,6 +19,7 @@ struct Options {
     QString profile;  // the office's user profile folder; empty: the user's own
     int startTimeoutMs = 30000;  // attach or start, until the office answers
     int callTimeoutMs = 20000;   // one call, until it counts as unanswered
+    bool startOffice = true;     // false: only attach to an office already on the pipe
 };
 
 // From the environment: QUARVEL_SOFFICE (else soffice on the PATH, else the
@@ -35,9 +38,18 @@ Automation::Variant service_manager();
 // A new UNO struct by type name ("com.sun.star.awt.Size"), fields by name.
 Automation::Variant create_struct(const QString &typeName);
 
-// Process id of the office this program started, 0 when it attached to one.
+// Process id of the office this program started while it runs; 0 when it
+// attached to one or the office has ended.
 qint64 office_pid();
+// Sends sig to the process group of the office this program started, while
+// that office runs (a number that has been freed may be another's by now).
+bool signal_office(int sig);
 bool connected();
+// Asked, on the thread whose call went unanswered, before an office this
+// program started is ended for not answering while it holds documents opened
+// here; false keeps it running (its connection is dropped all the same).
+// Without a question such an office is ended.
+void set_end_office_question(std::function<bool()> ask);
 // Drops the connection; the office and its documents stay.
 void disconnect();
 

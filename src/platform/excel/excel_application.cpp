@@ -209,6 +209,30 @@ Variant ExcelApplication::call(CallKind kind, const Member &member, Args &args) 
     }
 }
 
+// While the view was locked its input line kept what the current cell held
+// then: a formula written and cleared behind the lock stayed in it. Moving the
+// cursor off the cell and back makes the view read the cell as it is.
+static void reread_current_cell(const Office &office, Document &doc) {
+    const Variant controller = doc.model.invoke(QStringLiteral("getCurrentController"));
+    const Variant selection = controller.invoke(QStringLiteral("getSelection"));
+    if (!selection.isObject() ||
+        !selection.invoke(QStringLiteral("supportsService"), {QStringLiteral("com.sun.star.sheet.SheetCellRange")})
+             .toBool())
+        return;
+    const QString where = selection.get(QStringLiteral("AbsoluteName")).toString();
+    const Variant start = selection.invoke(QStringLiteral("getRangeAddress"));
+    const int column = start.get(QStringLiteral("StartColumn")).toInt();
+    const int row = start.get(QStringLiteral("StartRow")).toInt();
+    const Variant sheet = controller.invoke(QStringLiteral("getActiveSheet"));
+    controller.invoke(QStringLiteral("select"),
+                      {sheet.invoke(QStringLiteral("getCellByPosition"), {column == 0 ? 1 : 0, row})});
+    const Variant dispatcher =
+        office.smgr.invoke(QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.frame.DispatchHelper")});
+    dispatcher.invoke(QStringLiteral("executeDispatch"),
+                      {controller.invoke(QStringLiteral("getFrame")), QStringLiteral(".uno:GoToCell"), QString(), 0,
+                       Variant::array({property_value(QStringLiteral("ToPoint"), where)})});
+}
+
 void ExcelApplication::set_visible(bool visible) {
     state_->visible = visible;
     for (const DocumentPtr &doc : state_->workbooks)
@@ -224,10 +248,19 @@ void ExcelApplication::set_screen_updating(bool on) {
     std::exception_ptr failure;
     for (const DocumentPtr &doc : state_->workbooks) {
         try {
-            if (on)
+            if (on) {
+                const bool view_was_locked = doc->controllers_locked;
                 unlock(*doc);
-            else
+                // Cosmetic: redrawing is on again whether the view follows or not.
+                if (view_was_locked)
+                    try {
+                        reread_current_cell(*office_, *doc);
+                    } catch (const std::exception &e) {
+                        qWarning("Excel-Server: Eingabezeile nicht aufgefrischt: %s", e.what());
+                    }
+            } else {
                 lock(*doc);
+            }
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();

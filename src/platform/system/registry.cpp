@@ -90,6 +90,12 @@ void TRegistry::load() {
         loaded_ = true;
         return;
     }
+    // A few keys fit in a few lines: a huge file is a wrong file, and reading
+    // it would hold the window and take memory for nothing.
+    constexpr qint64 largest = 1024 * 1024;
+    if (file.size() > largest)
+        throw ERegistryException(QStringLiteral("Registry-Datei %1 ist größer als 1 MB (%2 Bytes)")
+                                     .arg(name).arg(file.size()));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw ERegistryException(QStringLiteral("Registry-Datei %1 nicht lesbar: %2")
                                      .arg(name, file.errorString()));
