@@ -36,6 +36,7 @@ protected:
         Uno::Options o = office_env::options();
         o.pipe = QStringLiteral("quarvel-test-writer-%1").arg(QCoreApplication::applicationPid());
         o.profile = profile.path();
+        o.startOffice = true;
         o.callTimeoutMs = 10000;
         Uno::set_options(o);
         R_defs::seiten_parameter = {};

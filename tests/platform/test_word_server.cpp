@@ -911,6 +911,7 @@ TEST(WordServerOffice, quit_ends_the_office_only_without_documents) {
     Uno::Options o = office_env::options();
     o.pipe = QStringLiteral("quarvel-quit-%1").arg(QCoreApplication::applicationPid());
     o.profile = profile.path();
+    o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
     {
