@@ -435,11 +435,7 @@ TEST_F(WordWegOffice, a_failed_step_shows_its_message_fails_and_leaves_nothing_l
     }
 }
 
-// Disabled: the server types on with the text cursor of the document the
-// user closed, and the office crashes in about every second run (and with it
-// every office test after this one). To be enabled once the server refuses
-// calls on a closed document.
-TEST_F(WordWegOffice, DISABLED_a_document_closed_midway_ends_the_road_with_the_general_message) {
+TEST_F(WordWegOffice, a_document_closed_midway_ends_the_road_with_the_general_message) {
     for (int i = 0; i < 5; ++i)
         put(QStringLiteral("Zeile"), 0);
     int getippt = 0;
