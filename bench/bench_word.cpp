@@ -118,7 +118,7 @@ void BM_word_road_7048_rows(benchmark::State &state) {
 }
 
 BENCHMARK(BM_word_test)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_word_road_7048_rows)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_word_road_7048_rows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 

@@ -353,6 +353,35 @@ TEST_F(WordWegOffice, rendered_charts_reach_the_document_on_their_page_and_in_th
     EXPECT_FALSE(word_docs::seitenstil(doc, absaetze.back().seitenstil).get("IsLandscape").toBool());
 }
 
+const char *const allgemein =
+    "Es konnten keine weiteren Daten in Microsoft Word eingefügt werden!\r\r"
+    "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.";
+
+// The document goes while Word repaints (the refresh after 87 rows), when the
+// server sees that it was closed.
+TEST_F(WordWegOffice, a_document_closed_at_a_refresh_ends_the_road_with_the_general_message) {
+    for (int i = 0; i < 100; ++i)
+        put(QStringLiteral("Zeile"), 0);
+    int umschaltungen = 0;
+    Automation::set_failure_hook([&umschaltungen](const Automation::Object &o, Automation::CallKind kind,
+                                                  const Automation::Member &m) {
+        if (o.typeName() == QLatin1String("Application") && kind == Automation::CallKind::Put &&
+            m.name == QLatin1String("ScreenUpdating") && ++umschaltungen == 2)
+            word_docs::close_text_documents();
+    });
+    std::vector<Shown> shown;
+    EXPECT_FALSE(ausgabe->word(&shown));
+    Automation::set_failure_hook(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(allgemein));
+    EXPECT_TRUE(word_docs::text_documents().empty());
+
+    R_puffer::dr_zeile = 0;
+    put(QStringLiteral("danach"), 0);
+    EXPECT_TRUE(ausgabe->word(&shown));
+    EXPECT_EQ(word_docs::texte(einziges_dokument()), QStringList({"danach", ""}));
+}
+
 struct Fehlerfall {
     const char *name;
     const char *objekt;
@@ -362,10 +391,6 @@ struct Fehlerfall {
     const char *datei;
     const char *meldung;
 };
-
-const char *const allgemein =
-    "Es konnten keine weiteren Daten in Microsoft Word eingefügt werden!\r\r"
-    "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.";
 
 TEST_F(WordWegOffice, a_failed_step_shows_its_message_fails_and_leaves_nothing_locked_and_the_next_run_works) {
     const Fehlerfall faelle[] = {
@@ -412,11 +437,7 @@ TEST_F(WordWegOffice, a_failed_step_shows_its_message_fails_and_leaves_nothing_l
     }
 }
 
-// Disabled: the server types on with the text cursor of the document the
-// user closed, and the office crashes in about every second run (and with it
-// every office test after this one). To be enabled once the server refuses
-// calls on a closed document.
-TEST_F(WordWegOffice, DISABLED_a_document_closed_midway_ends_the_road_with_the_general_message) {
+TEST_F(WordWegOffice, a_document_closed_midway_ends_the_road_with_the_general_message) {
     for (int i = 0; i < 5; ++i)
         put(QStringLiteral("Zeile"), 0);
     int getippt = 0;

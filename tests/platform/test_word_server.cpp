@@ -809,6 +809,10 @@ TEST_F(WordServerTest, screen_updating_survives_refused_steps_and_closed_documen
         if (d.invoke("getURL").toString() == doc.invoke("getURL").toString() && d.invoke("getTitle").toString() != doc.invoke("getTitle").toString())
             d.invoke("close", {true});
     EXPECT_THROW(type("x"), Error);
+    font.Set_Bold(1);
+    EXPECT_THROW(type("y\r"), Error);
+    // The office is still the test office: typing into a closed document did not bring it down.
+    EXPECT_EQ(Uno::office_pid(), 0);
     app.Set_ScreenUpdating(true);
     const auto docs = text_documents();
     ASSERT_EQ(docs.size(), 1u);

@@ -37,36 +37,46 @@ QString typeable(const QString &text) {
     return out;
 }
 
+// Only what changed since the cursor last took the format goes to the office,
+// in one call; after the cursor moved, all of it.
 void apply_format(Document &doc, Story &s) {
-    if (s.format_applied)
+    if (!s.format_applied) {
+        s.applied.clear();
+        s.format_applied = true;
+    }
+    std::vector<const Format::Value *> changed;
+    for (const Format::Value &v : doc.format.office) {
+        const auto it = s.applied.find(v.property);
+        if (it == s.applied.end() || it->second != v.version)
+            changed.push_back(&v);
+    }
+    if (changed.empty())
         return;
-    for (const auto &[name, value] : doc.format.office)
-        s.cursor.put(name, value);
-    s.format_applied = true;
+    std::sort(changed.begin(), changed.end(),
+              [](const Format::Value *a, const Format::Value *b) { return a->property < b->property; });
+    std::vector<Variant> names, values;
+    for (const Format::Value *v : changed) {
+        names.push_back(v->property);
+        values.push_back(v->value);
+    }
+    s.cursor.invoke(QStringLiteral("setPropertyValues"), {Variant::array(names), Variant::array(values)});
+    for (const Format::Value *v : changed)
+        s.applied[v->property] = v->version;
 }
 
+// Recorded, and given to the office with the next text typed: a switch
+// costs the office nothing by itself. Selected text takes it at once.
 void set_format(Document &doc, const QString &word_name, const Variant &word_value,
                 const std::vector<std::pair<QString, Variant>> &office) {
     doc.format.word.insert(word_name.toLower(), word_value);
     for (const auto &[name, value] : office)
         doc.format.set_office(name, value);
-    // Every other text takes the format when typed into next.
-    doc.main->format_applied = false;
-    for (const FloatingPtr &f : doc.shapes)
-        if (f->story)
-            f->story->format_applied = false;
     SelectionState &sel = doc.sel;
-    if (sel.shape || sel.field)
+    if (sel.shape || sel.field || sel.end <= sel.start)
         return;
-    Story &s = *sel.story;
-    s.move_cursor(sel.start);
+    const Variant range = sel.story->cursor_over(sel.start, sel.end);
     for (const auto &[name, value] : office)
-        s.cursor.put(name, value);
-    if (sel.end > sel.start) {
-        const Variant range = s.cursor_over(sel.start, sel.end);
-        for (const auto &[name, value] : office)
-            range.put(name, value);
-    }
+        range.put(name, value);
 }
 
 void shift_main(Document &doc, int pos, int n) {
@@ -79,6 +89,9 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (text.isEmpty())
         return;
     s.move_cursor(pos);
+    // The format goes to the cursor once after it moved or changed: typed on,
+    // a row costs one call per run. (A single call carrying text and format
+    // exists, but brings the office down when the document was closed.)
     apply_format(doc, s);
     s.text.invoke(QStringLiteral("insertString"), {s.cursor, text, false});
     s.cursor_pos = pos + int(text.size());

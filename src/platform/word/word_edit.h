@@ -11,7 +11,7 @@ QString typeable(const QString &text);
 
 // Gives the office's cursor the format of the insertion point, once after it moved.
 void apply_format(Document &doc, Story &s);
-// Sets one format value at the insertion point and on the selected text.
+// Sets one format value for the text typed next and on the selected text.
 void set_format(Document &doc, const QString &word_name, const Variant &word_value,
                 const std::vector<std::pair<QString, Variant>> &office);
 

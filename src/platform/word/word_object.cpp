@@ -81,12 +81,13 @@ void remove_items(std::vector<std::shared_ptr<T>> &items, int from, int to) {
 }  // namespace
 
 void Format::set_office(const QString &property, const Variant &value) {
-    for (auto &[name, v] : office)
-        if (name == property) {
-            v = value;
+    for (Value &v : office)
+        if (v.property == property) {
+            v.value = value;
+            v.version = next_version_++;
             return;
         }
-    office.emplace_back(property, value);
+    office.push_back({property, value, next_version_++});
 }
 
 int Story::paragraph_index(int pos) const {

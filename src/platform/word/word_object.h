@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,9 +59,17 @@ using InlinePtr = std::shared_ptr<Inline>;
 // The character and paragraph format at the insertion point: Word's values
 // as set, and the office's properties that carry them.
 struct Format {
-    QHash<QString, Variant> word;          // Word member name (lower case) -> value
-    std::vector<std::pair<QString, Variant>> office;  // property -> value, in the order set
+    struct Value {
+        QString property;
+        Variant value;
+        int version;  // raised with every change
+    };
+    QHash<QString, Variant> word;  // Word member name (lower case) -> value
+    std::vector<Value> office;     // in the order first set
     void set_office(const QString &property, const Variant &value);
+
+private:
+    int next_version_ = 1;
 };
 
 // One text: the main text or that of a text box. Positions count as Word's:
@@ -71,7 +80,8 @@ struct Story {
     Variant text;
     Variant cursor;
     int cursor_pos = 0;
-    bool format_applied = false;  // the cursor carries the current format
+    bool format_applied = false;  // the cursor carries the format as far as `applied` says
+    std::map<QString, int> applied;  // property -> version of the format the cursor has
     std::vector<Mark> marks{{0, false}};
     std::vector<FieldPtr> fields;
     std::vector<InlinePtr> inlines;

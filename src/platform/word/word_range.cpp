@@ -52,11 +52,14 @@ Variant WordRange::call(CallKind kind, const Member &member, Args &args) {
         const auto [first, last] = sections_of(*doc_, start_, end_);
         return Variant(std::make_shared<WordPageSetup>(office_, doc_, first, last));
     }
-    case Select:
+    case Select: {
         expect_args(kind, member, args, 0, 0);
-        doc_->sel = SelectionState{story_, start_, std::min(end_, story_->length()), nullptr, 0, nullptr};
+        // The text may have become shorter since the range was taken.
+        const int end = std::min(end_, story_->length());
+        doc_->sel = SelectionState{story_, std::min(start_, end), end, nullptr, 0, nullptr};
         show_selection(*doc_);
         return {};
+    }
     default:
         expect_args(kind, member, args, 0, 1);
         if (int_arg(args, 0, wdCollapseStart) == wdCollapseStart)
