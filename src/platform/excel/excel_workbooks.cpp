@@ -62,11 +62,7 @@ Variant ExcelWorkbooks::add(const Args &args) {
         state_->adopt(office_, doc);
     } catch (...) {
         state_->forget(doc);
-        try {
-            doc->model.invoke(QStringLiteral("close"), {true});
-        } catch (const std::exception &e) {
-            qWarning("Excel-Server: neue Arbeitsmappe nicht geschlossen: %s", e.what());
-        }
+        Automation::close_unfinished(doc->model, "Excel-Server: neue Arbeitsmappe nicht geschlossen");
         throw;
     }
     return Variant(std::make_shared<ExcelWorkbook>(office_, doc));

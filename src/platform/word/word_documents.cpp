@@ -64,11 +64,7 @@ Variant WordDocuments::add(const Args &args) {
         apply_window(*office_, *doc);
     } catch (...) {
         office_->forget(doc);
-        try {
-            doc->model.invoke(QStringLiteral("close"), {true});
-        } catch (const std::exception &e) {
-            qWarning("Word-Server: neues Dokument nicht geschlossen: %s", e.what());
-        }
+        Automation::close_unfinished(doc->model, "Word-Server: neues Dokument nicht geschlossen");
         throw;
     }
     return Variant(std::make_shared<WordDocument>(office_, doc));
