@@ -7,7 +7,7 @@
 
 #include <vector>
 
-// The spreadsheet documents open in the test office the provider points at,
+// The documents open in the test office the provider points at,
 // read through UNO.
 namespace office_docs {
 
@@ -15,16 +15,19 @@ inline Automation::Variant desktop() {
     return Uno::service_manager().invoke("createInstance", {"com.sun.star.frame.Desktop"});
 }
 
-inline std::vector<Automation::Variant> spreadsheets() {
+// The open documents that support `service` ("com.sun.star.text.TextDocument").
+inline std::vector<Automation::Variant> documents(const char *service) {
     std::vector<Automation::Variant> docs;
     const auto components = desktop().invoke("getComponents").invoke("createEnumeration");
     while (components.invoke("hasMoreElements").toBool()) {
         const auto c = components.invoke("nextElement");
-        if (c.invoke("supportsService", {"com.sun.star.sheet.SpreadsheetDocument"}).toBool())
+        if (c.invoke("supportsService", {service}).toBool())
             docs.push_back(c);
     }
     return docs;
 }
+
+inline std::vector<Automation::Variant> spreadsheets() { return documents("com.sun.star.sheet.SpreadsheetDocument"); }
 
 // A test starts from an office without spreadsheets, so that the one a run
 // creates is the only one.

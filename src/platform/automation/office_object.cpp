@@ -53,6 +53,18 @@ void close_unfinished(const Variant &model, const char *what) {
     }
 }
 
+int count_documents(const Variant &desktop, const QString &service) {
+    const Variant components =
+        desktop.invoke(QStringLiteral("getComponents")).invoke(QStringLiteral("createEnumeration"));
+    int n = 0;
+    while (components.invoke(QStringLiteral("hasMoreElements")).toBool()) {
+        const Variant c = components.invoke(QStringLiteral("nextElement"));
+        if (c.isObject() && c.object() && c.invoke(QStringLiteral("supportsService"), {service}).toBool())
+            ++n;
+    }
+    return n;
+}
+
 Variant office_struct(const QString &type) { return Uno::create_struct(type); }
 
 Variant property_value(const QString &name, const Variant &value) {

@@ -50,6 +50,10 @@ void connect_to(Variant &intf, const Variant &object, const char *wrapper);
 // logged, the caller raises its own error. `what` begins the log line.
 void close_unfinished(const Variant &model, const char *what);
 
+// How many documents open in the office support `service`
+// ("com.sun.star.text.TextDocument"), the user's own included.
+int count_documents(const Variant &desktop, const QString &service);
+
 // A new struct of the office ("com.sun.star.beans.PropertyValue").
 Variant office_struct(const QString &type);
 Variant property_value(const QString &name, const Variant &value);
