@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/automation/automation.h"
+#include "platform/automation/office_object.h"
 #include "platform/automation/uno_provider.h"
 
 #include <QUrl>
@@ -25,6 +26,30 @@ inline std::vector<Automation::Variant> documents(const char *service) {
             docs.push_back(c);
     }
     return docs;
+}
+
+// Puts a picture on the office's clipboard as the office itself copies one:
+// from a hidden document, which is closed again.
+inline void picture_to_clipboard(const QString &png) {
+    using Automation::property_value;
+    using Automation::Variant;
+    const auto smgr = Uno::service_manager();
+    const auto source = desktop().invoke(
+        "loadComponentFromURL",
+        {"private:factory/swriter", "_blank", 0, Variant::array({property_value("Hidden", true)})});
+    const auto graphic =
+        smgr.invoke("createInstance", {"com.sun.star.graphic.GraphicProvider"})
+            .invoke("queryGraphic", {Variant::array({property_value("URL", QUrl::fromLocalFile(png).toString())})});
+    const auto object = source.invoke("createInstance", {"com.sun.star.text.TextGraphicObject"});
+    object.put("Graphic", graphic);
+    object.put("AnchorType", 1);
+    const auto text = source.invoke("getText");
+    text.invoke("insertTextContent", {text.invoke("getEnd"), object, false});
+    const auto controller = source.invoke("getCurrentController");
+    controller.invoke("select", {object});
+    smgr.invoke("createInstance", {"com.sun.star.datatransfer.clipboard.SystemClipboard"})
+        .invoke("setContents", {controller.invoke("getTransferable"), Variant()});
+    source.invoke("close", {true});
 }
 
 inline std::vector<Automation::Variant> spreadsheets() { return documents("com.sun.star.sheet.SpreadsheetDocument"); }

@@ -89,25 +89,7 @@ QString write_png(const QString &folder, int width, int height) {
     return file;
 }
 
-// Puts a picture on the office's clipboard as the office itself copies one:
-// from a hidden document, which is closed again.
-void picture_to_clipboard(const QString &png) {
-    const auto smgr = Uno::service_manager();
-    const auto source = desktop().invoke("loadComponentFromURL",
-                                         {"private:factory/swriter", "_blank", 0, Variant::array({property("Hidden", true)})});
-    const auto graphic = smgr.invoke("createInstance", {"com.sun.star.graphic.GraphicProvider"})
-                             .invoke("queryGraphic", {Variant::array({property("URL", QUrl::fromLocalFile(png).toString())})});
-    const auto object = source.invoke("createInstance", {"com.sun.star.text.TextGraphicObject"});
-    object.put("Graphic", graphic);
-    object.put("AnchorType", 1);
-    const auto text = source.invoke("getText");
-    text.invoke("insertTextContent", {text.invoke("getEnd"), object, false});
-    const auto controller = source.invoke("getCurrentController");
-    controller.invoke("select", {object});
-    smgr.invoke("createInstance", {"com.sun.star.datatransfer.clipboard.SystemClipboard"})
-        .invoke("setContents", {controller.invoke("getTransferable"), Variant()});
-    source.invoke("close", {true});
-}
+using office_docs::picture_to_clipboard;
 
 // Runs a python-docx script on a stored document; its output lines.
 QStringList read_docx(const QString &file, const QString &script) {
