@@ -1,3 +1,5 @@
+#include "bench_office.h"
+
 #include "app/uquarvel.h"
 #include "foundation/meldung.h"
 #include "foundation/tekledit.h"
@@ -25,45 +27,11 @@
 // text rows, the step log off.
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using bench_office::answer_messages;
+using bench_office::delay_seconds;
+using bench_office::seconds_of;
 
-double seconds_of(const std::function<void()> &f) {
-    const auto start = clock_type::now();
-    f();
-    return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-// The mean real length of a Delay(ms).
-double delay_seconds(int ms) {
-    constexpr int rounds = 20;
-    return seconds_of([ms] {
-               for (int i = 0; i < rounds; ++i)
-                   Tools::Delay(ms);
-           }) /
-           rounds;
-}
-
-// Presses OK in the closing message as soon as it shows.
-void answer_messages(QTimer &timer) {
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [] {
-        if (auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget()))
-            if (form->isVisible())
-                if (auto *ok = form->findChild<QPushButton *>(QStringLiteral("OK")))
-                    ok->click();
-    });
-    timer.start();
-}
-
-void close_text_documents() {
-    const auto desktop = Uno::service_manager().invoke("createInstance", {"com.sun.star.frame.Desktop"});
-    const auto components = desktop.invoke("getComponents").invoke("createEnumeration");
-    while (components.invoke("hasMoreElements").toBool()) {
-        const auto c = components.invoke("nextElement");
-        if (c.invoke("supportsService", {"com.sun.star.text.TextDocument"}).toBool())
-            c.invoke("close", {true});
-    }
-}
+void close_text_documents() { bench_office::close_documents("com.sun.star.text.TextDocument"); }
 
 void release_word() {
     R_print::WordParagraphFormat.reset();

@@ -1,22 +1,16 @@
 """The same 1000 writes as bench_sheet (range by name, then setValue) from
 python3-uno on the office that QUARVEL_UNO_PIPE names; prints ms per write."""
-import os
 import sys
 import time
 
-import uno
+import office_desktop
 
 WRITES = 1000
 ROUNDS = 5
 
 
 def main():
-    pipe = os.environ["QUARVEL_UNO_PIPE"]
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext(
-        "com.sun.star.bridge.UnoUrlResolver", local)
-    ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-    desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    desktop = office_desktop.desktop()
     doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, ())
     sheet = doc.Sheets.getByIndex(0)
     for row in range(1, 11):  # warm-up, as in bench_sheet

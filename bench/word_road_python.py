@@ -1,23 +1,18 @@
 """The work of the Word road for 7048 rows (format switches inside every row,
 a page break with a page style of its own every 63 text rows) done directly
 from python3-uno on the office that QUARVEL_UNO_PIPE names; prints the time."""
-import os
 import sys
 import time
 
-import uno
+import office_desktop
+import uno  # noqa: F401  (lets the com.sun.star import below work)
 from com.sun.star.text.ControlCharacter import PARAGRAPH_BREAK
 
 ROWS = 7048
 
 
 def main():
-    pipe = os.environ["QUARVEL_UNO_PIPE"]
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext(
-        "com.sun.star.bridge.UnoUrlResolver", local)
-    ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-    desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    desktop = office_desktop.desktop()
     start = time.perf_counter()
     doc = desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, ())
     doc.lockControllers()

@@ -288,35 +288,6 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
     Uno::signal_office(SIGKILL);
 }
 
-
-namespace {
-
-// Like answering_dialogs, but a question is answered with the button named
-// `answer` ("Yes" or "No").
-std::vector<Shown> answering_with(const QString &answer, const std::function<void()> &action) {
-    std::vector<Shown> shown;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible())
-            return;
-        shown.push_back({form->windowTitle(), form->Message ? form->Message->Caption() : QString()});
-        const auto buttons = form->findChildren<QPushButton *>();
-        for (QPushButton *b : buttons)
-            if (b->objectName() == answer || b->objectName() == QLatin1String("OK") || buttons.size() == 1) {
-                b->click();
-                return;
-            }
-        form->reject();
-    });
-    timer.start();
-    action();
-    return shown;
-}
-
-}  // namespace
-
 // The office holds the workbook of the first run when it stops answering: it
 // is ended only when the user says so; otherwise it stays, and the run ends
 // with its error all the same.
@@ -346,7 +317,7 @@ TEST_F(ExcelTestRun, hung_office_with_documents_is_ended_only_when_the_user_says
         ASSERT_TRUE(Uno::signal_office(SIGSTOP));
 
         const auto start = std::chrono::steady_clock::now();
-        const auto shown = answering_with(row.answer, [this] { QTest::mouseClick(window->bexcel, Qt::LeftButton); });
+        const auto shown = answering_dialogs([this] { QTest::mouseClick(window->bexcel, Qt::LeftButton); }, row.answer);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
         const auto asked = std::count_if(shown.begin(), shown.end(),
                                          [](const Shown &s) { return s.text == office_question::text; });

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/automation/automation.h"
+#include "platform/automation/office_object.h"
 #include "platform/automation/uno_provider.h"
 
 #include <QUrl>
 
 #include <vector>
 
-// The spreadsheet documents open in the test office the provider points at,
+// The documents open in the test office the provider points at,
 // read through UNO.
 namespace office_docs {
 
@@ -15,16 +16,43 @@ inline Automation::Variant desktop() {
     return Uno::service_manager().invoke("createInstance", {"com.sun.star.frame.Desktop"});
 }
 
-inline std::vector<Automation::Variant> spreadsheets() {
+// The open documents that support `service` ("com.sun.star.text.TextDocument").
+inline std::vector<Automation::Variant> documents(const char *service) {
     std::vector<Automation::Variant> docs;
     const auto components = desktop().invoke("getComponents").invoke("createEnumeration");
     while (components.invoke("hasMoreElements").toBool()) {
         const auto c = components.invoke("nextElement");
-        if (c.invoke("supportsService", {"com.sun.star.sheet.SpreadsheetDocument"}).toBool())
+        if (c.invoke("supportsService", {service}).toBool())
             docs.push_back(c);
     }
     return docs;
 }
+
+// Puts a picture on the office's clipboard as the office itself copies one:
+// from a hidden document, which is closed again.
+inline void picture_to_clipboard(const QString &png) {
+    using Automation::property_value;
+    using Automation::Variant;
+    const auto smgr = Uno::service_manager();
+    const auto source = desktop().invoke(
+        "loadComponentFromURL",
+        {"private:factory/swriter", "_blank", 0, Variant::array({property_value("Hidden", true)})});
+    const auto graphic =
+        smgr.invoke("createInstance", {"com.sun.star.graphic.GraphicProvider"})
+            .invoke("queryGraphic", {Variant::array({property_value("URL", QUrl::fromLocalFile(png).toString())})});
+    const auto object = source.invoke("createInstance", {"com.sun.star.text.TextGraphicObject"});
+    object.put("Graphic", graphic);
+    object.put("AnchorType", 1);
+    const auto text = source.invoke("getText");
+    text.invoke("insertTextContent", {text.invoke("getEnd"), object, false});
+    const auto controller = source.invoke("getCurrentController");
+    controller.invoke("select", {object});
+    smgr.invoke("createInstance", {"com.sun.star.datatransfer.clipboard.SystemClipboard"})
+        .invoke("setContents", {controller.invoke("getTransferable"), Variant()});
+    source.invoke("close", {true});
+}
+
+inline std::vector<Automation::Variant> spreadsheets() { return documents("com.sun.star.sheet.SpreadsheetDocument"); }
 
 // A test starts from an office without spreadsheets, so that the one a run
 // creates is the only one.

@@ -3,6 +3,9 @@
 #include "platform/automation/uno_provider.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 // The test offices that scripts/services.sh starts. Tests talk to them only;
@@ -33,6 +36,29 @@ inline Uno::Options options(Ui ui = Ui::English) {
 inline void use(Ui ui = Ui::English) {
     Uno::disconnect();
     Uno::set_options(options(ui));
+}
+
+// An office of its own, started on first use with its profile in the folder
+// `profile` and a pipe named after `pipe` and this process: killing it leaves
+// the shared test offices alone. The profile skips the office's first-start
+// wizard.
+inline void use_own_office(const QString &profile, const QString &pipe, int callTimeoutMs) {
+    QDir(profile).mkpath("user");
+    QFile xcu(QDir(profile).filePath("user/registrymodifications.xcu"));
+    ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
+    xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+)");
+    xcu.close();
+    Uno::disconnect();
+    Uno::Options o = options();
+    o.pipe = QStringLiteral("%1-%2").arg(pipe).arg(QCoreApplication::applicationPid());
+    o.profile = profile;
+    o.callTimeoutMs = callTimeoutMs;
+    o.startOffice = true;
+    Uno::set_options(o);
 }
 
 }  // namespace office_env

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/zeichne.h"
+#include "common/message_dialogs.h"
 #include "common/print_qt.h"
 #include "foundation/meldung.h"
 #include "foundation/tekledit.h"
@@ -24,39 +25,8 @@
 
 namespace output_test {
 
-// A message dialog as the user saw it.
-struct Shown {
-    QString title;
-    QString text;
-    bool operator==(const Shown &) const = default;
-};
-
-inline void PrintTo(const Shown &s, std::ostream *os) {
-    *os << "{" << s.title.toStdString() << ": " << s.text.toStdString() << "}";
-}
-
-// Runs `action`, answering every message dialog with OK and recording it.
-inline std::vector<Shown> answering_dialogs(const std::function<void()> &action) {
-    std::vector<Shown> shown;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&shown] {
-        auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible())
-            return;
-        shown.push_back({form->windowTitle(), form->Message ? form->Message->Caption() : QString()});
-        const auto buttons = form->findChildren<QPushButton *>();
-        for (QPushButton *b : buttons)
-            if (b->objectName() == QLatin1String("OK") || buttons.size() == 1) {
-                b->click();
-                return;
-            }
-        form->reject();
-    });
-    timer.start();
-    action();
-    return shown;
-}
+using message_dialogs::answering_dialogs;
+using message_dialogs::Shown;
 
 // The settings of "Word-Test", an empty buffer and no letterhead; the step
 // log into a memo of its own, on or off.

@@ -219,36 +219,6 @@ TEST_F(WordWegOffice, the_title_reaches_the_document_properties_verbatim) {
     EXPECT_EQ(word_docs::texte(doc), QStringList({"x", ""}));
 }
 
-Variant eigenschaft(const QString &name, const Variant &wert) {
-    auto p = Uno::create_struct("com.sun.star.beans.PropertyValue");
-    p.put("Name", name);
-    p.put("Value", wert);
-    return p;
-}
-
-// Puts a picture on the office's clipboard as the office itself copies one:
-// from a hidden document, closed again. Stands in for the chart renderer's
-// hand-over.
-void bild_in_zwischenablage(const QString &png) {
-    const auto smgr = Uno::service_manager();
-    const auto quelle = office_docs::desktop().invoke(
-        "loadComponentFromURL",
-        {"private:factory/swriter", "_blank", 0, Variant::array({eigenschaft("Hidden", true)})});
-    const auto grafik = smgr.invoke("createInstance", {"com.sun.star.graphic.GraphicProvider"})
-                            .invoke("queryGraphic", {Variant::array({eigenschaft(
-                                                         "URL", QUrl::fromLocalFile(png).toString())})});
-    const auto objekt = quelle.invoke("createInstance", {"com.sun.star.text.TextGraphicObject"});
-    objekt.put("Graphic", grafik);
-    objekt.put("AnchorType", 1);
-    const auto text = quelle.invoke("getText");
-    text.invoke("insertTextContent", {text.invoke("getEnd"), objekt, false});
-    const auto controller = quelle.invoke("getCurrentController");
-    controller.invoke("select", {objekt});
-    smgr.invoke("createInstance", {"com.sun.star.datatransfer.clipboard.SystemClipboard"})
-        .invoke("setContents", {controller.invoke("getTransferable"), Variant()});
-    quelle.invoke("close", {true});
-}
-
 TEST_F(WordWegOffice, charts_are_pasted_on_a_landscape_page_of_their_own_and_into_the_text_at_their_sizes) {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("diagramm.png"));
@@ -264,7 +234,7 @@ TEST_F(WordWegOffice, charts_are_pasted_on_a_landscape_page_of_their_own_and_int
     diagramm_anbindung::set_ersatz({{}, [&](Typendef::diag_record &d, bool quer, bool gering) {
                                         aufrufe.push_back({zeichne::diagr_typ, d.titel1, d.erlaeut,
                                                            d.titel_darstellen, quer, gering});
-                                        bild_in_zwischenablage(png);
+                                        office_docs::picture_to_clipboard(png);  // the renderer's hand-over
                                         return true;
                                     }});
     put(QStringLiteral("vorher"), 0);

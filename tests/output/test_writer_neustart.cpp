@@ -23,22 +23,7 @@ protected:
         OfficeTest::SetUp();
         if (HasFatalFailure())
             return;
-        QDir(profile.path()).mkpath("user");
-        QFile xcu(profile.filePath("user/registrymodifications.xcu"));
-        ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
-        xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
-</oor:items>
-)");
-        xcu.close();
-        Uno::disconnect();
-        Uno::Options o = office_env::options();
-        o.pipe = QStringLiteral("quarvel-test-writer-%1").arg(QCoreApplication::applicationPid());
-        o.profile = profile.path();
-        o.startOffice = true;
-        o.callTimeoutMs = 10000;
-        Uno::set_options(o);
+        ASSERT_NO_FATAL_FAILURE(office_env::use_own_office(profile.path(), QStringLiteral("quarvel-test-writer"), 10000));
         R_defs::seiten_parameter = {};
         R_puffer::dr_zeile = 0;
         R_puffer::put(QStringLiteral("nach dem Neustart"), R_puffer::zeile_text);

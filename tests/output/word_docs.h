@@ -15,16 +15,7 @@ namespace word_docs {
 
 using Automation::Variant;
 
-inline std::vector<Variant> text_documents() {
-    std::vector<Variant> docs;
-    const auto components = office_docs::desktop().invoke("getComponents").invoke("createEnumeration");
-    while (components.invoke("hasMoreElements").toBool()) {
-        const auto c = components.invoke("nextElement");
-        if (c.invoke("supportsService", {"com.sun.star.text.TextDocument"}).toBool())
-            docs.push_back(c);
-    }
-    return docs;
-}
+inline std::vector<Variant> text_documents() { return office_docs::documents("com.sun.star.text.TextDocument"); }
 
 // A test starts from an office without text documents, so that the one a run
 // creates is the only one.

@@ -1,5 +1,6 @@
 #include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/refuse_calls.h"
 #include "platform/automation/automation.h"
 #include "platform/excel/excel_server.h"
 #include "platform/excel/excel_wrappers.h"
@@ -25,20 +26,7 @@ QString formula_local(const TExcelWorksheet &ws, const QString &cell) {
     return call(ws.Range(cell, cell), CallKind::Get, Member(dispid_formula_local)).toString();
 }
 
-// Makes the office refuse the next `times` calls of a member, whatever object
-// they go to; the server's own calls on the office pass through here too.
-struct Refuse {
-    Refuse(const char *name, int times = 1000) {
-        auto left = std::make_shared<int>(times);
-        set_failure_hook([name = QString::fromLatin1(name), left](const Object &, CallKind, const Member &m) {
-            if (*left > 0 && m.name.compare(name, Qt::CaseInsensitive) == 0) {
-                --*left;
-                throw Error(m.name, QStringLiteral("Test"), QStringLiteral("verweigert"));
-            }
-        });
-    }
-    ~Refuse() { set_failure_hook(nullptr); }
-};
+using refuse_calls::Refuse;
 
 bool locked(const Variant &doc) {
     return doc.invoke("hasControllersLocked").toBool() || doc.invoke("isActionLocked").toBool();

@@ -1,4 +1,6 @@
+#include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/refuse_calls.h"
 #include "common/print_qt.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
@@ -28,7 +30,7 @@ using namespace WordServer;
 
 namespace {
 
-Variant desktop() { return Uno::service_manager().invoke("createInstance", {"com.sun.star.frame.Desktop"}); }
+using office_docs::desktop;
 
 Variant property(const QString &name, const Variant &value) {
     auto p = Uno::create_struct("com.sun.star.beans.PropertyValue");
@@ -37,16 +39,7 @@ Variant property(const QString &name, const Variant &value) {
     return p;
 }
 
-std::vector<Variant> text_documents() {
-    std::vector<Variant> docs;
-    const auto components = desktop().invoke("getComponents").invoke("createEnumeration");
-    while (components.invoke("hasMoreElements").toBool()) {
-        const auto c = components.invoke("nextElement");
-        if (c.invoke("supportsService", {"com.sun.star.text.TextDocument"}).toBool())
-            docs.push_back(c);
-    }
-    return docs;
-}
+std::vector<Variant> text_documents() { return office_docs::documents("com.sun.star.text.TextDocument"); }
 
 void close_text_documents() {
     for (const auto &doc : text_documents())
@@ -83,19 +76,7 @@ Variant page_style(const Variant &doc, const QString &name) {
     return doc.invoke("getStyleFamilies").invoke("getByName", {"PageStyles"}).invoke("getByName", {name});
 }
 
-// Makes the office refuse the next calls of a member, whatever object they go to.
-struct Refuse {
-    explicit Refuse(const char *name, int times = 1000) {
-        auto left = std::make_shared<int>(times);
-        set_failure_hook([name = QString::fromLatin1(name), left](const Object &, CallKind, const Member &m) {
-            if (*left > 0 && m.name.compare(name, Qt::CaseInsensitive) == 0) {
-                --*left;
-                throw Error(m.name, QStringLiteral("Test"), QStringLiteral("verweigert"));
-            }
-        });
-    }
-    ~Refuse() { set_failure_hook(nullptr); }
-};
+using refuse_calls::Refuse;
 
 // A PNG of the given size at 96 pixels per inch.
 QString write_png(const QString &folder, int width, int height) {
@@ -108,25 +89,7 @@ QString write_png(const QString &folder, int width, int height) {
     return file;
 }
 
-// Puts a picture on the office's clipboard as the office itself copies one:
-// from a hidden document, which is closed again.
-void picture_to_clipboard(const QString &png) {
-    const auto smgr = Uno::service_manager();
-    const auto source = desktop().invoke("loadComponentFromURL",
-                                         {"private:factory/swriter", "_blank", 0, Variant::array({property("Hidden", true)})});
-    const auto graphic = smgr.invoke("createInstance", {"com.sun.star.graphic.GraphicProvider"})
-                             .invoke("queryGraphic", {Variant::array({property("URL", QUrl::fromLocalFile(png).toString())})});
-    const auto object = source.invoke("createInstance", {"com.sun.star.text.TextGraphicObject"});
-    object.put("Graphic", graphic);
-    object.put("AnchorType", 1);
-    const auto text = source.invoke("getText");
-    text.invoke("insertTextContent", {text.invoke("getEnd"), object, false});
-    const auto controller = source.invoke("getCurrentController");
-    controller.invoke("select", {object});
-    smgr.invoke("createInstance", {"com.sun.star.datatransfer.clipboard.SystemClipboard"})
-        .invoke("setContents", {controller.invoke("getTransferable"), Variant()});
-    source.invoke("close", {true});
-}
+using office_docs::picture_to_clipboard;
 
 // Runs a python-docx script on a stored document; its output lines.
 QStringList read_docx(const QString &file, const QString &script) {

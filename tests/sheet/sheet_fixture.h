@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/message_dialogs.h"
 #include "common/print_qt.h"
 #include "foundation/meldung.h"
 #include "foundation/tekledit.h"
@@ -19,40 +20,8 @@
 
 namespace sheet_test {
 
-// A message dialog as the user saw it.
-struct Shown {
-    QString title;
-    QString text;
-    bool operator==(const Shown &) const = default;
-};
-
-inline void PrintTo(const Shown &s, std::ostream *os) {
-    *os << "{" << s.title.toStdString() << ": " << s.text.toStdString() << "}";
-}
-
-// Runs `action`, answering every message dialog it shows with OK (or its
-// only button) and recording what the dialogs said.
-inline std::vector<Shown> answering_dialogs(const std::function<void()> &action) {
-    std::vector<Shown> shown;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&shown] {
-        auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible())
-            return;
-        shown.push_back({form->windowTitle(), form->Message ? form->Message->Caption() : QString()});
-        const auto buttons = form->findChildren<QPushButton *>();
-        for (QPushButton *b : buttons)
-            if (b->objectName() == QLatin1String("OK") || buttons.size() == 1) {
-                b->click();
-                return;
-            }
-        form->reject();
-    });
-    timer.start();
-    action();
-    return shown;
-}
+using message_dialogs::answering_dialogs;
+using message_dialogs::Shown;
 
 // Points the registry stand-in at a file of its own for one test.
 class RegistryFile {

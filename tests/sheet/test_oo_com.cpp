@@ -341,22 +341,7 @@ class KilledOfficeTest : public OoComTest {
 protected:
     void SetUp() override {
         OoComTest::SetUp();
-        QDir(profile.path()).mkpath("user");
-        QFile xcu(profile.filePath("user/registrymodifications.xcu"));
-        ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
-        xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
-</oor:items>
-)");
-        xcu.close();
-        Uno::disconnect();
-        Uno::Options o = office_env::options();
-        o.pipe = QStringLiteral("quarvel-test-killed-%1").arg(QCoreApplication::applicationPid());
-        o.profile = profile.path();
-        o.callTimeoutMs = 5000;
-        o.startOffice = true;
-        Uno::set_options(o);
+        ASSERT_NO_FATAL_FAILURE(office_env::use_own_office(profile.path(), QStringLiteral("quarvel-test-killed"), 5000));
     }
     void TearDown() override {
         made.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/automation/automation.h"
+#include "platform/automation/office_object.h"
 
 #include <QHash>
 #include <initializer_list>
@@ -46,15 +46,9 @@ struct MemberDef {
 
 // Base of the server's objects. Calls carry the office's time limit; an error
 // names the Excel member and object, with the office's words as the cause.
-class ExcelObject : public Automation::Object {
-public:
-    int callTimeoutMs() const override;
-    void abortCalls() override;
-    Variant dispatch(CallKind kind, const Member &member, Args &args) final;
-
+class ExcelObject : public Automation::OfficeObject<Office> {
 protected:
-    explicit ExcelObject(OfficePtr office) : office_(std::move(office)) {}
-    virtual Variant call(CallKind kind, const Member &member, Args &args) = 0;
+    using OfficeObject::OfficeObject;
 
     // The id of the member in defs, or raises "unbekannter Name".
     int member_id(std::initializer_list<MemberDef> defs, const Member &member) const;
@@ -62,15 +56,11 @@ protected:
     // locale argument where the member takes one, then the value of a put.
     void expect_args(CallKind kind, const Member &member, const Args &args, int fixed,
                      bool takes_lcid) const;
-    [[noreturn]] void fail(const Member &member, const QString &message) const;
     [[noreturn]] void read_only(const Member &member) const;
     [[noreturn]] void write_only(const Member &member) const;
-
-    OfficePtr office_;
 };
 
-// A new struct of the office ("com.sun.star.beans.PropertyValue").
-Variant office_struct(const QString &type);
-Variant property_value(const QString &name, const Variant &value);
+using Automation::office_struct;
+using Automation::property_value;
 
 }  // namespace ExcelServer

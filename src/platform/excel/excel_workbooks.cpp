@@ -23,18 +23,7 @@ Variant ExcelWorkbooks::call(CallKind kind, const Member &member, Args &args) {
 
 // Every open spreadsheet document counts, also those of the user.
 int ExcelWorkbooks::count() {
-    const Variant components = office_->desktop.invoke(QStringLiteral("getComponents"))
-                                   .invoke(QStringLiteral("createEnumeration"));
-    int n = 0;
-    while (components.invoke(QStringLiteral("hasMoreElements")).toBool()) {
-        const Variant c = components.invoke(QStringLiteral("nextElement"));
-        if (c.isObject() && c.object() &&
-            c.invoke(QStringLiteral("supportsService"),
-                     {QStringLiteral("com.sun.star.sheet.SpreadsheetDocument")})
-                .toBool())
-            ++n;
-    }
-    return n;
+    return Automation::count_documents(office_->desktop, QStringLiteral("com.sun.star.sheet.SpreadsheetDocument"));
 }
 
 // A new document with one worksheet (xlWBATWorksheet), or the office's default
@@ -62,11 +51,7 @@ Variant ExcelWorkbooks::add(const Args &args) {
         state_->adopt(office_, doc);
     } catch (...) {
         state_->forget(doc);
-        try {
-            doc->model.invoke(QStringLiteral("close"), {true});
-        } catch (const std::exception &e) {
-            qWarning("Excel-Server: neue Arbeitsmappe nicht geschlossen: %s", e.what());
-        }
+        Automation::close_unfinished(doc->model, "Excel-Server: neue Arbeitsmappe nicht geschlossen");
         throw;
     }
     return Variant(std::make_shared<ExcelWorkbook>(office_, doc));

@@ -1,28 +1,11 @@
 #include "platform/excel/excel_wrappers.h"
 
-#include "platform/automation/automation.h"
+#include "platform/automation/office_object.h"
 #include "platform/excel/excel_server.h"
 
-using Automation::Error;
+using Automation::connect_to;
+using Automation::connected_interface;
 using Automation::Variant;
-
-namespace {
-
-const Variant &checked(const Variant &intf, const char *wrapper) {
-    if (!intf.isObject() || !intf.object())
-        throw Error(QStringLiteral("DefaultInterface"), QString::fromLatin1(wrapper),
-                    QStringLiteral("nicht verbunden"));
-    return intf;
-}
-
-void attach(Variant &intf, const Variant &object, const char *wrapper) {
-    if (!object.isObject() || !object.object())
-        throw Error(QStringLiteral("ConnectTo"), QString::fromLatin1(wrapper),
-                    QStringLiteral("kein Objekt übergeben"));
-    intf = object;
-}
-
-}  // namespace
 
 void TExcelApplication::Connect() {
     if (connected())
@@ -33,7 +16,7 @@ void TExcelApplication::Connect() {
 
 void TExcelApplication::Disconnect() { intf_.clear(); }
 
-const Variant &TExcelApplication::DefaultInterface() const { return checked(intf_, "TExcelApplication"); }
+const Variant &TExcelApplication::DefaultInterface() const { return connected_interface(intf_, "TExcelApplication"); }
 
 Variant TExcelApplication::Workbooks() const { return DefaultInterface().get(QStringLiteral("Workbooks")); }
 
@@ -77,19 +60,19 @@ void TExcelApplication::Set_ScreenUpdating(int lcid, bool on) const {
     Automation::call(DefaultInterface(), Automation::CallKind::Put, "ScreenUpdating", {lcid, on});
 }
 
-void TExcelWorkbook::ConnectTo(const Variant &workbook) { attach(intf_, workbook, "TExcelWorkbook"); }
+void TExcelWorkbook::ConnectTo(const Variant &workbook) { connect_to(intf_, workbook, "TExcelWorkbook"); }
 
 void TExcelWorkbook::Disconnect() { intf_.clear(); }
 
-const Variant &TExcelWorkbook::DefaultInterface() const { return checked(intf_, "TExcelWorkbook"); }
+const Variant &TExcelWorkbook::DefaultInterface() const { return connected_interface(intf_, "TExcelWorkbook"); }
 
 Variant TExcelWorkbook::Worksheets() const { return DefaultInterface().get(QStringLiteral("Worksheets")); }
 
-void TExcelWorksheet::ConnectTo(const Variant &worksheet) { attach(intf_, worksheet, "TExcelWorksheet"); }
+void TExcelWorksheet::ConnectTo(const Variant &worksheet) { connect_to(intf_, worksheet, "TExcelWorksheet"); }
 
 void TExcelWorksheet::Disconnect() { intf_.clear(); }
 
-const Variant &TExcelWorksheet::DefaultInterface() const { return checked(intf_, "TExcelWorksheet"); }
+const Variant &TExcelWorksheet::DefaultInterface() const { return connected_interface(intf_, "TExcelWorksheet"); }
 
 QString TExcelWorksheet::Get_Name() const { return DefaultInterface().get(QStringLiteral("Name")).toString(); }
 

@@ -22,16 +22,7 @@ Variant WordDocuments::call(CallKind kind, const Member &member, Args &args) {
 }
 
 int WordDocuments::count() {
-    const Variant components = office_->desktop.invoke(QStringLiteral("getComponents"))
-                                   .invoke(QStringLiteral("createEnumeration"));
-    int n = 0;
-    while (components.invoke(QStringLiteral("hasMoreElements")).toBool()) {
-        const Variant c = components.invoke(QStringLiteral("nextElement"));
-        if (c.isObject() && c.object() &&
-            c.invoke(QStringLiteral("supportsService"), {QStringLiteral("com.sun.star.text.TextDocument")}).toBool())
-            ++n;
-    }
-    return n;
+    return Automation::count_documents(office_->desktop, QStringLiteral("com.sun.star.text.TextDocument"));
 }
 
 // A new document without a template: A4 portrait in a section of its own,
@@ -64,11 +55,7 @@ Variant WordDocuments::add(const Args &args) {
         apply_window(*office_, *doc);
     } catch (...) {
         office_->forget(doc);
-        try {
-            doc->model.invoke(QStringLiteral("close"), {true});
-        } catch (const std::exception &e) {
-            qWarning("Word-Server: neues Dokument nicht geschlossen: %s", e.what());
-        }
+        Automation::close_unfinished(doc->model, "Word-Server: neues Dokument nicht geschlossen");
         throw;
     }
     return Variant(std::make_shared<WordDocument>(office_, doc));

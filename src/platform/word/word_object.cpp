@@ -289,26 +289,6 @@ OfficePtr office_state() {
     return state;
 }
 
-int WordObject::callTimeoutMs() const {
-    const auto smgr = office_ ? office_->smgr.object() : nullptr;
-    return smgr ? smgr->callTimeoutMs() : 0;
-}
-
-void WordObject::abortCalls() {
-    if (const auto smgr = office_ ? office_->smgr.object() : nullptr)
-        smgr->abortCalls();
-}
-
-Variant WordObject::dispatch(CallKind kind, const Member &member, Args &args) {
-    try {
-        return call(kind, member, args);
-    } catch (const Error &e) {
-        if (e.operation == member.text() && e.object == typeName())
-            throw;
-        throw Error(member.text(), typeName(), QString::fromUtf8(e.what()));
-    }
-}
-
 int WordObject::member_id(std::initializer_list<MemberDef> defs, const Member &member) const {
     for (const MemberDef &d : defs)
         if (member.dispid < 0 && member.name.compare(QLatin1String(d.name), Qt::CaseInsensitive) == 0)
@@ -328,10 +308,6 @@ void WordObject::property(CallKind kind, const Member &member, const Args &args,
         fail(member, QStringLiteral("die Eigenschaft kann nur gelesen werden"));
 }
 
-void WordObject::fail(const Member &member, const QString &message) const {
-    throw Error(member.text(), typeName(), message);
-}
-
 bool given(const Args &args, size_t i) { return i < args.size() && !args[i].isEmpty(); }
 
 int int_arg(const Args &args, size_t i, int fallback) { return given(args, i) ? args[i].toInt() : fallback; }
@@ -339,14 +315,5 @@ int int_arg(const Args &args, size_t i, int fallback) { return given(args, i) ? 
 int to_hmm(double points) { return static_cast<int>(std::lround(points * 2540.0 / 72.0)); }
 
 double to_points(int hmm) { return hmm * 72.0 / 2540.0; }
-
-Variant office_struct(const QString &type) { return Uno::create_struct(type); }
-
-Variant property_value(const QString &name, const Variant &value) {
-    Variant p = office_struct(QStringLiteral("com.sun.star.beans.PropertyValue"));
-    p.put(QStringLiteral("Name"), name);
-    p.put(QStringLiteral("Value"), value);
-    return p;
-}
 
 }  // namespace WordServer

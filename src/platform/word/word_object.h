@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/automation/automation.h"
+#include "platform/automation/office_object.h"
 
 #include <QHash>
 #include <initializer_list>
@@ -182,15 +182,9 @@ OfficePtr office_state();
 
 // Base of the server's objects. Calls carry the office's time limit; an error
 // names the Word member and object, with the office's words as the cause.
-class WordObject : public Automation::Object {
-public:
-    int callTimeoutMs() const override;
-    void abortCalls() override;
-    Variant dispatch(CallKind kind, const Member &member, Args &args) final;
-
+class WordObject : public Automation::OfficeObject<OfficeState> {
 protected:
-    explicit WordObject(OfficePtr office) : office_(std::move(office)) {}
-    virtual Variant call(CallKind kind, const Member &member, Args &args) = 0;
+    using OfficeObject::OfficeObject;
 
     struct MemberDef {
         int id;
@@ -201,9 +195,6 @@ protected:
     void expect_args(CallKind kind, const Member &member, const Args &args, int min, int max) const;
     // A property: get, or put when `writable`.
     void property(CallKind kind, const Member &member, const Args &args, bool writable) const;
-    [[noreturn]] void fail(const Member &member, const QString &message) const;
-
-    OfficePtr office_;
 };
 
 // An optional argument: omitted when missing or empty.
@@ -214,7 +205,7 @@ int int_arg(const Args &args, size_t i, int fallback);
 int to_hmm(double points);
 double to_points(int hmm);
 
-Variant office_struct(const QString &type);
-Variant property_value(const QString &name, const Variant &value);
+using Automation::office_struct;
+using Automation::property_value;
 
 }  // namespace WordServer

@@ -1,29 +1,13 @@
 #include "platform/word/word_wrappers.h"
 
-#include "platform/automation/automation.h"
+#include "platform/automation/office_object.h"
 #include "platform/word/word_server.h"
 
 using Automation::CallKind;
 using Automation::Error;
+using Automation::connect_to;
+using Automation::connected_interface;
 using Automation::Variant;
-
-namespace {
-
-const Variant &checked(const Variant &intf, const char *wrapper) {
-    if (!intf.isObject() || !intf.object())
-        throw Error(QStringLiteral("DefaultInterface"), QString::fromLatin1(wrapper),
-                    QStringLiteral("nicht verbunden"));
-    return intf;
-}
-
-void attach(Variant &intf, const Variant &object, const char *wrapper) {
-    if (!object.isObject() || !object.object())
-        throw Error(QStringLiteral("ConnectTo"), QString::fromLatin1(wrapper),
-                    QStringLiteral("kein Objekt übergeben"));
-    intf = object;
-}
-
-}  // namespace
 
 EOleException::EOleException(const QString &message, const QString &source, int errorCode)
     : Error(QStringLiteral("Connect"), source, message), Source(source), ErrorCode(errorCode) {}
@@ -101,11 +85,11 @@ float TWordApplication::CentimetersToPoints(float centimeters) const {
 
 void TWordApplication::Quit() const { DefaultInterface().invoke(QStringLiteral("Quit")); }
 
-void TWordDocument::ConnectTo(const Variant &document) { attach(intf_, document, "TWordDocument"); }
+void TWordDocument::ConnectTo(const Variant &document) { connect_to(intf_, document, "TWordDocument"); }
 
 void TWordDocument::Disconnect() { intf_.clear(); }
 
-const Variant &TWordDocument::DefaultInterface() const { return checked(intf_, "TWordDocument"); }
+const Variant &TWordDocument::DefaultInterface() const { return connected_interface(intf_, "TWordDocument"); }
 
 void TWordDocument::Activate() const { DefaultInterface().invoke(QStringLiteral("Activate")); }
 
@@ -134,11 +118,11 @@ void TWordDocument::Close(const Variant &saveChanges, const Variant &originalFor
     DefaultInterface().invoke(QStringLiteral("Close"), {saveChanges, originalFormat, routeDocument});
 }
 
-void TWordFont::ConnectTo(const Variant &font) { attach(intf_, font, "TWordFont"); }
+void TWordFont::ConnectTo(const Variant &font) { connect_to(intf_, font, "TWordFont"); }
 
 void TWordFont::Disconnect() { intf_.clear(); }
 
-const Variant &TWordFont::DefaultInterface() const { return checked(intf_, "TWordFont"); }
+const Variant &TWordFont::DefaultInterface() const { return connected_interface(intf_, "TWordFont"); }
 
 QString TWordFont::Get_Name() const { return DefaultInterface().get(QStringLiteral("Name")).toString(); }
 
@@ -164,11 +148,11 @@ void TWordFont::Set_Underline(int underline) const {
     DefaultInterface().put(QStringLiteral("Underline"), underline);
 }
 
-void TWordParagraphFormat::ConnectTo(const Variant &format) { attach(intf_, format, "TWordParagraphFormat"); }
+void TWordParagraphFormat::ConnectTo(const Variant &format) { connect_to(intf_, format, "TWordParagraphFormat"); }
 
 void TWordParagraphFormat::Disconnect() { intf_.clear(); }
 
-const Variant &TWordParagraphFormat::DefaultInterface() const { return checked(intf_, "TWordParagraphFormat"); }
+const Variant &TWordParagraphFormat::DefaultInterface() const { return connected_interface(intf_, "TWordParagraphFormat"); }
 
 void TWordParagraphFormat::Set_SpaceBeforeAuto(int on) const {
     DefaultInterface().put(QStringLiteral("SpaceBeforeAuto"), on);
