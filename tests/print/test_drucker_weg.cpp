@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <functional>
 
@@ -120,11 +121,12 @@ std::vector<Wort> woerter(const QString &pdf) {
     return liste;
 }
 
-const Wort *finde(const std::vector<Wort> &w, const QString &text) {
+// A copy: the list is often a temporary.
+std::optional<Wort> finde(const std::vector<Wort> &w, const QString &text) {
     for (const Wort &x : w)
         if (x.text == text)
-            return &x;
-    return nullptr;
+            return x;
+    return std::nullopt;
 }
 
 QString pdfinfo(const QString &pdf) { return print_env::run("pdfinfo", {pdf}); }
@@ -267,37 +269,37 @@ TEST_F(Druckerweg, a_calculation_prints_its_page_kinds_in_jobs_with_titles_and_o
     }
     // The landscape page reaches the A4 sheet turned: its text runs upwards.
     const auto quer = woerter(jobs[1].pdf);
-    const Wort *d12 = finde(quer, "Diagramm12");
-    ASSERT_NE(d12, nullptr);
+    const std::optional<Wort> d12 = finde(quer, "Diagramm12");
+    ASSERT_TRUE(d12.has_value());
     EXPECT_GT(d12->y2 - d12->y, 2 * (d12->x2 - d12->x));
-    const Wort *d7 = finde(woerter(jobs[2].pdf), "Diagramm7");
-    ASSERT_NE(d7, nullptr);
+    const std::optional<Wort> d7 = finde(woerter(jobs[2].pdf), "Diagramm7");
+    ASSERT_TRUE(d7.has_value());
     EXPECT_GT(d7->x2 - d7->x, 2 * (d7->y2 - d7->y));
 
     // The letterhead page: text block at 12 cm / 2 cm, rows at 2 cm / 1.5 cm,
     // the euro sign's cell left blank for the drawn sign.
     const auto kopf = woerter(jobs[0].pdf);
-    const Wort *kanzlei = finde(kopf, "Kanzlei");
-    ASSERT_NE(kanzlei, nullptr);
+    const std::optional<Wort> kanzlei = finde(kopf, "Kanzlei");
+    ASSERT_TRUE(kanzlei.has_value());
     EXPECT_NEAR(kanzlei->x, 12.0 / 2.54 * 72, 1.5);
     EXPECT_NEAR(kanzlei->y, 2.0 / 2.54 * 72, 3);
-    const Wort *strasse = finde(kopf, "Hauptstraße");
-    ASSERT_NE(strasse, nullptr);
+    const std::optional<Wort> strasse = finde(kopf, "Hauptstraße");
+    ASSERT_TRUE(strasse.has_value());
     EXPECT_GT(strasse->y, kanzlei->y + 15);  // two lines further down
-    const Wort *titel = finde(kopf, "Rentenberechnung");
-    ASSERT_NE(titel, nullptr);
+    const std::optional<Wort> titel = finde(kopf, "Rentenberechnung");
+    ASSERT_TRUE(titel.has_value());
     EXPECT_NEAR(titel->x, 2.0 / 2.54 * 72, 1);
     EXPECT_NEAR(titel->y, 1.5 / 2.54 * 72, 3);
     // Courier on a grid of bold cells: 6 points each.
-    const Wort *normal = finde(kopf, "normal");
-    ASSERT_NE(normal, nullptr);
+    const std::optional<Wort> normal = finde(kopf, "normal");
+    ASSERT_TRUE(normal.has_value());
     EXPECT_NEAR(normal->x - titel->x, 5 * 6.0, 1);
-    const Wort *ende = finde(kopf, "Ende");
-    ASSERT_NE(ende, nullptr);
+    const std::optional<Wort> ende = finde(kopf, "Ende");
+    ASSERT_TRUE(ende.has_value());
     EXPECT_NEAR(ende->x - titel->x, 18 * 6.0, 1);
-    EXPECT_NE(finde(kopf, "12,00"), nullptr);
-    EXPECT_EQ(finde(kopf, "€"), nullptr);
-    EXPECT_EQ(finde(kopf, "12,00€"), nullptr);
+    EXPECT_TRUE(finde(kopf, "12,00").has_value());
+    EXPECT_FALSE(finde(kopf, "€").has_value());
+    EXPECT_FALSE(finde(kopf, "12,00€").has_value());
 
     // The chart page and the chart in the text, through the renderer's entry.
     ASSERT_EQ(gezeichnet.size(), 2u);
@@ -320,7 +322,7 @@ TEST_F(Druckerweg, a_calculation_prints_its_page_kinds_in_jobs_with_titles_and_o
     EXPECT_TRUE(seite.erlaeut);
     EXPECT_TRUE(seite.titel_darstellen);
     EXPECT_TRUE(seite.farbig);
-    EXPECT_NE(finde(woerter(jobs[1].pdf), "Diagramm12"), nullptr);
+    EXPECT_TRUE(finde(woerter(jobs[1].pdf), "Diagramm12").has_value());
 
     const auto [b, h] = zelle("Courier New", 10);
     const int links = 236, oben = 177;  // 2 cm and 1.5 cm at 300 dpi
@@ -336,17 +338,17 @@ TEST_F(Druckerweg, a_calculation_prints_its_page_kinds_in_jobs_with_titles_and_o
 
     // The plain page: a chart row is one line, also the part that draws nothing.
     const auto text = woerter(jobs[2].pdf);
-    const Wort *nach = finde(text, "Nach");
-    const Wort *unter = finde(text, "Unter");
-    const Wort *letzte = finde(text, "Letzte");
+    const std::optional<Wort> nach = finde(text, "Nach");
+    const std::optional<Wort> unter = finde(text, "Unter");
+    const std::optional<Wort> letzte = finde(text, "Letzte");
     ASSERT_TRUE(nach && unter && letzte);
     EXPECT_NEAR(nach->y, oben * pt, 3);
     EXPECT_NEAR(unter->y - nach->y, 2 * h * pt, 1);
     EXPECT_NEAR(letzte->y - nach->y, 4 * h * pt, 1);
-    EXPECT_NE(finde(text, "Diagramm7"), nullptr);
+    EXPECT_TRUE(finde(text, "Diagramm7").has_value());
     // The print id of the letterhead page, in the left margin.
-    const Wort *id = finde(kopf, "ID-4711");
-    ASSERT_NE(id, nullptr);
+    const std::optional<Wort> id = finde(kopf, "ID-4711");
+    ASSERT_TRUE(id.has_value());
     EXPECT_LT(id->x2, titel->x);
 }
 
@@ -404,8 +406,8 @@ TEST_F(Druckerweg, the_letterhead_picture_by_its_extension_and_the_text_without_
             EXPECT_TRUE(nah(bild.pixel(int(5.5 / 2.54 * 72), int(2.0 / 2.54 * 72)), f.farbe));
             EXPECT_TRUE(nah(bild.pixel(int(8.3 / 2.54 * 72), int(2.0 / 2.54 * 72)), qRgb(255, 255, 255)));
         } else {
-            const Wort *k = finde(woerter(jobs[0].pdf), "Kanzlei");
-            ASSERT_NE(k, nullptr);
+            const std::optional<Wort> k = finde(woerter(jobs[0].pdf), "Kanzlei");
+            ASSERT_TRUE(k.has_value());
             EXPECT_NEAR(k->x, 12.0 / 2.54 * 72, 1.5);
             EXPECT_GT(k->y, 2.0 / 2.54 * 72 + 5);  // second line of the block
         }
@@ -474,11 +476,11 @@ TEST_F(Druckerweg, four_pages_a_sheet_after_the_normal_printout) {
     ASSERT_EQ(seiten(jobs[1].pdf), 2);
 
     const auto w = woerter(jobs[1].pdf);
-    const Wort *s1 = finde(w, "Seite1");
-    const Wort *s2 = finde(w, "Seite2");
-    const Wort *s3 = finde(w, "Seite3");
-    const Wort *s4 = finde(w, "Seite4");
-    const Wort *s5 = finde(w, "Seite5");
+    const std::optional<Wort> s1 = finde(w, "Seite1");
+    const std::optional<Wort> s2 = finde(w, "Seite2");
+    const std::optional<Wort> s3 = finde(w, "Seite3");
+    const std::optional<Wort> s4 = finde(w, "Seite4");
+    const std::optional<Wort> s5 = finde(w, "Seite5");
     ASSERT_TRUE(s1 && s2 && s3 && s4 && s5);
     EXPECT_EQ(s4->seite, 1);
     EXPECT_EQ(s5->seite, 2);
@@ -492,8 +494,8 @@ TEST_F(Druckerweg, four_pages_a_sheet_after_the_normal_printout) {
     EXPECT_NEAR(s5->y, s1->y, 1);
     // Small print is not used on the reduced sheet: the text stays in the
     // cell grid of the reduced font, one line below the heading.
-    const Wort *t1 = finde(w, "Text1");
-    ASSERT_NE(t1, nullptr);
+    const std::optional<Wort> t1 = finde(w, "Text1");
+    ASSERT_TRUE(t1.has_value());
     EXPECT_NEAR(t1->x, s1->x, 1);
 
     // The chart in the text of field 2, once on each pass.
@@ -547,8 +549,8 @@ TEST_F(Druckerweg, a_list_prints_in_one_job_on_the_list_printer) {
     // No small print is searched for a list: small print is 10 points on
     // the list's own cells (11-point bold Courier: 6.6 points).
     const auto w = woerter(jobs[0].pdf);
-    const Wort *klein = finde(w, "Klein");
-    const Wort *wort = finde(w, "Wort");
+    const std::optional<Wort> klein = finde(w, "Klein");
+    const std::optional<Wort> wort = finde(w, "Wort");
     ASSERT_TRUE(klein && wort);
     EXPECT_NEAR(wort->x - klein->x, 6 * 6.6, 1);
     // Three cells and a 10-point glyph (11 points would end 0.6 further).
@@ -567,8 +569,8 @@ TEST_F(Druckerweg, an_unknown_printer_name_prints_on_the_default_printer) {
     // The print id runs upwards in the middle of the left margin, four
     // lines above the bottom of the printable area.
     const auto [b, h] = zelle("Courier New", 10);
-    const Wort *id = finde(woerter(jobs[0].pdf), "ID-4711");
-    ASSERT_NE(id, nullptr);
+    const std::optional<Wort> id = finde(woerter(jobs[0].pdf), "ID-4711");
+    ASSERT_TRUE(id.has_value());
     EXPECT_NEAR(id->x, 118 * pt, 2);
     EXPECT_NEAR(id->y2, (3508 - 4 * h) * pt, 2);
     EXPECT_GT(id->y2 - id->y, 2 * (id->x2 - id->x));
@@ -648,7 +650,7 @@ TEST_F(Druckerweg, a_failure_mid_job_cancels_the_job_and_the_next_run_prints) {
     ASSERT_TRUE(drucken());
     const auto jobs = auftraege_seit(seit);
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_NE(finde(woerter(jobs[0].pdf), "Danach"), nullptr);
+    EXPECT_TRUE(finde(woerter(jobs[0].pdf), "Danach").has_value());
 }
 
 TEST_F(Druckerweg, long_rows_and_many_euro_signs_print_whole) {
@@ -666,7 +668,7 @@ TEST_F(Druckerweg, long_rows_and_many_euro_signs_print_whole) {
     const auto jobs = auftraege_seit(seit);
     ASSERT_EQ(jobs.size(), 1u);
     ASSERT_FALSE(jobs[0].pdf.isEmpty());
-    EXPECT_NE(finde(woerter(jobs[0].pdf), lang), nullptr);
+    EXPECT_TRUE(finde(woerter(jobs[0].pdf), lang).has_value());
 
     // Ink in the first and in the 120th euro cell of the second row.
     const auto [b, h] = zelle("Courier New", 5);
@@ -699,8 +701,8 @@ TEST_F(Druckerweg, a_row_that_would_end_below_the_sheet_starts_a_new_page) {
     ASSERT_EQ(jobs.size(), 1u);
     ASSERT_EQ(seiten(jobs[0].pdf), 2);
     const auto w = woerter(jobs[0].pdf);
-    const Wort *letzte_oben = finde(w, QStringLiteral("Zeile%1").arg(pro_seite));
-    const Wort *erste_unten = finde(w, QStringLiteral("Zeile%1").arg(pro_seite + 1));
+    const std::optional<Wort> letzte_oben = finde(w, QStringLiteral("Zeile%1").arg(pro_seite));
+    const std::optional<Wort> erste_unten = finde(w, QStringLiteral("Zeile%1").arg(pro_seite + 1));
     ASSERT_TRUE(letzte_oben && erste_unten);
     EXPECT_EQ(letzte_oben->seite, 1);
     EXPECT_EQ(erste_unten->seite, 2);
