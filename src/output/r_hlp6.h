@@ -3,7 +3,8 @@
 #include <QString>
 #include <cstdint>
 
-// The part of the Kalmora helpers that needs the printer.
+// The part of the R_hlp6 helpers that needs the printer; the rest lives with
+// the pension values.
 namespace R_hlp6 {
 
 // Whether a page kind's settings work on its printer (index for
