@@ -20,6 +20,18 @@ constexpr TColor grau = 0x808080;
 // Axes, labels and grid are white on a black background, black otherwise.
 TColor schemafarbe(const diag_record &d) { return d.hintergrund == 0 ? clWhite : clBlack; }
 
+// Pen and font of the y labels and their grid.
+void y_beschrift_stil(platform::Canvas &cv, const diag_record &d) {
+    const TColor farbe = schemafarbe(d);
+    cv.pen.color = farbe;
+    cv.font.color = farbe;
+    cv.pen.style = PenStyle::Solid;
+    cv.pen.width = d.achsen_und_raster_dicke;
+    cv.font.style = 0;
+    cv.font.size = d.achsen_beschr_size;
+    cv.brush.color = d.hintergrund;
+}
+
 void strich(platform::Canvas &cv, int x1, int y1, int x2, int y2) {
     cv.move_to(x1, y1);
     cv.line_to(x2, y2);
@@ -120,13 +132,7 @@ void Zeichnung::zeichne_y_beschrift_und_raster(int start_x, int start_y, int bes
                                                long double log_min, long double log_diff, bool achse_2_zeichnen,
                                                bool raster_zeichnen, const QString &suffix) {
     const TColor farbe = schemafarbe(daten);
-    cv.pen.color = farbe;
-    cv.font.color = farbe;
-    cv.pen.style = PenStyle::Solid;
-    cv.pen.width = daten.achsen_und_raster_dicke;
-    cv.font.style = 0;
-    cv.font.size = daten.achsen_beschr_size;
-    cv.brush.color = daten.hintergrund;
+    y_beschrift_stil(cv, daten);
     if (!(diff_y_achse > 0) || !(schritt_y > 0))
         return;
 
@@ -174,13 +180,7 @@ void Zeichnung::zeichne_y_beschrift_und_raster_quer(int start_x, int start_y, in
                                                     long double schritt_y, bool achse_2_zeichnen,
                                                     bool raster_zeichnen, const QString &suffix) {
     const TColor farbe = schemafarbe(daten);
-    cv.pen.color = farbe;
-    cv.font.color = farbe;
-    cv.pen.style = PenStyle::Solid;
-    cv.pen.width = daten.achsen_und_raster_dicke;
-    cv.font.style = 0;
-    cv.font.size = daten.achsen_beschr_size;
-    cv.brush.color = daten.hintergrund;
+    y_beschrift_stil(cv, daten);
     if (!(diff_y_achse > 0) || !(schritt_y > 0))
         return;
 

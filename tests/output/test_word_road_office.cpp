@@ -327,29 +327,48 @@ const char *const allgemein =
     "Es konnten keine weiteren Daten in Microsoft Word eingefügt werden!\r\r"
     "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.";
 
-// The document goes while Word repaints (the refresh after 87 rows), when the
-// server sees that it was closed.
-TEST_F(WordWegOffice, a_document_closed_at_a_refresh_ends_the_road_with_the_general_message) {
-    for (int i = 0; i < 100; ++i)
-        put(QStringLiteral("Zeile"), 0);
-    int umschaltungen = 0;
-    Automation::set_failure_hook([&umschaltungen](const Automation::Object &o, Automation::CallKind kind,
-                                                  const Automation::Member &m) {
-        if (o.typeName() == QLatin1String("Application") && kind == Automation::CallKind::Put &&
-            m.name == QLatin1String("ScreenUpdating") && ++umschaltungen == 2)
-            word_docs::close_text_documents();
-    });
-    std::vector<Shown> shown;
-    EXPECT_FALSE(ausgabe->word(&shown));
-    Automation::set_failure_hook(nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QString::fromUtf8(allgemein));
-    EXPECT_TRUE(word_docs::text_documents().empty());
+// The document goes while the rows come: at Word's repaint (the refresh after
+// 87 rows, when the server sees that it was closed) or before a row is typed.
+TEST_F(WordWegOffice, a_document_closed_during_the_road_ends_it_with_the_general_message) {
+    struct Fall {
+        const char *name;
+        int zeilen;
+        const char *objekt, *member;
+        int beim_wievielten;
+    };
+    const Fall faelle[] = {
+        {"at a refresh", 100, "Application", "ScreenUpdating", 2},
+        {"midway", 5, "Selection", "TypeText", 5},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        R_puffer::dr_zeile = 0;
+        for (int i = 0; i < f.zeilen; ++i)
+            put(QStringLiteral("Zeile"), 0);
+        int aufrufe = 0;
+        const QString objekt = QString::fromUtf8(f.objekt), member = QString::fromUtf8(f.member);
+        // Only the setting of ScreenUpdating counts, not its reading.
+        Automation::set_failure_hook([&](const Automation::Object &o, Automation::CallKind kind,
+                                         const Automation::Member &m) {
+            if (o.typeName() == objekt && m.name == member &&
+                (objekt != QLatin1String("Application") || kind == Automation::CallKind::Put) &&
+                ++aufrufe == f.beim_wievielten)
+                word_docs::close_text_documents();
+        });
+        std::vector<Shown> shown;
+        EXPECT_FALSE(ausgabe->word(&shown));
+        Automation::set_failure_hook(nullptr);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QString::fromUtf8(allgemein));
+        EXPECT_TRUE(word_docs::text_documents().empty());
 
-    R_puffer::dr_zeile = 0;
-    put(QStringLiteral("danach"), 0);
-    EXPECT_TRUE(ausgabe->word(&shown));
-    EXPECT_EQ(word_docs::texte(einziges_dokument()), QStringList({"danach", ""}));
+        R_puffer::dr_zeile = 0;
+        put(QStringLiteral("danach"), 0);
+        shown.clear();
+        EXPECT_TRUE(ausgabe->word(&shown));
+        EXPECT_EQ(word_docs::texte(einziges_dokument()), QStringList({"danach", ""}));
+        word_docs::close_text_documents();
+    }
 }
 
 struct Fehlerfall {
@@ -405,28 +424,6 @@ TEST_F(WordWegOffice, a_failed_step_shows_its_message_fails_and_leaves_nothing_l
         EXPECT_FALSE(irgendeines_gesperrt());
         word_docs::close_text_documents();
     }
-}
-
-TEST_F(WordWegOffice, a_document_closed_midway_ends_the_road_with_the_general_message) {
-    for (int i = 0; i < 5; ++i)
-        put(QStringLiteral("Zeile"), 0);
-    int getippt = 0;
-    Automation::set_failure_hook([&getippt](const Automation::Object &o, Automation::CallKind,
-                                            const Automation::Member &m) {
-        if (o.typeName() == QLatin1String("Selection") && m.name == QLatin1String("TypeText") && ++getippt == 5)
-            word_docs::close_text_documents();
-    });
-    std::vector<Shown> shown;
-    EXPECT_FALSE(ausgabe->word(&shown));
-    Automation::set_failure_hook(nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QString::fromUtf8(allgemein));
-    EXPECT_TRUE(word_docs::text_documents().empty());
-
-    R_puffer::dr_zeile = 0;
-    put(QStringLiteral("danach"), 0);
-    EXPECT_TRUE(ausgabe->word(&shown));
-    EXPECT_EQ(word_docs::texte(einziges_dokument()), QStringList({"danach", ""}));
 }
 
 TEST_F(WordWegOffice, a_connection_that_fails_is_reported_with_the_server_error) {

@@ -308,6 +308,14 @@ void WordObject::property(CallKind kind, const Member &member, const Args &args,
         fail(member, QStringLiteral("die Eigenschaft kann nur gelesen werden"));
 }
 
+int WordObject::item_index(CallKind kind, const Member &member, const Args &args, int count) const {
+    expect_args(kind, member, args, 1, 1);
+    const int index = args[0].toInt();
+    if (index < 1 || index > count)
+        fail(member, QStringLiteral("Der angeforderte Member der Auflistung existiert nicht."));
+    return index - 1;
+}
+
 bool given(const Args &args, size_t i) { return i < args.size() && !args[i].isEmpty(); }
 
 int int_arg(const Args &args, size_t i, int fallback) { return given(args, i) ? args[i].toInt() : fallback; }

@@ -195,6 +195,8 @@ protected:
     void expect_args(CallKind kind, const Member &member, const Args &args, int min, int max) const;
     // A property: get, or put when `writable`.
     void property(CallKind kind, const Member &member, const Args &args, bool writable) const;
+    // The index an Item(n) call names, 1 to `count`, counted from 0.
+    int item_index(CallKind kind, const Member &member, const Args &args, int count) const;
 };
 
 // An optional argument: omitted when missing or empty.

@@ -80,10 +80,7 @@ Variant WordParagraphs::call(CallKind kind, const Member &member, Args &args) {
     }
     int index = 0;
     if (id == Item) {
-        expect_args(kind, member, args, 1, 1);
-        index = args[0].toInt() - 1;
-        if (index < 0 || index >= n)
-            fail(member, QStringLiteral("Der angeforderte Member der Auflistung existiert nicht."));
+        index = item_index(kind, member, args, n);
     } else {
         property(kind, member, args, false);
         index = id == First ? 0 : n - 1;
@@ -109,10 +106,7 @@ Variant WordSections::call(CallKind kind, const Member &member, Args &args) {
     }
     int index = 0;
     if (id == Item) {
-        expect_args(kind, member, args, 1, 1);
-        index = args[0].toInt() - 1;
-        if (index < 0 || index >= n)
-            fail(member, QStringLiteral("Der angeforderte Member der Auflistung existiert nicht."));
+        index = item_index(kind, member, args, n);
     } else {
         property(kind, member, args, false);
         index = id == First ? 0 : n - 1;

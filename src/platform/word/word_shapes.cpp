@@ -92,13 +92,9 @@ Variant WordInlineShapes::call(CallKind kind, const Member &member, Args &args) 
     case Count:
         property(kind, member, args, false);
         return int(inlines.size());
-    case Item: {
-        expect_args(kind, member, args, 1, 1);
-        const int index = args[0].toInt();
-        if (index < 1 || index > int(inlines.size()))
-            fail(member, QStringLiteral("Der angeforderte Member der Auflistung existiert nicht."));
-        return Variant(std::make_shared<WordInlineShape>(office_, doc_, inlines[index - 1]));
-    }
+    case Item:
+        return Variant(std::make_shared<WordInlineShape>(
+            office_, doc_, inlines[item_index(kind, member, args, int(inlines.size()))]));
     default:
         // FileName, LinkToFile, SaveWithDocument, Range.
         expect_args(kind, member, args, 1, 4);
@@ -180,13 +176,9 @@ Variant WordShapes::call(CallKind kind, const Member &member, Args &args) {
     case Count:
         property(kind, member, args, false);
         return int(doc_->shapes.size());
-    case Item: {
-        expect_args(kind, member, args, 1, 1);
-        const int index = args[0].toInt();
-        if (index < 1 || index > int(doc_->shapes.size()))
-            fail(member, QStringLiteral("Der angeforderte Member der Auflistung existiert nicht."));
-        return Variant(std::make_shared<WordShape>(office_, doc_, doc_->shapes[index - 1]));
-    }
+    case Item:
+        return Variant(std::make_shared<WordShape>(
+            office_, doc_, doc_->shapes[item_index(kind, member, args, int(doc_->shapes.size()))]));
     default:
         // Orientation, Left, Top, Width, Height, Anchor.
         expect_args(kind, member, args, 5, 6);
