@@ -922,9 +922,16 @@ std::shared_ptr<Session> connect_session(const Options &o) {
     }
     Reference<lang::XComponent> bridge = s->bridge;
     bridge->addEventListener(new BridgeListener(s));
-    // After the first connection's runtime objects, so it runs before their teardown.
+    // The connections go when the application object does, at the end of
+    // main: the office runtime's objects made after this point are torn down
+    // before an atexit handler runs, and a bridge closing its pipe then
+    // crashed while converting its write error. The atexit handler stays for
+    // a program without an application object.
     static std::once_flag at_exit;
-    std::call_once(at_exit, [] { std::atexit(release_all_at_exit); });
+    std::call_once(at_exit, [] {
+        std::atexit(release_all_at_exit);
+        qAddPostRoutine(release_all_at_exit);
+    });
     return s;
 }
 
