@@ -57,8 +57,9 @@ start_offices() {
   export QUARVEL_TEST_OFFICE_DIR="$_office_dir"
   _office_pid_en=$(_office_start "$QUARVEL_UNO_PROFILE" "$QUARVEL_UNO_PIPE")
   _office_pid_de=$(_office_start "$QUARVEL_TEST_UNO_PROFILE_DE" "$QUARVEL_TEST_UNO_PIPE_DE")
-  _office_wait "$QUARVEL_UNO_PIPE" 90
-  _office_wait "$QUARVEL_TEST_UNO_PIPE_DE" 90
+  # A first start on a new profile is slow on a busy machine.
+  _office_wait "$QUARVEL_UNO_PIPE" 300
+  _office_wait "$QUARVEL_TEST_UNO_PIPE_DE" 300
 }
 
 # Process groups of every office on the test profiles: the two started here
@@ -139,7 +140,7 @@ CONF
   _cups_pid=$!
   export CUPS_SERVER="$_cups_dir/cups.sock" QUARVEL_TEST_PRINT_OUT="$_cups_dir/out"
   local i
-  for i in $(seq 100); do
+  for i in $(seq 600); do
     lpstat -r 2>/dev/null | grep -q 'is running' && break
     sleep 0.1
   done

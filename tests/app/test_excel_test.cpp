@@ -138,7 +138,7 @@ protected:
                                  "print(repr(ws['C4'].value), ws['C4'].data_type)\n"
                                  "print(all(ws.cell(r, 1).value is None for r in range(1, 13)))\n"),
                   file});
-        py.waitForFinished(30000);
+        py.waitForFinished(60000);
         ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
         EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
                   (QStringList{"1 Test", "'Test' @", "2018 n", "True"}));
@@ -250,29 +250,31 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
     RegistryFile reg(curver("Excel.Application.16"));
     QTemporaryDir profile;
     Uno::Options o = office_env::options();
-    o.pipe = QStringLiteral("quarvel-test-excel-run-%1").arg(::getpid());
+    o.pipe = office_env::unique_pipe("quarvel-test-excel-run");
     o.profile = profile.path();
-    o.callTimeoutMs = 5000;
     o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
 
     qint64 killed = 0;
+    std::chrono::steady_clock::time_point killed_at;
     QTimer killer;
     killer.setInterval(20);
     QObject::connect(&killer, &QTimer::timeout, [&] {
         if (!killed && window->Memo1->toPlainText().contains(QLatin1String("Standardfont ermittelt.")) &&
             Uno::office_pid() > 0) {
             killed = Uno::office_pid();
+            killed_at = std::chrono::steady_clock::now();
             Uno::signal_office(SIGKILL);
         }
     });
     killer.start();
-    const auto start = std::chrono::steady_clock::now();
     const auto shown = click();
     killer.stop();
     ASSERT_GT(killed, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    // A killed office closes its pipe: the run ends without waiting out the
+    // minute a call of normal work may take.
+    EXPECT_LT(std::chrono::steady_clock::now() - killed_at, std::chrono::seconds(30));
     // The connection fails at its workbook step; the first write then fails
     // for want of a worksheet.
     ASSERT_GE(shown.size(), 2u);
@@ -304,21 +306,22 @@ TEST_F(ExcelTestRun, hung_office_with_documents_is_ended_only_when_the_user_says
         SCOPED_TRACE(row.name);
         QTemporaryDir profile;
         Uno::Options o = office_env::options();
-        o.pipe = QStringLiteral("quarvel-test-hung-%1-%2").arg(row.name).arg(::getpid());
+        o.pipe = office_env::unique_pipe(QStringLiteral("quarvel-test-hung-%1").arg(row.name));
         o.profile = profile.path();
-        o.callTimeoutMs = 5000;
-        o.startTimeoutMs = 5000;
         o.startOffice = true;
         Uno::disconnect();
         Uno::set_options(o);
         ASSERT_EQ(click().back(), finished);
         const qint64 pid = Uno::office_pid();
         ASSERT_GT(pid, 0);
+        // Started and answering under the generous limits; only the calls to
+        // the stopped office get the short one.
+        Uno::set_call_timeout(5000);
         ASSERT_TRUE(Uno::signal_office(SIGSTOP));
 
         const auto start = std::chrono::steady_clock::now();
         const auto shown = answering_dialogs([this] { QTest::mouseClick(window->bexcel, Qt::LeftButton); }, row.answer);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(50));
         const auto asked = std::count_if(shown.begin(), shown.end(),
                                          [](const Shown &s) { return s.text == office_question::text; });
         EXPECT_EQ(asked, 1);

@@ -16,7 +16,23 @@ enum class Ui { English, German };
 
 inline bool available() { return !qEnvironmentVariableIsEmpty("QUARVEL_UNO_PIPE"); }
 
-// Options for one of the two test offices, with short time limits. Nothing is
+// A pipe name of this test run alone: the test offices' folder tag (one per
+// run of the test command) and this process, so that suites side by side and
+// tests of one suite in parallel never share a pipe.
+inline QString unique_pipe(const QString &base) {
+    const QString offices = qEnvironmentVariable("QUARVEL_TEST_OFFICE_DIR");
+    const QString tag = offices.mid(offices.lastIndexOf(QLatin1Char('.')) + 1);
+    return QStringLiteral("%1-%2-%3").arg(base, tag).arg(QCoreApplication::applicationPid());
+}
+
+// Limits for starting an office and for one call of normal work: generous, so
+// that a busy machine never fails a test. A test of what happens when an office
+// stops answering sets a short call limit once its office answers
+// (Uno::set_call_timeout) and gives the generous one back before it goes on.
+constexpr int start_limit_ms = 60000;
+constexpr int call_limit_ms = 60000;
+
+// Options for one of the two test offices. Nothing is
 // started on their pipes: a test that finds its office gone fails saying so,
 // and an office started in its place would outlive the test. A test that wants
 // an office of its own sets its own pipe and profile and startOffice.
@@ -26,8 +42,8 @@ inline Uno::Options options(Ui ui = Ui::English) {
         o.pipe = qEnvironmentVariable("QUARVEL_TEST_UNO_PIPE_DE");
         o.profile = qEnvironmentVariable("QUARVEL_TEST_UNO_PROFILE_DE");
     }
-    o.startTimeoutMs = 60000;
-    o.callTimeoutMs = 20000;
+    o.startTimeoutMs = start_limit_ms;
+    o.callTimeoutMs = call_limit_ms;
     o.startOffice = false;
     return o;
 }
@@ -42,7 +58,7 @@ inline void use(Ui ui = Ui::English) {
 // `profile` and a pipe named after `pipe` and this process: killing it leaves
 // the shared test offices alone. The profile skips the office's first-start
 // wizard.
-inline void use_own_office(const QString &profile, const QString &pipe, int callTimeoutMs) {
+inline void use_own_office(const QString &profile, const QString &pipe) {
     QDir(profile).mkpath("user");
     QFile xcu(QDir(profile).filePath("user/registrymodifications.xcu"));
     ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
@@ -54,9 +70,8 @@ inline void use_own_office(const QString &profile, const QString &pipe, int call
     xcu.close();
     Uno::disconnect();
     Uno::Options o = options();
-    o.pipe = QStringLiteral("%1-%2").arg(pipe).arg(QCoreApplication::applicationPid());
+    o.pipe = unique_pipe(pipe);
     o.profile = profile;
-    o.callTimeoutMs = callTimeoutMs;
     o.startOffice = true;
     Uno::set_options(o);
 }

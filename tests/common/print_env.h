@@ -85,7 +85,7 @@ inline QString output_of(const QString &queue, int job) {
 inline QString run(const QString &program, const QStringList &args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000)) {
+    if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished(5000);
         return {};

@@ -6,7 +6,9 @@
 #include "pension/r_defs.h"
 #include "output_fixture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace R_print;
@@ -66,10 +68,12 @@ TEST_F(Schrittprotokoll, logs_a_line_and_waits_while_prot_export_is_on) {
 TEST_F(Schrittprotokoll, logs_nothing_and_does_not_wait_while_prot_export_is_off) {
     Typendef::prot_export = false;
     wordmemo = &memo;
-    QElapsedTimer t;
-    t.start();
+    // A wait lets the message loop run; a timer due at once shows whether it did.
+    bool waited = false;
+    QTimer::singleShot(0, [&] { waited = true; });
     wordprot(QStringLiteral("x"));
-    EXPECT_LT(t.elapsed(), 90);
+    EXPECT_FALSE(waited);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(memo.toPlainText().isEmpty());
 }
 

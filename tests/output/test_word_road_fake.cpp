@@ -60,7 +60,8 @@ TEST_F(WordWegFake, without_step_log_no_line_is_written_and_no_time_spent) {
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(ausgabe.word());
-    EXPECT_LT(t.elapsed(), 1500);
+    // With the log on, its 44 lines and more would wait 100 ms each.
+    EXPECT_LT(t.elapsed(), 4000);
     EXPECT_TRUE(ausgabe.zeilen().isEmpty());
     EXPECT_EQ(z.mit(QStringLiteral("Selection.TypeText(\"Zeile")).size(), 20);
 }

@@ -428,9 +428,8 @@ TEST_F(WordWegOffice, a_failed_step_shows_its_message_fails_and_leaves_nothing_l
 
 TEST_F(WordWegOffice, a_connection_that_fails_is_reported_with_the_server_error) {
     Uno::Options o = office_env::options();
-    o.pipe = QStringLiteral("quarvel-niemand-hoert");
+    o.pipe = office_env::unique_pipe("quarvel-niemand-hoert");
     o.soffice = QStringLiteral("/nonexistent/soffice");
-    o.startTimeoutMs = 2000;
     Uno::disconnect();
     Uno::set_options(o);
     put(QStringLiteral("x"), 0);

@@ -23,7 +23,7 @@ protected:
         OfficeTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(office_env::use_own_office(profile.path(), QStringLiteral("quarvel-test-writer"), 10000));
+        ASSERT_NO_FATAL_FAILURE(office_env::use_own_office(profile.path(), QStringLiteral("quarvel-test-writer")));
         R_defs::seiten_parameter = {};
         R_puffer::dr_zeile = 0;
         R_puffer::put(QStringLiteral("nach dem Neustart"), R_puffer::zeile_text);
@@ -63,7 +63,7 @@ TEST_F(WriterNeustart, an_office_killed_between_two_runs_is_started_again) {
     ASSERT_FALSE(Oo2::isNullEmpty(Oo2::ServiceManager));
 
     kill_office();
-    const QDeadlineTimer frist(10000);
+    const QDeadlineTimer frist(60000);
     while (Uno::connected() && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_FALSE(Uno::connected());

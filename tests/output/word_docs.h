@@ -91,7 +91,7 @@ inline QString python(const QString &script, const QString &arg) {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, arg});
-    if (!p.waitForFinished(30000)) {
+    if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished(5000);
         return QStringLiteral("python3 did not finish");

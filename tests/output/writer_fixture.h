@@ -125,7 +125,7 @@ inline QString content_xml(const QString &odt) {
               QStringLiteral("import sys, zipfile\n"
                              "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('content.xml').decode('utf-8'))\n"),
               odt});
-    if (!py.waitForFinished(30000)) {
+    if (!py.waitForFinished(60000)) {
         py.kill();
         py.waitForFinished(5000);
         return {};

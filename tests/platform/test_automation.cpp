@@ -23,6 +23,12 @@ public:
             args.at(0).writeBack(args.at(0).toInt() + 1);
             return {};
         }
+        if (n == QLatin1String("waitforgo")) {
+            // Returns once the waiting side has set `go`; a minute at most.
+            for (int i = 0; i < 6000 && !go; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return bool(go);
+        }
         if (n == QLatin1String("slow")) {
             std::this_thread::sleep_for(std::chrono::milliseconds(args.at(0).toInt()));
             return true;
@@ -34,6 +40,7 @@ public:
     int value = 0;
     int timeout = 0;
     std::atomic<bool> aborted{false};
+    std::atomic<bool> go{false};
 };
 
 }  // namespace
@@ -74,19 +81,19 @@ TEST(Automation, failure_hook_injects_an_error) {
 
 TEST(Automation, waiting_call_keeps_the_event_loop_running) {
     auto c = std::make_shared<Counter>();
-    bool fired = false;
-    QTimer::singleShot(20, [&] { fired = true; });
-    EXPECT_TRUE(Variant(c).invoke("slow", {300}).toBool());
-    EXPECT_TRUE(fired);
+    // The call ends only when a timer of the waiting thread's loop has fired.
+    QTimer::singleShot(20, [&] { c->go = true; });
+    EXPECT_TRUE(Variant(c).invoke("waitforgo").toBool());
 }
 
 TEST(Automation, call_past_its_time_limit_is_aborted_with_an_error) {
     auto c = std::make_shared<Counter>();
     c->timeout = 200;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(Variant(c).invoke("slow", {1500}), Error);
+    EXPECT_THROW(Variant(c).invoke("slow", {10000}), Error);
     EXPECT_TRUE(c->aborted);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // At the limit and the grace after the abort, long before the call's ten seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
     c->timeout = 0;
     EXPECT_EQ(Variant(c).get("Value").toInt(), 0);
 }

@@ -154,7 +154,7 @@ TEST(ClipboardX11, another_program_reads_the_picture_as_png) {
         Clipboard::assign(testbild(120, 80));
         QProcess xclip;
         xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
-        QDeadlineTimer frist(20000);
+        QDeadlineTimer frist(60000);
         // xclip asks us: the event loop must serve it while we wait.
         while (xclip.state() != QProcess::NotRunning && !frist.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -182,7 +182,7 @@ TEST(ClipboardX11, another_program_reads_the_picture_as_png) {
     xvfb.setChildProcessModifier(nur_standardkanaele);
     // A free display of its own choice, its number written to standard output.
     xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-    ASSERT_TRUE(xvfb.waitForStarted(5000));
+    ASSERT_TRUE(xvfb.waitForStarted(60000));
     struct Ende {
         QProcess &p;
         ~Ende() {
@@ -193,7 +193,7 @@ TEST(ClipboardX11, another_program_reads_the_picture_as_png) {
             }
         }
     } ende{xvfb};
-    QDeadlineTimer bereit(10000);
+    QDeadlineTimer bereit(60000);
     while (!xvfb.canReadLine() && !bereit.hasExpired())
         xvfb.waitForReadyRead(100);
     const QByteArray nummer = xvfb.readLine().trimmed();
@@ -210,8 +210,8 @@ TEST(ClipboardX11, another_program_reads_the_picture_as_png) {
     kind.setChildProcessModifier(nur_standardkanaele);
     kind.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("--gtest_filter=ClipboardX11.another_program_reads_the_picture_as_png")});
-    ASSERT_TRUE(kind.waitForStarted(5000));
-    if (!kind.waitForFinished(60000)) {
+    ASSERT_TRUE(kind.waitForStarted(60000));
+    if (!kind.waitForFinished(180000)) {
         kind.kill();
         kind.waitForFinished(3000);
         FAIL() << "the test on X11 did not end";

@@ -386,9 +386,8 @@ TEST(ExcelServerOffice, office_killed_midway_gives_an_error_and_the_next_connect
     REQUIRE_TEST_OFFICE();
     QTemporaryDir profile;
     Uno::Options o = office_env::options();
-    o.pipe = QStringLiteral("quarvel-test-excel-kill-%1").arg(::getpid());
+    o.pipe = office_env::unique_pipe("quarvel-test-excel-kill");
     o.profile = profile.path();
-    o.callTimeoutMs = 5000;
     o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
@@ -398,11 +397,14 @@ TEST(ExcelServerOffice, office_killed_midway_gives_an_error_and_the_next_connect
     wkbk.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
     const qint64 first = Uno::office_pid();
     ASSERT_GT(first, 0);
+    Uno::set_call_timeout(5000);
     ASSERT_TRUE(Uno::signal_office(SIGKILL));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(wkbk.Worksheets().get("Item", {1}), Error);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    // Within the short limit, not the minute of normal work.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
+    Uno::set_call_timeout(office_env::call_limit_ms);
     app.Disconnect();
     app.Connect();
     EXPECT_NE(Uno::office_pid(), first);

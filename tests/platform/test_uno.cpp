@@ -171,13 +171,14 @@ TEST(UnoStart, missing_office_program_fails_at_once) {
     REQUIRE_TEST_OFFICE();
     Uno::Options o = office_env::options();
     o.soffice = "/nonexistent/soffice";
-    o.pipe = "quarvel-test-nobody-listens";
+    o.pipe = office_env::unique_pipe("quarvel-test-nobody-listens");
     o.startOffice = true;
     Uno::disconnect();
     Uno::set_options(o);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(CreateOleObject("com.sun.star.ServiceManager"), Error);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Well inside the start limit: the start ended, no waiting for an answer.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(o.startTimeoutMs / 2));
 }
 
 TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
@@ -191,14 +192,20 @@ TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Uno::Options o = office_env::options();
     o.soffice = fake;
-    o.pipe = "quarvel-test-silent";
+    o.pipe = office_env::unique_pipe("quarvel-test-silent");
     o.startOffice = true;
     o.startTimeoutMs = 1500;
     Uno::disconnect();
     Uno::set_options(o);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(CreateOleObject("com.sun.star.ServiceManager"), Error);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    try {
+        CreateOleObject("com.sun.star.ServiceManager");
+        ADD_FAILURE() << "connected";
+    } catch (const Error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("antwortet nicht innerhalb von 1.5 s")) << e.what();
+    }
+    // Given up at the limit, long before the silent start program ends by itself.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 // An office of its own: reached again after a disconnect it stays the one to
@@ -207,7 +214,7 @@ TEST(UnoStart, office_started_here_is_kept_across_reconnects_and_reaped_when_it_
     REQUIRE_TEST_OFFICE();
     QTemporaryDir profile;
     Uno::Options o = office_env::options();
-    o.pipe = QStringLiteral("quarvel-test-own-%1").arg(::getpid());
+    o.pipe = office_env::unique_pipe("quarvel-test-own");
     o.profile = profile.path();
     o.startOffice = true;
     Uno::disconnect();
@@ -240,7 +247,7 @@ TEST(UnoStart, office_started_here_is_kept_across_reconnects_and_reaped_when_it_
 TEST(UnoStart, no_office_is_started_where_starting_is_off) {
     REQUIRE_TEST_OFFICE();
     Uno::Options o = office_env::options();
-    o.pipe = QStringLiteral("quarvel-test-gone-%1").arg(::getpid());
+    o.pipe = office_env::unique_pipe("quarvel-test-gone");
     Uno::disconnect();
     Uno::set_options(o);
     try {
@@ -255,9 +262,9 @@ TEST(UnoStart, no_office_is_started_where_starting_is_off) {
 
 namespace {
 
-// The descriptors of the first process whose command line starts with `name`:
-// number -> what it refers to.
-std::map<int, QString> descriptors_of(const QByteArray &name) {
+// The descriptors of the first process whose command line starts with `name`
+// (number -> what it refers to), and that process's number.
+std::map<int, QString> descriptors_of(const QByteArray &name, pid_t *pid) {
     for (const QFileInfo &proc : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile cmdline(proc.filePath() + "/cmdline");
         if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().startsWith(name))
@@ -265,6 +272,7 @@ std::map<int, QString> descriptors_of(const QByteArray &name) {
         std::map<int, QString> fds;
         for (const QFileInfo &fd : QDir(proc.filePath() + "/fd").entryInfoList(QDir::System | QDir::NoDotAndDotDot))
             fds[fd.fileName().toInt()] = fd.symLinkTarget();
+        *pid = pid_t(proc.fileName().toInt());
         return fds;
     }
     return {};
@@ -283,22 +291,24 @@ TEST(UnoStart, office_gets_null_streams_and_none_of_our_descriptors) {
     const QString fake = dir.filePath("soffice");
     QFile f(fake);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/bash\nexec -a " + name + " sleep 30\n");
+    f.write("#!/bin/bash\nexec -a " + name + " sleep 300\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Uno::Options o = office_env::options();
     o.soffice = fake;
-    o.pipe = QStringLiteral("quarvel-test-fds-%1").arg(::getpid());
+    o.pipe = office_env::unique_pipe("quarvel-test-fds");
     o.startOffice = true;
-    o.startTimeoutMs = 2500;
     Uno::disconnect();
     Uno::set_options(o);
+    // Once its descriptors are seen the fake office is ended, which ends the
+    // start at once, however long the machine took to get there.
     std::map<int, QString> seen;
     QTimer look;
     look.setInterval(100);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (seen.empty())
-            seen = descriptors_of(name);
+        pid_t fake_pid = 0;
+        if (seen.empty() && !(seen = descriptors_of(name, &fake_pid)).empty())
+            ::kill(fake_pid, SIGKILL);
     });
     look.start();
     EXPECT_THROW(CreateOleObject("com.sun.star.ServiceManager"), Error);

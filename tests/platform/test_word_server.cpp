@@ -96,7 +96,7 @@ QStringList read_docx(const QString &file, const QString &script) {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-c"), QStringLiteral("import sys, docx\nd = docx.Document(sys.argv[1])\n") + script, file});
-    if (!py.waitForFinished(30000)) {
+    if (!py.waitForFinished(60000)) {
         py.kill();
         py.waitForFinished(5000);
         ADD_FAILURE() << "python-docx did not finish";
@@ -229,7 +229,7 @@ TEST(WordWrappers, use_before_connect_reaches_the_office_and_disconnect_closes_n
 TEST(WordWrappers, failed_connect_is_an_automation_error_with_source_and_code) {
     Uno::Options o = office_env::options();
     o.soffice = QStringLiteral("/nonexistent/soffice");
-    o.pipe = QStringLiteral("quarvel-no-office-%1").arg(QCoreApplication::applicationPid());
+    o.pipe = office_env::unique_pipe("quarvel-no-office");
     Uno::disconnect();
     Uno::set_options(o);
     TWordApplication app;
@@ -876,7 +876,7 @@ TEST(WordServerOffice, quit_ends_the_office_only_without_documents) {
     REQUIRE_TEST_OFFICE();
     QTemporaryDir profile;
     Uno::Options o = office_env::options();
-    o.pipe = QStringLiteral("quarvel-quit-%1").arg(QCoreApplication::applicationPid());
+    o.pipe = office_env::unique_pipe("quarvel-quit");
     o.profile = profile.path();
     o.startOffice = true;
     Uno::disconnect();
@@ -896,7 +896,7 @@ TEST(WordServerOffice, quit_ends_the_office_only_without_documents) {
         app.Quit();
         app.Disconnect();
         bool ended = false;
-        for (int i = 0; i < 300 && !ended; ++i) {
+        for (int i = 0; i < 600 && !ended; ++i) {
             ended = ::kill(pid_t(pid), 0) != 0 || QFile::exists(QStringLiteral("/proc/%1/status").arg(pid)) == false;
             if (!ended) {
                 QFile status(QStringLiteral("/proc/%1/status").arg(pid));

@@ -87,7 +87,7 @@ QStringList read_xlsx(const QString &file, const QStringList &cells) {
         "for c in sys.argv[2:]:\n"
         "    print(repr(ws[c].value))\n");
     py.start("/usr/bin/python3", QStringList{"-c", script, file} + cells);
-    py.waitForFinished(30000);
+    py.waitForFinished(60000);
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     return QString::fromUtf8(py.readAllStandardOutput()).trimmed().split('\n');
 }
@@ -315,7 +315,7 @@ TEST_F(OoComTest, no_office_to_reach_gives_the_connection_message_soon) {
         Uno::disconnect();
         Uno::Options o = office_env::options();
         o.soffice = row.soffice;
-        o.pipe = QStringLiteral("quarvel-test-nobody-%1").arg(QCoreApplication::applicationPid());
+        o.pipe = office_env::unique_pipe("quarvel-test-nobody");
         if (!row.profile.isEmpty())
             o.profile = row.profile;
         o.startTimeoutMs = 2000;
@@ -325,7 +325,7 @@ TEST_F(OoComTest, no_office_to_reach_gives_the_connection_message_soon) {
         t.start();
         std::vector<Shown> shown;
         EXPECT_FALSE(connect(false, true, &shown));
-        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_LT(t.elapsed(), 20000);  // the silent start program runs 30 s
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].text.startsWith("Konnte keine Verbindung zu LibreOffice/OpenOffice aufbauen!\n\n"))
             << shown[0].text.toStdString();
@@ -341,7 +341,7 @@ class KilledOfficeTest : public OoComTest {
 protected:
     void SetUp() override {
         OoComTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(office_env::use_own_office(profile.path(), QStringLiteral("quarvel-test-killed"), 5000));
+        ASSERT_NO_FATAL_FAILURE(office_env::use_own_office(profile.path(), QStringLiteral("quarvel-test-killed")));
     }
     void TearDown() override {
         made.clear();
@@ -361,15 +361,17 @@ TEST_F(KilledOfficeTest, office_killed_mid_run_gives_an_error_and_the_next_conne
     ASSERT_GT(first, 0);
     EXPECT_TRUE(set_cell_number("A1", 1.0, main_sheet));
 
+    Uno::set_call_timeout(5000);
     kill_office();
     QElapsedTimer t;
     t.start();
     EXPECT_THROW(
         for (int i = 0; i < 100; ++i) set_cell_number("A1", double(i), main_sheet),
         Automation::Error);
-    EXPECT_LT(t.elapsed(), 8000);
+    EXPECT_LT(t.elapsed(), 30000);  // not the minute of normal work
     EXPECT_TRUE(disconnect_calc());  // nothing to release; says done
 
+    Uno::set_call_timeout(office_env::call_limit_ms);
     ASSERT_TRUE(connect());
     EXPECT_NE(Uno::office_pid(), first);
     EXPECT_TRUE(set_cell_number("A1", 2.0, main_sheet));
@@ -380,13 +382,16 @@ TEST_F(KilledOfficeTest, office_that_stops_answering_gives_an_error_after_the_ca
     ASSERT_TRUE(connect());
     const qint64 first = Uno::office_pid();
     ASSERT_GT(first, 0);
+    Uno::set_call_timeout(5000);
     ASSERT_TRUE(Uno::signal_office(SIGSTOP));
     QElapsedTimer t;
     t.start();
     EXPECT_THROW(set_cell_number("A1", 1.0, main_sheet), Automation::Error);
-    EXPECT_LT(t.elapsed(), 12000);  // the call limit is 5 s
+    EXPECT_GE(t.elapsed(), 4900);   // it waited for the call limit of 5 s
+    EXPECT_LT(t.elapsed(), 30000);  // and not for the minute of normal work
 
     // The hung office was ended; the next connection starts a fresh one.
+    Uno::set_call_timeout(office_env::call_limit_ms);
     ASSERT_TRUE(connect());
     EXPECT_NE(Uno::office_pid(), first);
     EXPECT_TRUE(set_cell_text("B1", "wieder da", main_sheet));

@@ -191,7 +191,7 @@ struct Session {
     Any serviceManager;  // typed XMultiServiceFactory
     std::atomic<bool> dead{false};
     std::shared_ptr<Child> child;  // the office we started; null when attached to one
-    int callTimeoutMs = 0;
+    std::atomic<int> callTimeoutMs{0};
 
     // Drops the bridge so that waiting calls return, and ends our own office
     // unless told to keep it (a hung office cannot be reused; the next
@@ -467,7 +467,7 @@ public:
     const Session *session_of() const override { return session_.get(); }
     QString typeName() const override { return q(ref_.getValueTypeName()); }
     const Any &ref() const { return ref_; }
-    int callTimeoutMs() const override { return session_ ? session_->callTimeoutMs : 0; }
+    int callTimeoutMs() const override { return session_ ? session_->callTimeoutMs.load() : 0; }
     void abortCalls() override {
         if (auto s = session_) {
             const bool end_office = may_end_office(*s);
@@ -1027,6 +1027,15 @@ Options options() {
 void set_options(const Options &o) {
     std::lock_guard lock(session_mutex);
     configured = o;
+}
+
+void set_call_timeout(int ms) {
+    std::lock_guard lock(session_mutex);
+    if (!configured)
+        configured = options_from_environment();
+    configured->callTimeoutMs = ms;
+    if (current_session)
+        current_session->callTimeoutMs = ms;
 }
 
 Variant service_manager() {

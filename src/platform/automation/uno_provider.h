@@ -29,6 +29,10 @@ Options options_from_environment();
 Options options();
 // Takes effect at the next connection.
 void set_options(const Options &o);
+// The limit of one call, from the next call on, also on the live connection:
+// an office is started and reached under a generous limit, and a shorter one
+// set afterwards bounds only the calls that follow.
+void set_call_timeout(int ms);
 
 // The office's service manager, connecting first when there is no live
 // connection; raises Automation::Error when no office answers in time.
