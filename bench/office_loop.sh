@@ -47,7 +47,10 @@ stop_busy() {
   for p in "${busy_pids[@]:-}"; do [ -n "$p" ] && wait "$p" 2>/dev/null; done
   busy_pids=()
 }
-trap 'stop_busy; stop_services >/dev/null 2>&1' EXIT
+runner=
+# Interrupted, it ends the round's runner, the busy loops and the services.
+trap '[ -n "$runner" ] && kill -TERM -- "-$runner" 2>/dev/null; stop_busy; stop_services >/dev/null 2>&1' EXIT
+trap 'exit 143' TERM INT
 if [ $busy -eq 1 ]; then
   for _ in $(seq "$(nproc)"); do
     (exec </dev/null >/dev/null 2>&1; while :; do :; done) &
@@ -72,8 +75,13 @@ for round in $(seq 1 "$rounds"); do
   start_services >"$log" 2>&1
   dir=$QUARVEL_TEST_OFFICE_DIR
   # The outer limit catches a runner stuck on a pipe past every test's own.
-  (cd "$build" && timeout "$outer" ctest -j "$jobs" --timeout "$limit" --output-on-failure "${select[@]}") >>"$log" 2>&1
+  # In a process group of its own, waited for so that a signal reaches the traps at once.
+  setsid bash -c 'cd "$1" && shift && exec timeout "$@"' _ "$build" "$outer" \
+    ctest -j "$jobs" --timeout "$limit" --output-on-failure "${select[@]}" >>"$log" 2>&1 &
+  runner=$!
+  wait "$runner"
   rc=$?
+  runner=
   stop_services >>"$log" 2>&1
   # What this shell starts from here on must not look like the round's.
   unset QUARVEL_UNO_PIPE QUARVEL_UNO_PROFILE QUARVEL_TEST_UNO_PIPE_DE QUARVEL_TEST_UNO_PROFILE_DE \
