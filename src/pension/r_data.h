@@ -24,7 +24,11 @@ class tabelle_ref {
 public:
     template <int N, int Lo, int Hi>
     tabelle_ref(const jahrestabelle<N, Lo, Hi> &t)
-        : erstes_(Lo), letztes_(Hi), spalten_(N), tabelle_(&t), lesen_([](const void *p, int j, int c) {
+        : erstes_(Lo),
+          letztes_(Hi),
+          spalten_(N),
+          tabelle_(&t),
+          lesen_([](const void *p, int j, int c) {
               return (*static_cast<const jahrestabelle<N, Lo, Hi> *>(p))[j][c];
           }) {}
 
