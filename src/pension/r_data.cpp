@@ -16,7 +16,8 @@ namespace {
 using Typendef::fehlwert;
 
 constexpr long double dm_kurs = 1.95583L;
-// The contribution tables end here; later years have no row to read.
+// The contribution tables and the statutory values of this data version end
+// here; later years have no figure to show.
 constexpr int letztes_tabellenjahr = 2018;
 
 // Titles, legends, suffixes and explanation of chart nr.
@@ -51,14 +52,12 @@ long double dm(long double v, int jahr) {
 
 // Column c of a table in year j; no value outside the table's years, so a
 // series starts with the table's first year.
-template <int N, int Lo, int Hi>
-long double spalte(const jahrestabelle<N, Lo, Hi> &t, int j, int c, long double teiler = 1) {
-    if (!t.in_range(j)) return fehlwert;
-    return wert(t[j][c], teiler);
+long double spalte(tabelle_ref t, int j, int c, long double teiler = 1) {
+    if (!t.hat(j) || c < 1 || c > t.spalten()) return fehlwert;
+    return wert(t(j, c), teiler);
 }
 
-template <int N, int Lo, int Hi>
-long double spalte_dm(const jahrestabelle<N, Lo, Hi> &t, int j, int c, long double teiler) {
+long double spalte_dm(tabelle_ref t, int j, int c, long double teiler) {
     return dm(spalte(t, j, c, teiler), j);
 }
 
@@ -69,84 +68,103 @@ void jahre(int von, int bis, F zeile) {
         if (!zeile(j)) return;
 }
 
-// The common form: a West table and, from its first year, an East table with
-// the same columns, both divided by teiler.
-template <int N, int LoW, int HiW, int LoO, int HiO>
-void west_ost(diag_record &d, int von, int bis, const jahrestabelle<N, LoW, HiW> &w,
-              const jahrestabelle<N, LoO, HiO> &o, long double teiler) {
-    for (int j = von; j <= bis; ++j) {
+// The common form: over the West table's years its columns and, from the East
+// table's first year, the East columns, all divided by teiler.
+void west_ost(diag_record &d, tabelle_ref w, tabelle_ref o, long double teiler) {
+    const int n = std::min(w.spalten(), Typendef::max_datenreihen / 2);
+    for (int j = w.erstes_jahr(); j <= w.letztes_jahr(); ++j) {
         Typendef::diag_zeile *z = R_fill::neue_zeile(d, QString::number(j));
         if (!z) return;
-        for (int c = 1; c <= N; ++c) {
+        for (int c = 1; c <= n; ++c) {
             z->y_wert[c] = spalte(w, j, c, teiler);
-            z->y_wert[N + c] = spalte(o, j, c, teiler);
+            z->y_wert[n + c] = spalte(o, j, c, teiler);
         }
     }
 }
 
-// One table, its columns in order, amounts in DM before 2002 or not.
-template <int N, int Lo, int Hi>
-void tabelle(diag_record &d, const jahrestabelle<N, Lo, Hi> &t, long double teiler, bool in_dm) {
-    for (int j = Lo; j <= Hi; ++j) {
+// One table over its years, its columns in the order given (all in table
+// order when none is given), amounts in DM before 2002 or not.
+void tabelle(diag_record &d, tabelle_ref t, long double teiler, bool in_dm,
+             std::initializer_list<int> reihenfolge = {}) {
+    for (int j = t.erstes_jahr(); j <= t.letztes_jahr(); ++j) {
         Typendef::diag_zeile *z = R_fill::neue_zeile(d, QString::number(j));
         if (!z) return;
-        for (int c = 1; c <= N; ++c)
-            z->y_wert[c] = in_dm ? spalte_dm(t, j, c, teiler) : spalte(t, j, c, teiler);
+        auto wert_aus = [&](int c) {
+            return in_dm ? spalte_dm(t, j, c, teiler) : spalte(t, j, c, teiler);
+        };
+        int reihe = 0;
+        if (reihenfolge.size() == 0) {
+            for (int c = 1; c <= t.spalten() && reihe < Typendef::max_datenreihen; ++c)
+                z->y_wert[++reihe] = wert_aus(c);
+        } else {
+            for (int c : reihenfolge)
+                if (reihe < Typendef::max_datenreihen) z->y_wert[++reihe] = wert_aus(c);
+        }
     }
 }
 
 long double satz(int j, int c) { return wert(R_const::saetze[j][c], 100); }
 
-// Last year of the charts that run to the version year: the tables end with 2018.
+// Last year of the charts that run to the version year: their sources end with
+// 2018, so a later (or absurd) version year adds no rows without a figure.
 int bis_vj() { return std::min(R_defs::versionsjahr, letztes_tabellenjahr); }
 
 }  // namespace
 
-void fill8(int nr, diag_record &daten) {
+void fill8(int nr, diag_record &daten) { fill8(nr, daten, west8, ost8); }
+
+void fill8(int nr, diag_record &daten, tabelle_ref west, tabelle_ref ost) {
     if (nr != 8 && nr != 9) return;
     kopf(daten, nr);
     if (nr == 8) {
-        west_ost(daten, 1962, 1999, west8, ost8, 1000);
+        west_ost(daten, west, ost, 1000);
         return;
     }
-    jahre(1962, 1999, [&](int j) {
-        return R_fill::jahr_anhaengen(daten, j, {spalte(west8, j, 3), spalte(ost8, j, 3)});
+    jahre(west.erstes_jahr(), west.letztes_jahr(), [&](int j) {
+        return R_fill::jahr_anhaengen(daten, j, {spalte(west, j, 3), spalte(ost, j, 3)});
     });
 }
 
-void fill10(diag_record &daten) {
+void fill10(diag_record &daten) { fill10(daten, west10, ost10); }
+void fill10(diag_record &daten, tabelle_ref west, tabelle_ref ost) {
     kopf(daten, 10);
-    west_ost(daten, 1983, 1998, west10, ost10, 1000000);
+    west_ost(daten, west, ost, 1000000);
 }
 
-void fill11(diag_record &daten) {
+void fill11(diag_record &daten) { fill11(daten, west11, ost11); }
+void fill11(diag_record &daten, tabelle_ref west, tabelle_ref ost) {
     kopf(daten, 11);
-    west_ost(daten, 1981, 1998, west11, ost11, 1000);
+    west_ost(daten, west, ost, 1000);
 }
 
-void fill12(diag_record &daten) {
+void fill12(diag_record &daten) { fill12(daten, west12, ost12); }
+void fill12(diag_record &daten, tabelle_ref west, tabelle_ref ost) {
     kopf(daten, 12);
-    west_ost(daten, 1960, 1999, west12, ost12, 10);
+    west_ost(daten, west, ost, 10);
 }
 
-void fill13(diag_record &daten) {
+void fill13(diag_record &daten) { fill13(daten, west13, ost13); }
+void fill13(diag_record &daten, tabelle_ref west, tabelle_ref ost) {
     kopf(daten, 13);
-    west_ost(daten, 1960, 1999, west13, ost13, 10);
+    west_ost(daten, west, ost, 10);
 }
 
-void fill14(diag_record &daten) {
+void fill14(diag_record &daten) { fill14(daten, west14, ost14); }
+void fill14(diag_record &daten, tabelle_ref west, tabelle_ref ost) {
     kopf(daten, 14);
-    west_ost(daten, 1960, 1999, west14, ost14, 10);
+    west_ost(daten, west, ost, 10);
 }
 
-void fill15(diag_record &daten) {
+void fill15(diag_record &daten) { fill15(daten, west15, ost15); }
+void fill15(diag_record &daten, tabelle_ref west, tabelle_ref ost) {
     kopf(daten, 15);
-    west_ost(daten, 1960, 2000, west15, ost15, 1000000);
+    west_ost(daten, west, ost, 1000000);
 }
 
-void fill16(diag_record &daten) {
+void fill16(diag_record &daten) { fill16(daten, data); }
+void fill16(diag_record &daten, tabelle_ref t) {
     kopf(daten, 16);
-    tabelle(daten, data, 1000, false);
+    tabelle(daten, t, 1000, false);
 }
 
 void fill19(diag_record &daten) {
@@ -154,24 +172,28 @@ void fill19(diag_record &daten) {
     tabelle(daten, zahlb, 1, false);
 }
 
-void fill20(diag_record &daten) {
+void fill20(diag_record &daten) { fill20(daten, schw); }
+void fill20(diag_record &daten, tabelle_ref t) {
     kopf(daten, 20);
-    tabelle(daten, schw, 1000, true);
+    tabelle(daten, t, 1000, true);
 }
 
-void fill21(diag_record &daten) {
+void fill21(diag_record &daten) { fill21(daten, deut_arv_anv); }
+void fill21(diag_record &daten, tabelle_ref t) {
     kopf(daten, 21);
-    tabelle(daten, deut_arv_anv, 1000, true);
+    tabelle(daten, t, 1000, true);
 }
 
-void fill22(diag_record &daten) {
+void fill22(diag_record &daten) { fill22(daten, deut_knrv); }
+void fill22(diag_record &daten, tabelle_ref t) {
     kopf(daten, 22);
-    tabelle(daten, deut_knrv, 1000, true);
+    tabelle(daten, t, 1000, true);
 }
 
-void fill23(diag_record &daten) {
+void fill23(diag_record &daten) { fill23(daten, zusch); }
+void fill23(diag_record &daten, tabelle_ref t) {
     kopf(daten, 23);
-    tabelle(daten, zusch, 1000, true);
+    tabelle(daten, t, 1000, true);
 }
 
 void fill24(diag_record &daten) {
@@ -191,7 +213,7 @@ void fill26(diag_record &daten) {
 
 void fill27(diag_record &daten) {
     kopf(daten, 27);
-    jahre(1957, R_defs::versionsjahr, [&](int j) {
+    jahre(1957, bis_vj(), [&](int j) {
         if (j >= 2003) {
             const long double g = R_rente::geringfuegig_grenze(j);
             return R_fill::jahr_anhaengen(daten, j, {g, g});
@@ -262,47 +284,53 @@ void fill37(int nr, diag_record &daten) {
     }
 }
 
-void fill45(diag_record &daten) {
+void fill45(diag_record &daten) { fill45(daten, ohne); }
+void fill45(diag_record &daten, tabelle_ref t) {
     kopf(daten, 45);
-    tabelle(daten, ohne, 1000, false);
+    tabelle(daten, t, 1000, false);
 }
 
-void fill46(diag_record &daten) {
+void fill46(diag_record &daten) { fill46(daten, beamte); }
+void fill46(diag_record &daten, tabelle_ref t) {
     kopf(daten, 46);
-    tabelle(daten, beamte, 10, false);
+    tabelle(daten, t, 10, false);
 }
 
-void fill48(diag_record &daten) {
+void fill48(diag_record &daten) { fill48(daten, teilz); }
+void fill48(diag_record &daten, tabelle_ref t) {
     kopf(daten, 48);
-    tabelle(daten, teilz, 10, false);
+    tabelle(daten, t, 10, false);
 }
 
-void fill49(diag_record &daten) {
+void fill49(diag_record &daten) { fill49(daten, bip); }
+void fill49(diag_record &daten, tabelle_ref t) {
     kopf(daten, 49);
-    tabelle(daten, bip, 1, true);
+    tabelle(daten, t, 1, true);
 }
 
-void fill50(diag_record &daten) {
+void fill50(diag_record &daten) { fill50(daten, verf_ek); }
+void fill50(diag_record &daten, tabelle_ref t) {
     kopf(daten, 50);
-    tabelle(daten, verf_ek, 1, true);
+    tabelle(daten, t, 1, true);
 }
 
-void fill51(diag_record &daten) {
+void fill51(diag_record &daten) { fill51(daten, volks_ek); }
+void fill51(diag_record &daten, tabelle_ref t) {
     kopf(daten, 51);
-    tabelle(daten, volks_ek, 1, true);
+    tabelle(daten, t, 1, true);
 }
 
-void fill52(diag_record &daten) {
+void fill52(diag_record &daten) { fill52(daten, unselb_ek); }
+// Net wage first: the deductions chart reads the series in this order.
+void fill52(diag_record &daten, tabelle_ref t) {
     kopf(daten, 52);
-    jahre(1960, 1999, [&](int j) {
-        auto c = [&](int spalte_nr) { return spalte_dm(unselb_ek, j, spalte_nr, 1); };
-        return R_fill::jahr_anhaengen(daten, j, {c(4), c(3), c(2), c(1)});
-    });
+    tabelle(daten, t, 1, true, {4, 3, 2, 1});
 }
 
-void fill55(diag_record &daten) {
+void fill55(diag_record &daten) { fill55(daten, wertsch); }
+void fill55(diag_record &daten, tabelle_ref t) {
     kopf(daten, 55);
-    tabelle(daten, wertsch, 10, false);
+    tabelle(daten, t, 10, false);
 }
 
 }  // namespace R_data

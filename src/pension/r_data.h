@@ -18,6 +18,33 @@ using jahrestabelle = Feld<Feld<std::int32_t, 1, N>, Lo, Hi>;
 
 inline constexpr std::int32_t kein_wert = -1;
 
+// Read access to a year table of any range and width, so that a chart can be
+// filled from a table other than its built-in one (a small one in a test).
+class tabelle_ref {
+public:
+    template <int N, int Lo, int Hi>
+    tabelle_ref(const jahrestabelle<N, Lo, Hi> &t)
+        : erstes_(Lo),
+          letztes_(Hi),
+          spalten_(N),
+          tabelle_(&t),
+          lesen_([](const void *p, int j, int c) {
+              return (*static_cast<const jahrestabelle<N, Lo, Hi> *>(p))[j][c];
+          }) {}
+
+    int erstes_jahr() const { return erstes_; }
+    int letztes_jahr() const { return letztes_; }
+    int spalten() const { return spalten_; }
+    bool hat(int jahr) const { return jahr >= erstes_ && jahr <= letztes_; }
+    // Column c (1-based) of a year the table holds.
+    std::int32_t operator()(int jahr, int c) const { return lesen_(tabelle_, jahr, c); }
+
+private:
+    int erstes_, letztes_, spalten_;
+    const void *tabelle_;
+    std::int32_t (*lesen_)(const void *, int, int);
+};
+
 // Minimum, maximum and self-employed standard contribution in cents per month
 // (DM before 2002, euro from 2002).
 extern const jahrestabelle<3, 1957, 2018> mdh_west;
@@ -105,5 +132,28 @@ void fill50(diag_record &daten);
 void fill51(diag_record &daten);
 void fill52(diag_record &daten);
 void fill55(diag_record &daten);
+
+// The same charts from the tables given: the rows run over the years of the
+// (West) table, an East table's series starts with its first year.
+void fill8(int nr, diag_record &daten, tabelle_ref west, tabelle_ref ost);
+void fill10(diag_record &daten, tabelle_ref west, tabelle_ref ost);
+void fill11(diag_record &daten, tabelle_ref west, tabelle_ref ost);
+void fill12(diag_record &daten, tabelle_ref west, tabelle_ref ost);
+void fill13(diag_record &daten, tabelle_ref west, tabelle_ref ost);
+void fill14(diag_record &daten, tabelle_ref west, tabelle_ref ost);
+void fill15(diag_record &daten, tabelle_ref west, tabelle_ref ost);
+void fill16(diag_record &daten, tabelle_ref t);
+void fill20(diag_record &daten, tabelle_ref t);
+void fill21(diag_record &daten, tabelle_ref t);
+void fill22(diag_record &daten, tabelle_ref t);
+void fill23(diag_record &daten, tabelle_ref t);
+void fill45(diag_record &daten, tabelle_ref t);
+void fill46(diag_record &daten, tabelle_ref t);
+void fill48(diag_record &daten, tabelle_ref t);
+void fill49(diag_record &daten, tabelle_ref t);
+void fill50(diag_record &daten, tabelle_ref t);
+void fill51(diag_record &daten, tabelle_ref t);
+void fill52(diag_record &daten, tabelle_ref t);
+void fill55(diag_record &daten, tabelle_ref t);
 
 }  // namespace R_data

@@ -56,6 +56,10 @@ datum tag(int t, int m, int j) {
 
 int bis_versionsjahr() { return std::min(R_defs::versionsjahr, letztes_datumsjahr); }
 
+// The year before the version year, computed wide: any version year gives a
+// number, the smallest one included.
+QString vorjahr_text() { return QString::number(qint64(R_defs::versionsjahr) - 1); }
+
 QString zwei_ziffern(int jahr) { return QString::number(jahr - 1900).right(2); }
 
 // Built-in tables mark an unknown entry with a negative number.
@@ -78,7 +82,7 @@ void vier_reihen(Typendef::diag_record &d, std::initializer_list<QString> legend
 QString etext_1() {
     return QStringLiteral(
                "Das Dia$gramm stellt das Durch$schnitts$ent$gelt in der ge$setz$li$chen Ren$ten$ver$si$che$rung dar.#Bei Ein$füh$rung der dy$na$mi$schen Ren$te im Jah$re 1957 wur$de der durch$schnitt$li$che pro Kopf-Ver$dienst für Ar$bei$ter und An$ge$stell$te (ohne Aus$zu$bil$den$de) er$mit$telt. Die$ser Wert wur$de mit der Ent$wick$lung der Brut$to$lohn- und -ge$halts$sum$me der Ar$beit$neh$mer fort$ge$schrie$ben. Die Werte für ") +
-           QString::number(R_defs::versionsjahr - 1) + QStringLiteral(" und ") +
+           vorjahr_text() + QStringLiteral(" und ") +
            QString::number(R_defs::versionsjahr) + QStringLiteral(" sind vorläufig.#") +
            QStringLiteral("Quel$le: SGB VI An$la$ge 1#") +
            QStringLiteral("SGB VI = So$zial$ge$setz$buch Sech$stes Buch");
@@ -92,7 +96,7 @@ QString etext_2() {
 QString etext_3() {
     return QStringLiteral(
                "Das Dia$gramm stellt die Hoch$wer$tungs$fak$to$ren dar, mit de$nen die nie$dri$ge$ren Durch$schnitts$ver$dien$ste in den neu$en Bun$des$län$dern hoch$ge$wer$tet wer$den, um die Be$trä$ge für die Ren$ten$be$rech$nung ver$gleich$bar zu ma$chen.#Die Hoch$wer$tungs$fak$to$ren brin$gen zum Aus$druck, um wie$viel das Durch$schnitts$ent$gelt in den al$ten Bun$des$län$dern hö$her ist als in den neu$en Bun$des$län$dern. Die Wer$te für ") +
-           QString::number(R_defs::versionsjahr - 1) + QStringLiteral(" und ") +
+           vorjahr_text() + QStringLiteral(" und ") +
            QString::number(R_defs::versionsjahr) + QStringLiteral(" sind vor$läu$fig.#") +
            QStringLiteral("Quel$le: SGB VI An$la$ge 10#") +
            QStringLiteral("SGB VI = So$zial$ge$setz$buch Sech$stes Buch");
@@ -111,7 +115,7 @@ QString etext_5() {
 QString etext_6() {
     return QStringLiteral(
                "Das Dia$gramm stellt die jährlichen Höchstwerte an Entgeltpunkten dar.#Die$ser Ma$xi$mal$wert er$gibt sich aus dem Ver$hält$nis der je$wei$li$gen Bei$trags$be$mes$sungs$gren$zen zum je$wei$li$gen Durch$schnitts$ent$gelt. Zur Be$rech$nung der mo$nat$li$chen Ren$te wer$den im we$sent$li$chen die Ent$gelt$punk$te mit dem ak$tu$el$len Ren$ten$wert bei Ren$ten$be$ginn mul$ti$pli$ziert. Sieht man von an$de$ren die Ren$ten$hö$he be$stim$men$den Fak$to$ren ab, spie$gelt das Dia$gramm so$mit wi$der, wie$viel Ren$te in den ein$zel$nen Jah$ren ma$xi$mal er$wor$ben wer$den kann. Es macht auch deut$lich, dass nie$dri$ge Ver$dien$ste in der Ver$gan$gen$heit den$noch zu hö$he$ren Ren$ten füh$ren kön$nen als ho$he Ver$dien$ste in der Ge$gen$wart. Die Wer$te für ") +
-           QString::number(R_defs::versionsjahr - 1) + QStringLiteral(" und ") +
+           vorjahr_text() + QStringLiteral(" und ") +
            QString::number(R_defs::versionsjahr) + QStringLiteral(" sind vor$läu$fig.#") +
            QStringLiteral("Quel$le: SGB VI Anlage 2b#") +
            QStringLiteral("SGB VI = So$zial$ge$setz$buch Sech$stes Buch\r") +
@@ -138,7 +142,7 @@ QString etext_32() {
 QString etext_34() {
     return QStringLiteral(
                "Das Dia$gramm stellt dar, wie$viel Ent$gelt$punk$te mit jähr$li$chen Min$dest$bei$trä$gen der A-RV er$wor$ben wur$den.#Es zeigt, wie bei jähr$lich stei$gen$dem Durch$schnitts$ent$gelt und bis 1977 na$he$zu un$ver$än$der$ten Min$dest$bei$trä$gen, der da$raus re$sul$tie$ren$de Zu$wachs an mo$nat$li$cher Ren$te, im$mer ge$rin$ger wur$de. Die$ser Trend wur$de erst mit Kopp$lung der Min$dest$bei$trä$ge an das Durch$schnitts$ent$gelt ge$stoppt. Ab 1999 wird bei na$he$zu gleich$blei$ben$dem Min$dest$bei$trag, wie$der die Ent$wick$lung wie bis 1977 ein$tre$ten. Der An$wart$schafts$er$hal$tungs$bei$trag war ein für die neu$en Bun$des$län$der nie$dri$ge$rer Min$dest$bei$trag für be$stimm$te frei$wil$lig Ver$si$cher$te. Die Zahlen für ") +
-           QString::number(R_defs::versionsjahr - 1) + QStringLiteral(" und ") +
+           vorjahr_text() + QStringLiteral(" und ") +
            QString::number(R_defs::versionsjahr) + QStringLiteral(" sind vorläufig.#") +
            QStringLiteral("Quel$le: ei$ge$ne Be$rech$nun$gen#") +
            QStringLiteral(

@@ -171,6 +171,9 @@ void anspruch_text(QString &etext, const diag_record &g) {
     b.tag = 1;
     int mon = b.mon + 7;
     if (mon > 12) {
+        // Dates end with 2155: a pension start after it cannot be named, so
+        // there is no sentence rather than one with a wrapped year.
+        if (b.jahr >= 255) return;
         mon -= 12;
         b.jahr = std::uint8_t(b.jahr + 1);
     }

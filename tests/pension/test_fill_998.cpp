@@ -136,7 +136,8 @@ protected:
         basis(*er);
     }
 
-    // A regular age pension from April 2018 in euro, pension values 30 and 25.
+    // A regular age pension from April 2018 in euro, pension values 30 and 25;
+    // 32 and 27 from the quarter after a death.
     static void basis(ergebnis_record &e) {
         e.rententyp = 1;
         e.rentenbeginn = D(1, 4, 2018);
@@ -144,8 +145,8 @@ protected:
         e.renten_in_euro_ausgeben = true;
         e.aktueller_rentenwert_west = 30;
         e.aktueller_rentenwert_ost = 25;
-        e.rentenwert_west_3_nach_tod = 30;
-        e.rentenwert_ost_3_nach_tod = 25;
+        e.rentenwert_west_3_nach_tod = 32;
+        e.rentenwert_ost_3_nach_tod = 27;
         e.zugangsfaktor = 0.9L;
         R_defs::ar_berechnungszeitpunkt = D(1, 7, 2018);
     }
@@ -161,7 +162,6 @@ TEST_F(Monatsrente, every_component_line_with_its_factor_value_colour_and_unit) 
         SCOPED_TRACE(b.nr);
         for (int typ : {1, 22, 24}) {
             SCOPED_TRACE(typ);
-            if (b.z_feld == nullptr && typ != 22) continue;
             er = neues_ergebnis();
             basis(*er);
             er->rententyp = std::uint8_t(typ);
@@ -169,12 +169,18 @@ TEST_F(Monatsrente, every_component_line_with_its_factor_value_colour_and_unit) 
             if (b.z_feld) (*er).*b.z_feld = typ == 24 ? 1.5L : 9;
             zeichne::init_graph();
             fill998(*er);
+            if (b.z_feld == nullptr && typ != 22) {
+                EXPECT_EQ(g.anz_werte, 0) << "the child component belongs to type 22 only";
+                continue;
+            }
             // Lines 38 to 41 also reduce lines 5 to 8: their own row comes last.
             ASSERT_EQ(g.anz_werte, b.nr >= 38 && b.nr <= 41 ? 2 : 1);
             const auto &zeile = g.werte[g.anz_werte];
             const double raf = typ == 22 ? (b.knrv ? 0.7333 : 0.55) : (b.knrv ? 1.3333 : 1.0);
             const long double z = b.pep ? 1.0L : 0.9L;
-            const long double w = gerundet(1.5L * b.vorzeichen * raf * (b.ost ? 25 : 30) * z);
+            // Type 22 takes the pension values after the death.
+            const int r = typ == 22 ? (b.ost ? 27 : 32) : (b.ost ? 25 : 30);
+            const long double w = gerundet(1.5L * b.vorzeichen * raf * r * z);
             EXPECT_EQ(zeile.y_wert[1], w);
             EXPECT_EQ(zeile.farbnr, b.farbe);
             EXPECT_EQ(zeile.x_wert, U(b.label) + " (1,5000 " + (b.pep ? "p" : "") + "EP/ " +
@@ -213,14 +219,17 @@ TEST_F(Monatsrente, widows_factors_child_component_and_higher_insurance) {
     er->versorg_abschlag_knrv_west = 1;
     er->ep_diagr_kikomp_ost = 1;
     er->hv_steigerungsbetraege = 100;
+    er->a_rv_eps_west = 1;  // the West value sentence
     fill998(*er);
     EXPECT_EQ(g.titel2, U("Große Witwenrente ab 01.10.2018 / Rechtsstand JUL 18"));
     ASSERT_EQ(g.anz_werte, 4);
-    EXPECT_EQ(g.werte[1].y_wert[1], gerundet(-0.6L * 30 * 0.9L));
-    EXPECT_EQ(g.werte[2].y_wert[1], gerundet(-0.8L * 30 * 0.9L));
-    EXPECT_EQ(g.werte[3].x_wert, U("gekürzte Kinderkomponente Ost (1,0000 pEP/ 15,00 €)"));
+    EXPECT_EQ(g.werte[1].y_wert[1], gerundet(-0.6L * 32 * 0.9L));
+    EXPECT_EQ(g.werte[2].y_wert[1], gerundet(-0.8L * 32 * 0.9L));
+    EXPECT_EQ(g.werte[3].x_wert, U("gekürzte Kinderkomponente Ost (1,0000 pEP/ 16,20 €)"));
     EXPECT_NEAR(g.werte[4].y_wert[1], 51.13L * 0.6L, 1e-15L) << "not rounded again";
     EXPECT_EQ(g.werte[4].x_wert, U("Höherversicherung (30,68 €)"));
+    EXPECT_TRUE(g.etext.contains(U("Ren$te des Ver$si$cher$ten 32,00") + nbsp))
+        << g.etext.toStdString();
 }
 
 TEST_F(Monatsrente, unknown_pension_type_gives_rows_of_zero) {

@@ -151,6 +151,24 @@ TEST_F(Entwicklung, chart_900_with_adviser_keeps_the_parts_in_euro) {
     EXPECT_EQ(g.legend[8], U("}kein Anspruch (außer in Ausnahmefällen)"));
 }
 
+TEST_F(Entwicklung, chart_901_converts_each_part_to_dm_without_summing) {
+    auto &q = vorbereitet(R_defs::hv_diag_daten);
+    zeile(q, "a", {1, 2, 3, 4, 5, 6, 7});
+    zeile(q, "b", {100, 0, 0, 0, 0, 50});
+    for (bool euro : {false, true}) {
+        SCOPED_TRACE(euro);
+        zeichne::init_graph();
+        er->renten_in_euro_ausgeben = euro;
+        fill901(*er);
+        const long double f = euro ? 1 : 1.95583L;
+        for (int k = 1; k <= 6; ++k) EXPECT_NEAR(g.werte[1].y_wert[k], k * f, 1e-12L) << k;
+        EXPECT_EQ(g.werte[1].y_wert[7], 7) << "series 7 is not converted";
+        EXPECT_NEAR(g.werte[2].y_wert[1], 100 * f, 1e-12L);
+        EXPECT_EQ(g.werte[2].y_wert[2], 0);
+        EXPECT_NEAR(g.werte[2].y_wert[6], 50 * f, 1e-12L);
+    }
+}
+
 TEST_F(Entwicklung, entitlement_flag_follows_rows_one_and_two_and_never_regained_entitlement) {
     const struct {
         const char *name;
@@ -258,6 +276,8 @@ TEST_F(Entwicklung, pension_value_sentence_by_member_and_dates) {
         datum start;
         long double west, ost, preis;
         QString erwartet;
+        QString fehlt = {};  // a text that must not follow
+        datum ende = D(1, 1, 2025);
     } faelle[] = {
         {"902 start before, end after", fill902, &R_defs::ar_diag_daten, D(1, 1, 2018), 0, 0, 0,
          S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert.#") + S3 +
@@ -276,6 +296,27 @@ TEST_F(Entwicklung, pension_value_sentence_by_member_and_dates) {
                "Preis$stei$ge$rungs$ra$te von 1,50% be$rück$sich$tigt.")},
         {"903 start not before, no rates", fill903, &R_defs::ar_kaufkraft_diag_daten, D(1, 8, 2018),
          0, 0, 0, S0 + U("JUL 2018.")},
+        {"900 start not before", fill900, &R_defs::eu_diag_daten, D(1, 7, 2018), 2, 3, 0,
+         S0 + U("JUL 2018.#Die An$spruchs"), S3},
+        {"901 start before, end after", fill901, &R_defs::hv_diag_daten, D(1, 1, 2018), 2, 3, 0,
+         S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert.") + S3 +
+             U("JUL 2018 un$ver$än$dert un$ter$stellt.")},
+        {"901 start before, end not after", fill901, &R_defs::hv_diag_daten, D(1, 1, 2018), 2, 3,
+         0, S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert."), S3, D(1, 7, 2018)},
+        {"901 start not before, no increase", fill901, &R_defs::hv_diag_daten, D(1, 8, 2018), 0, 0,
+         0, S0 + U("JUL 2018."), U(" mit ei$ner")},
+        {"902 start before, end not after", fill902, &R_defs::ar_diag_daten, D(1, 1, 2018), 0, 0, 0,
+         S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert."), S3, D(1, 7, 2018)},
+        {"904 start not before", fill904, &R_defs::eu_vgl_av_diag_daten, D(1, 7, 2018), 0, 0, 0,
+         S0 + U("JUL 2018.")},
+        {"903 start before, end after, no rates", fill903, &R_defs::ar_kaufkraft_diag_daten,
+         D(1, 1, 2018), 0, 0, 0,
+         S1 + U("gül$ti$ge ak$tu$el$le Ren$ten$wert.#") + S3 +
+             U("JUL 2018 un$ver$än$dert un$ter$stellt.")},
+        {"903 start not before with rates", fill903, &R_defs::ar_kaufkraft_diag_daten,
+         D(1, 8, 2018), 0, 0, 1.5L,
+         S0 + U("JUL 2018 mit ei$ner jähr$li$chen Er$hö$hung um 0,00% (West) bzw. 0,00% (Ost) "
+                "so$wie ei$ne Preis$stei$ge$rungs$ra$te von 1,50%.")},
     };
     rentenwert_west_ab(D(1, 7, 2018));
     for (const auto &f : faelle) {
@@ -283,11 +324,15 @@ TEST_F(Entwicklung, pension_value_sentence_by_member_and_dates) {
         zeichne::init_graph();
         auto &q = vorbereitet(*f.quelle);
         q.start_x_als_datum = f.start;
+        q.ende_x_als_datum = f.ende;
         p.rentenanpassungssatz_west = f.west;
         p.rentenanpassungssatz_ost = f.ost;
         p.preissteigerung = f.preis;
         f.fill(*er);
         EXPECT_TRUE(g.etext.contains(f.erwartet)) << g.etext.toStdString();
+        if (!f.fehlt.isEmpty()) {
+            EXPECT_FALSE(g.etext.contains(f.fehlt)) << g.etext.toStdString();
+        }
     }
 }
 
@@ -401,6 +446,14 @@ TEST_F(Entwicklung, chart_900_entitlement_text) {
     EXPECT_TRUE(ende().contains(U("am 31.01.2018 (Ren$ten$be$ginn 01.08.2018) be$stand noch")));
     R_defs2::eu_anspr_bis = D(31, 12, 2026);
     EXPECT_TRUE(ende().endsWith(U("ge$ge$ben."))) << "entitlement up to the regular age";
+    // Mend: a start seven months after December 2155 lies past the last date;
+    // its year wrapped to 1900 and the text named a start in 1900.
+    R_defs2::eu_anspr_bis = D(31, 12, 2155);
+    const QString text = ende();
+    EXPECT_FALSE(text.contains(U("Er$werbs$min$de$rung am"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(U("An$spruchs$vor$aus$set$zun$gen"))) << text.toStdString();
+    R_defs2::eu_anspr_bis = D(31, 5, 2155);
+    EXPECT_TRUE(ende().endsWith(U("ge$ge$ben."))) << "a start in December 2155 is named";
 
     auto &q = R_defs::eu_diag_daten;
     q.werte[1].transparent = true;

@@ -130,9 +130,15 @@ TEST_F(Konto, subtitle_of_widows_and_period_pensions) {
 
 TEST_F(Konto, chart_996_contributions_by_payer) {
     parameter_satz();
-    er->anz_auf = 2;
+    er->anz_auf = 4;
     er->auf[1] = periode(West, 1, 100, D(1, 1, 2018), D(31, 12, 2018), 12000);
     er->auf[2] = periode(West, 1, 100, D(1, 1, 1960), D(31, 12, 1960), 12000);  // no row
+    // A voluntary back-payment at the rate of June 2018: 18.6 % of 1000.
+    er->auf[3] = periode(West, 1, 520, D(1, 1, 2017), D(31, 12, 2017), 1000);
+    er->auf[3].spezial1 = 6;
+    er->auf[3].spezial2 = 118;
+    // Paid by a public fund: 18.6 % of 12000.
+    er->auf[4] = periode(West, 1, 700, D(1, 1, 2016), D(31, 12, 2016), 12000);
     er->anz_auf_gering = 1;
     er->auf_gering[1] = periode(West, 1, 100, D(1, 1, 2010), D(31, 12, 2010), 12000);
     fill996(*er);
@@ -141,6 +147,11 @@ TEST_F(Konto, chart_996_contributions_by_payer) {
     EXPECT_EQ(jahr(2010).y_wert[1], 0) << "marginal employment: only the employer's part";
     EXPECT_NEAR(jahr(2010).y_wert[4], 1116, 1e-9L);
     EXPECT_NEAR(summe_reihe(1), 1116, 1e-9L) << "a period before the first row is left out";
+    EXPECT_NEAR(jahr(2017).y_wert[2], 186, 1e-9L) << "voluntary back-payment";
+    EXPECT_NEAR(summe_reihe(2), 186, 1e-9L);
+    EXPECT_NEAR(jahr(2016).y_wert[5], 2232, 1e-9L) << "public fund";
+    EXPECT_NEAR(summe_reihe(5), 2232, 1e-9L);
+    EXPECT_EQ(summe_reihe(3), 0);
     EXPECT_EQ(g.anz_datenreihen, 5);
     EXPECT_EQ(g.legend[5], U("öffentliche Kassen"));
     EXPECT_EQ(g.legend[6], "|Berechnungsjahr (2018)");
@@ -288,14 +299,25 @@ TEST_F(Konto, chart_999_entgeltpunkte_by_kind_and_miners_background) {
     m2.jahr = 85;
     m2.dauer = 6;
     m2.anheb_knrv_wert = 0.5L;
+    // Three months with minimum Entgeltpunkte in the miners' branch: a quarter
+    // of the miners' share and the supplement for three months.
+    er->zuschlag = 1;
+    er->zuschlag_monatlich = 0.01L;
+    er->mo_anz = 3;
+    auto &m3 = er->mo[3];
+    m3.jahr = 118;
+    m3.dauer = 3;
+    m3.knrv = R_defs2::mindest;
+    m3.knrv_mind_wert = 100;
     fill999(*er);
     const auto &y = jahr(2018).y_wert;
-    EXPECT_NEAR(y[1], 0.9L, 1e-12L);
+    EXPECT_NEAR(y[1], 0.9L - 0.01L, 1e-12L);
     EXPECT_NEAR(y[2], 0.15L, 1e-12L);
-    EXPECT_NEAR(y[3], 0.15L, 1e-12L);
+    EXPECT_NEAR(y[3], 0.15L + 0.01L + 0.03L, 1e-12L);
     EXPECT_NEAR(y[4], 0.05L, 1e-12L);
     EXPECT_NEAR(y[5], 0.1L, 1e-12L);
-    EXPECT_NEAR(g.hintergrund_y_werte[2018 - 1976 + 1], 2.0L + 18000.0L / 39000, 1e-12L);
+    EXPECT_NEAR(g.hintergrund_y_werte[2018 - 1976 + 1],
+                2.0L + 18000.0L / 39000 + 18000.0L / 39000 * 3 / 12, 1e-12L);
     // Mend: no miners' share on a row without average earnings.
     EXPECT_EQ(g.hintergrund_y_werte[1985 - 1976 + 1], fehlwert);
     erwarte_endlich(g);

@@ -197,6 +197,9 @@ TEST_F(Vorsorge, chart_925_brackets_for_debts_and_assets) {
         erwarte_klammern(g, f.klammern);
         EXPECT_TRUE(g.etext.contains(f.text)) << g.etext.toStdString();
         EXPECT_TRUE(g.etext.contains(U("Der Ka$pi$tal$be$darf be$trägt 100.000") + nbsp + U("€")));
+        // Without a yield the comment names the need alone.
+        EXPECT_EQ(g.kommentar, U("100 % = Kapitalbedarf zur Deckung der monatlichen "
+                                 "Versorgungslücke (100.000 €)"));
     }
 }
 

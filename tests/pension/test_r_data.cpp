@@ -4,10 +4,15 @@
 #include "pension/r_const.h"
 #include "pension/r_data.h"
 #include "pension/r_defs.h"
+#include "pension/r_fill_ableitung.h"
 
 #include <QString>
+#include <array>
+#include <climits>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 using Typendef::diag_record;
 using Typendef::fehlwert;
@@ -17,8 +22,8 @@ namespace {
 constexpr long double kurs = 1.95583L;
 
 // Each statistics chart by its number, as fill_graph calls it.
-const std::map<int, std::function<void(diag_record &)>> &statistik() {
-    static const std::map<int, std::function<void(diag_record &)>> m = {
+const std::map<int, void (*)(diag_record &)> &statistik() {
+    static const std::map<int, void (*)(diag_record &)> m = {
         {8, [](diag_record &d) { R_data::fill8(8, d); }},
         {9, [](diag_record &d) { R_data::fill8(9, d); }},
         {10, R_data::fill10}, {11, R_data::fill11}, {12, R_data::fill12},
@@ -40,6 +45,32 @@ const std::map<int, std::function<void(diag_record &)>> &statistik() {
     };
     return m;
 }
+
+// A small table of our own: the years Lo..Hi, the rows given, -1 elsewhere.
+template <int N, int Lo, int Hi>
+R_data::jahrestabelle<N, Lo, Hi> tafel(
+    std::initializer_list<std::pair<int, std::array<std::int32_t, N>>> zeilen) {
+    R_data::jahrestabelle<N, Lo, Hi> t;
+    for (auto &z : t) z.fill(R_data::kein_wert);
+    for (const auto &[j, w] : zeilen)
+        for (int c = 1; c <= N; ++c) t[j][c] = w[std::size_t(c - 1)];
+    return t;
+}
+
+// West 2000..2003, East from 2002: the shape of the insured-persons and
+// pension tables, with 2001 (DM) and 2002 (euro) on both sides of the change.
+const auto west3 = tafel<3, 2000, 2003>({{2000, {-1, 1500, 2500}},
+                                         {2001, {12345678, 2000, 3000}},
+                                         {2002, {23456789, 4000, 6000}},
+                                         {2003, {1, 2, -1}}});
+const auto ost3 = tafel<3, 2002, 2003>({{2002, {7000000, 8000, 9000}}, {2003, {-1, 50, 70}}});
+const auto west2 = tafel<2, 2000, 2003>(
+    {{2000, {5000000, 2500000}}, {2001, {650, 720}}, {2002, {-1, 30}}, {2003, {10, 20}}});
+const auto ost2 = tafel<2, 2002, 2003>({{2002, {3000000, 1500}}, {2003, {40, -1}}});
+const auto spalte1 = tafel<1, 2000, 2003>({{2001, {1955830}}, {2002, {1234}}, {2003, {7}}});
+const auto spalten4 =
+    tafel<4, 2000, 2003>({{2001, {100, 200, 300, 400}}, {2002, {10, 20, 30, 40}}});
+const auto spalten5 = tafel<5, 2000, 2003>({{2001, {10, 20, 30, 40, 900}}});
 
 class RDataTest : public PensionTest {
 protected:
@@ -143,6 +174,112 @@ TEST_F(RDataTest, charts_show_the_given_rows) {
     }
 }
 
+// Each chart's divisor, the DM conversion before 2002, the East start and the
+// column order, on small tables of our own (the built-in ones hold markers).
+TEST_F(RDataTest, charts_scale_convert_and_order_the_tables_given) {
+    using F = std::function<void(diag_record &)>;
+    const F c8 = [](diag_record &d) { R_data::fill8(8, d, west3, ost3); };
+    const F c9 = [](diag_record &d) { R_data::fill8(9, d, west3, ost3); };
+    const F c10 = [](diag_record &d) { R_data::fill10(d, west2, ost2); };
+    const F c11 = [](diag_record &d) { R_data::fill11(d, west2, ost2); };
+    const F c12 = [](diag_record &d) { R_data::fill12(d, west2, ost2); };
+    const F c13 = [](diag_record &d) { R_data::fill13(d, west3, ost3); };
+    const F c14 = [](diag_record &d) { R_data::fill14(d, west2, ost2); };
+    const F c15 = [](diag_record &d) { R_data::fill15(d, west3, ost3); };
+    const F c16 = [](diag_record &d) { R_data::fill16(d, west2); };
+    const F c20 = [](diag_record &d) { R_data::fill20(d, west2); };
+    const F c21 = [](diag_record &d) { R_data::fill21(d, west2); };
+    const F c22 = [](diag_record &d) { R_data::fill22(d, west2); };
+    const F c23 = [](diag_record &d) { R_data::fill23(d, west3); };
+    const F c45 = [](diag_record &d) { R_data::fill45(d, west2); };
+    const F c46 = [](diag_record &d) { R_data::fill46(d, spalte1); };
+    const F c48 = [](diag_record &d) { R_data::fill48(d, west2); };
+    const F c49 = [](diag_record &d) { R_data::fill49(d, spalte1); };
+    const F c50 = [](diag_record &d) { R_data::fill50(d, west2); };
+    const F c51 = [](diag_record &d) { R_data::fill51(d, west2); };
+    const F c52 = [](diag_record &d) { R_data::fill52(d, spalten4); };
+    const F c53 = [](diag_record &d) {
+        R_data::fill52(d, spalten4);
+        R_fill::ableitung::abzuege_in_prozent(d);
+    };
+    const F c55 = [](diag_record &d) { R_data::fill55(d, spalten5); };
+    const struct {
+        const char *name;
+        const F &fill;
+        int jahr, reihe;
+        long double wert;
+    } faelle[] = {
+        {"8 West in millions", c8, 2001, 1, 12345.678L},
+        {"8 AnV West", c8, 2002, 2, 4},
+        {"8 East none before its table", c8, 2001, 4, fehlwert},
+        {"8 East in millions", c8, 2002, 4, 7000},
+        {"8 KnRV East", c8, 2002, 6, 9},
+        {"8 a missing entry stays missing", c8, 2000, 1, fehlwert},
+        {"9 KnRV West not divided", c9, 2002, 1, 6000},
+        {"9 KnRV East not divided", c9, 2002, 2, 9000},
+        {"9 East none before its table", c9, 2001, 2, fehlwert},
+        {"10 men West in millions", c10, 2000, 1, 5},
+        {"10 women West in millions", c10, 2000, 2, 2.5L},
+        {"10 men East in millions", c10, 2002, 3, 3},
+        {"10 East none before its table", c10, 2001, 3, fehlwert},
+        {"11 in thousands", c11, 2001, 1, 0.65L},
+        {"11 women East in thousands", c11, 2002, 4, 1.5L},
+        {"12 age in years", c12, 2001, 2, 72},
+        {"12 men East in years", c12, 2003, 3, 4},
+        {"13 duration in years", c13, 2001, 2, 200},
+        {"13 AnV East in years", c13, 2002, 5, 800},
+        {"13 KnRV missing", c13, 2003, 3, fehlwert},
+        {"14 duration in years", c14, 2001, 1, 65},
+        {"14 women East missing", c14, 2003, 4, fehlwert},
+        {"15 in millions", c15, 2001, 1, 12.345678L},
+        {"15 East in millions", c15, 2002, 4, 7},
+        {"16 thousands into millions, no DM", c16, 2001, 1, 0.65L},
+        {"20 billions, DM before 2002", c20, 2001, 1, 0.65L / kurs},
+        {"20 2002 not converted", c20, 2002, 2, 0.03L},
+        {"21 billions, DM", c21, 2001, 2, 0.72L / kurs},
+        {"22 billions, DM", c22, 2001, 1, 0.65L / kurs},
+        {"22 2003 not converted", c22, 2003, 2, 0.02L},
+        {"23 KnRV billions, DM", c23, 2001, 3, 3 / kurs},
+        {"23 KnRV 2002", c23, 2002, 3, 6},
+        {"45 thousands into millions, no DM", c45, 2001, 2, 0.72L},
+        {"46 percent", c46, 2001, 1, 195583},
+        {"46 2003", c46, 2003, 1, 0.7L},
+        {"46 missing", c46, 2000, 1, fehlwert},
+        {"48 percent, no DM", c48, 2001, 2, 72},
+        {"49 billions DM into euro", c49, 2001, 1, 1000000},
+        {"49 2002 as stored", c49, 2002, 1, 1234},
+        {"50 consumption DM", c50, 2001, 1, 650 / kurs},
+        {"50 saving 2002", c50, 2002, 2, 30},
+        {"51 entrepreneurial income DM", c51, 2001, 2, 720 / kurs},
+        {"52 net wage from column 4", c52, 2001, 1, 400 / kurs},
+        {"52 wage tax from column 3", c52, 2001, 2, 300 / kurs},
+        {"52 employee contributions from column 2", c52, 2001, 3, 200 / kurs},
+        {"52 employer contributions from column 1", c52, 2001, 4, 100 / kurs},
+        {"52 net wage 2002", c52, 2002, 1, 40},
+        {"52 employer contributions 2002", c52, 2002, 4, 10},
+        // tax and employee contributions in net wage, tax and employee contributions
+        {"53 deductions in percent", c53, 2001, 1, (300.0L + 200) / (400 + 300 + 200) * 100},
+        {"53 2002", c53, 2002, 1, (30.0L + 20) / (40 + 30 + 20) * 100},
+        {"53 no wage, no value", c53, 2000, 1, fehlwert},
+        {"55 percent", c55, 2001, 5, 90},
+        {"55 first sector", c55, 2001, 1, 1},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        zeichne::init_graph();
+        f.fill(zeichne::gdaten);
+        const diag_record &d = zeichne::gdaten;
+        ASSERT_EQ(d.anz_werte, 4) << "one row per year of the table";
+        EXPECT_EQ(d.werte[1].x_wert, QStringLiteral("2000"));
+        const auto *z = jahr(d, f.jahr);
+        ASSERT_NE(z, nullptr);
+        if (f.wert == fehlwert)
+            EXPECT_EQ(z->y_wert[f.reihe], fehlwert);
+        else
+            EXPECT_NEAR(double(z->y_wert[f.reihe]), double(f.wert), 1e-9);
+    }
+}
+
 TEST_F(RDataTest, standard_pension_level_keeps_its_single_values) {
     const diag_record &d = fuellen(24);
     EXPECT_FLOAT_EQ(float(jahr(d, 1957)->y_wert[1]), 50.9f);
@@ -182,24 +319,27 @@ TEST_F(RDataTest, charts_have_their_years_and_series) {
     }
 }
 
-// The tables end with 2018: a later version year must not read past them.
+// The sources end with 2018: a later version year adds no row. Chart 27 too,
+// although its statutory limit would give a figure for any year (mend: it
+// went on to the version year, 500 rows up to 2456 for vj 5000).
 TEST_F(RDataTest, contribution_charts_end_with_the_tables_last_year) {
-    R_defs::versionsjahr = 2020;
-    for (int nr : {33, 35, 36}) {
-        SCOPED_TRACE(nr);
-        const diag_record &d = fuellen(nr);
-        EXPECT_EQ(d.werte[d.anz_werte].x_wert, QStringLiteral("2018"));
+    for (int vj : {2020, 5000, INT_MAX}) {
+        R_defs::versionsjahr = vj;
+        for (int nr : {27, 33, 35, 36}) {
+            SCOPED_TRACE(testing::Message() << nr << " vj " << vj);
+            const diag_record &d = fuellen(nr);
+            EXPECT_EQ(d.werte[d.anz_werte].x_wert, QStringLiteral("2018"));
+        }
     }
-    // Chart 27 reads no table after 2002: it goes on with the statutory limit.
     const diag_record &d27 = fuellen(27);
-    EXPECT_EQ(d27.werte[d27.anz_werte].x_wert, QStringLiteral("2020"));
+    EXPECT_EQ(d27.anz_werte, 2018 - 1957 + 1);
     EXPECT_EQ(d27.werte[d27.anz_werte].y_wert[2], 450);
 }
 
 TEST_F(RDataTest, version_year_before_the_first_year_gives_titles_but_no_rows) {
     const struct {
         int nr, vj;
-    } faelle[] = {{27, 1956}, {33, 1956}, {35, 1961}, {36, 1956}, {33, 0}};
+    } faelle[] = {{27, 1956}, {33, 1956}, {35, 1961}, {36, 1956}, {33, 0}, {27, INT_MIN}};
     for (const auto &f : faelle) {
         SCOPED_TRACE(testing::Message() << f.nr << " vj " << f.vj);
         R_defs::versionsjahr = f.vj;

@@ -7,6 +7,7 @@
 #include "pension/r_fill_ableitung.h"
 #include "pension/r_param.h"
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -137,6 +138,7 @@ TEST_F(ReferenzChart, every_fill_gives_finite_values_whatever_the_inputs) {
         {"empty tables, vj 2018", 2018, false}, {"empty tables, vj 2020", 2020, false},
         {"parameters, vj 2018", 2018, true},    {"parameters, vj 2020", 2020, true},
         {"no version year", 0, false},          {"version year far ahead", 3000, true},
+        {"smallest version year", INT_MIN, true}, {"largest version year", INT_MAX, true},
     };
     for (const lage &l : lagen) {
         leeren();
@@ -149,6 +151,28 @@ TEST_F(ReferenzChart, every_fill_gives_finite_values_whatever_the_inputs) {
             EXPECT_LE(d.anz_werte, Typendef::max_werte);
             EXPECT_GE(d.anz_werte, 0);
             EXPECT_TRUE(endlich(d));
+        }
+    }
+}
+
+// The texts name the version year and the year before as provisional; the
+// year before the smallest version year is still a number (mend: it overflowed).
+TEST_F(ReferenzChart, texts_name_the_provisional_years_of_any_version_year) {
+    const struct {
+        int vj;
+        const char *jahre;
+    } faelle[] = {
+        {2018, "2017 und 2018 sind vor"},
+        {0, "-1 und 0 sind vor"},
+        {INT_MIN, "-2147483649 und -2147483648 sind vor"},
+        {INT_MAX, "2147483646 und 2147483647 sind vor"},
+    };
+    for (const auto &f : faelle) {
+        R_defs::versionsjahr = f.vj;
+        for (auto fill : {R_fill::fill1, R_fill::fill3, R_fill::fill6, R_fill::fill34}) {
+            SCOPED_TRACE(f.vj);
+            fuelle(fill);
+            EXPECT_TRUE(d.etext.contains(QString::fromUtf8(f.jahre))) << d.etext.toStdString();
         }
     }
 }
