@@ -4,6 +4,7 @@
 #include "foundation/datum_f.h"
 #include "foundation/meldung.h"
 #include "foundation/typendef.h"
+#include "output/dateigrenze.h"
 #include "output/diagramm_anbindung.h"
 #include "pension/r_defs.h"
 #include "platform/canvas/painter_canvas.h"
@@ -37,11 +38,14 @@ public:
 
     bool einrichten();
     void textgroesse_suchen();
+    bool raender_pruefen();
     void zeilen();
     bool speichern();
 
 private:
     void get_caps_and_nutzrect_quickpdf(long double links, long double oben);
+    TRect textbereich(long double links, long double oben, bool quer);
+    QString randfehler(bool kopfseite, bool diagrammseite);
     void messen();
     void seite_beginnen(int i);
     void print_id();
@@ -86,12 +90,17 @@ bool PdfWeg::einrichten() {
 }
 
 void PdfWeg::get_caps_and_nutzrect_quickpdf(long double links, long double oben) {
+    nutzrect = textbereich(links, oben, false);
+}
+
+// The text area of a page of the current page's size, or of that page turned
+// to landscape.
+TRect PdfWeg::textbereich(long double links, long double oben, bool quer) {
+    const double breite = quer ? pdf_.PageHeight() : pdf_.PageWidth();
+    const double hoehe = quer ? pdf_.PageWidth() : pdf_.PageHeight();
     // 170 and 213 units: the 1.2 cm and 1.5 cm no text may enter at the
     // right and bottom edges.
-    nutzrect.Left = einheiten(links);
-    nutzrect.Top = einheiten(oben);
-    nutzrect.Right = runde(pdf_.PageWidth()) - 170;
-    nutzrect.Bottom = runde(pdf_.PageHeight()) - 213;
+    return {einheiten(links), einheiten(oben), runde(breite) - 170, runde(hoehe) - 213};
 }
 
 void PdfWeg::messen() {
@@ -113,6 +122,43 @@ void PdfWeg::textgroesse_suchen() {
             messen();
         }
     pdf_zeilen_hoehe = nutzrect.Height() / 63;
+}
+
+// The message for a page kind whose margins leave no room for one character
+// across or one line down, else an empty text.
+QString PdfWeg::randfehler(bool kopfseite, bool diagrammseite) {
+    const TRect r = kopfseite
+                        ? textbereich(Typendef::mit_briefkopf_links, Typendef::mit_briefkopf_oben, diagrammseite)
+                        : textbereich(Typendef::ohne_briefkopf_links, Typendef::ohne_briefkopf_oben, diagrammseite);
+    const QString seiten = kopfseite ? QStringLiteral("Seiten mit Briefkopf") : QStringLiteral("Seiten ohne Briefkopf");
+    const auto text = [&](const char *rand) {
+        return QStringLiteral("Die Seitenränder lassen auf den Seiten der PDF-Datei keinen Platz für Text! Bitte "
+                              "verringern Sie unter 'Datei', 'Drucker/Seiten einrichten' für '%1' den %2 Druckrand!")
+            .arg(seiten, QLatin1String(rand));
+    };
+    if (r.Width() < pdf_buchstaben_breite_normal)
+        return text("linken");
+    if (pdf_zeilen_hoehe < 1 || r.Height() < pdf_zeilen_hoehe)
+        return text("oberen");
+    return {};
+}
+
+// Margins beyond the sheet gave pages without text, saved as a finished
+// document. Every page kind the document begins is checked, and plain
+// portrait pages always (a page that runs full continues on one).
+bool PdfWeg::raender_pruefen() {
+    QString fehler = randfehler(false, false);
+    const int bis = zeilen_im_puffer();
+    bool neue_seite = true;
+    for (int i = 1; i <= bis && fehler.isEmpty(); ++i) {
+        if (neue_seite && l_.dokument_art == berechnung)
+            fehler = randfehler(kopfseite_ab(i), diagrammseite_ab(i));
+        neue_seite = outpt.feld[i].kennzeichen == zeile_seitenumbruch;
+    }
+    if (fehler.isEmpty())
+        return true;
+    meldung::Meld(fehler, meldung::mtError, {meldung::mbOK}, 0, 0, nullptr);
+    return false;
 }
 
 void PdfWeg::seite_beginnen(int i) {
@@ -320,6 +366,7 @@ void PdfWeg::zeilen() {
 }
 
 bool PdfWeg::speichern() {
+    const Dateigrenze_als_fehler grenze;
     if (pdf_.SaveToFile(l_.dateiname) != 0)
         return true;
     meldung::melderror(pdf_speicherfehler, nullptr);
@@ -333,6 +380,8 @@ bool pdf_ausgabe(Lauf &l, platform::PdfLibrary &pdf) {
     if (!weg.einrichten())
         return false;
     weg.textgroesse_suchen();
+    if (!weg.raender_pruefen())
+        return false;
     weg.zeilen();
     return weg.speichern();
 }

@@ -1,12 +1,21 @@
 #include "common/poppler.h"
 #include "common/print_qt.h"
+#include "output/dateigrenze_kind.h"
 #include "output/pdf_fixture.h"
 #include "output/r_print_pdf.h"
 #include "sheet/sheet_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace R_print;
 using namespace R_puffer;
@@ -14,6 +23,18 @@ using namespace R_puffer;
 namespace {
 
 const QString zeile78 = QStringLiteral("1234567890").repeated(8).left(78);
+
+QString randmeldung(const char *seiten, const char *rand) {
+    return QStringLiteral("Die Seitenränder lassen auf den Seiten der PDF-Datei keinen Platz für Text! Bitte "
+                          "verringern Sie unter 'Datei', 'Drucker/Seiten einrichten' für '") +
+           QLatin1String(seiten) + QStringLiteral("' den ") + QLatin1String(rand) + QStringLiteral(" Druckrand!");
+}
+
+// The file type on disk, without following a link.
+mode_t dateityp(const QString &pfad) {
+    struct stat st = {};
+    return lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
 
 // Whole documents through druckausgabe, read back with poppler.
 class PdfDatei : public AusgabeFixture {
@@ -227,6 +248,181 @@ TEST_F(PdfDatei, an_empty_print_id_draws_nothing_in_the_margin) {
     const auto woerter = poppler::woerter(pfad("b.pdf"));
     ASSERT_EQ(woerter.size(), 1u);
     EXPECT_EQ(woerter[0].text, "a");
+}
+
+}  // namespace
+
+namespace {
+
+struct Zielfall {
+    const char *name;
+    // Makes the target; false when the machine does not allow it.
+    std::function<bool(const QString &)> anlegen;
+    mode_t typ_danach;
+    bool gelingt;
+};
+
+// The save renamed its finished copy over any target: a device node or a
+// pipe became a regular file and the road reported success.
+TEST_F(PdfDatei, a_target_that_is_not_a_regular_file_is_refused_and_left_as_it_was) {
+    const Zielfall faelle[] = {
+        {"a named pipe", [](const QString &p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         S_IFIFO, false},
+        // The null device's numbers, on a node of the test's own.
+        {"a character device",
+         [](const QString &p) { return mknod(QFile::encodeName(p).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+         S_IFCHR, false},
+        {"a folder", [](const QString &p) { return QDir().mkdir(p); }, S_IFDIR, false},
+        {"a regular file is replaced",
+         [](const QString &p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) && f.write("alt") == 3;
+         },
+         S_IFREG, true},
+    };
+    for (const Zielfall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ziel = pfad("ziel");
+        QDir(ziel).removeRecursively();
+        QFile::remove(ziel);
+        if (!f.anlegen(ziel)) {
+            // Device nodes need CAP_MKNOD, which a container may withhold.
+            if (errno == EPERM)
+                std::cerr << "left out, not allowed here: " << f.name << "\n";
+            else
+                ADD_FAILURE() << "cannot make the target: " << strerror(errno);
+            continue;
+        }
+        R_puffer::dr_zeile = 0;
+        zeilen({{zeile_text, QStringLiteral("a")}});
+        EXPECT_EQ(ausgeben(ziel), f.gelingt);
+        EXPECT_EQ(dateityp(ziel), f.typ_danach);
+        if (f.gelingt) {
+            EXPECT_TRUE(meldungen.empty());
+            EXPECT_TRUE(poppler::text(ziel).contains(u'a'));
+        } else {
+            ASSERT_EQ(meldungen.size(), 1u);
+            EXPECT_EQ(meldungen[0].text, pdf_speicherfehler);
+        }
+        QDir(ziel).removeRecursively();
+        QFile::remove(ziel);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+            << "no copy left beside the target";
+    }
+}
+
+// A document far larger than the limit: 3000 full rows on 48 pages.
+void viele_zeilen() {
+    for (int i = 0; i < 3000; ++i)
+        R_puffer::put(zeile78, zeile_text);
+}
+
+constexpr rlim_t pdf_grenze = 64 * 1024;
+
+// Run by the next test in a child process under the file-size limit.
+TEST_F(PdfDatei, DISABLED_child_saves_under_a_file_size_limit) {
+    const QString ziel = qEnvironmentVariable("QUARVEL_TEST_PDF_ZIEL");
+    ASSERT_FALSE(ziel.isEmpty());
+    viele_zeilen();
+    EXPECT_FALSE(ausgeben(ziel));
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0].text, pdf_speicherfehler);
+    EXPECT_TRUE(dateigrenze_kind::sigxfsz_voreingestellt());
+}
+
+// Under a file-size limit the program died from SIGXFSZ during the save.
+TEST_F(PdfDatei, a_file_size_limit_shows_the_save_message_and_keeps_the_old_file) {
+    viele_zeilen();
+    ASSERT_TRUE(ausgeben(pfad("ohne_grenze.pdf")));
+    ASSERT_GT(QFileInfo(pfad("ohne_grenze.pdf")).size(), qint64(pdf_grenze));
+    struct Fall {
+        const char *name;
+        QByteArray alt;  // empty: no file before
+    };
+    const Fall faelle[] = {{"a new file", {}}, {"over an old file", QByteArray("%PDF-1.4 alt\n").repeated(100)}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        const QString ziel = ordner.filePath(QStringLiteral("b.pdf"));
+        if (!f.alt.isEmpty()) {
+            QFile alt(ziel);
+            ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+            alt.write(f.alt);
+        }
+        QProcessEnvironment v;
+        v.insert(QStringLiteral("QUARVEL_TEST_PDF_ZIEL"), ziel);
+        dateigrenze_kind::ausfuehren("PdfDatei.DISABLED_child_saves_under_a_file_size_limit", pdf_grenze, v);
+        QFile danach(ziel);
+        if (f.alt.isEmpty()) {
+            EXPECT_FALSE(danach.exists());
+        } else {
+            ASSERT_TRUE(danach.open(QIODevice::ReadOnly));
+            EXPECT_EQ(danach.readAll(), f.alt);
+        }
+        EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  f.alt.isEmpty() ? QStringList() : QStringList{QStringLiteral("b.pdf")})
+            << "no copy left beside the target";
+    }
+}
+
+struct Randfall {
+    const char *name;
+    tdokument_art art;
+    long double ohne_links, ohne_oben, mit_links, mit_oben;
+    std::vector<std::pair<std::uint8_t, QString>> zeilen;
+    QString meldung;  // empty: the document is saved
+};
+
+// Margins beyond the sheet gave pages without text, saved as a success.
+TEST_F(PdfDatei, margins_that_leave_no_room_for_text_are_refused_with_a_message_and_no_file) {
+    const std::vector<std::pair<std::uint8_t, QString>> text = {{zeile_text, QStringLiteral("Text")}};
+    const std::vector<std::pair<std::uint8_t, QString>> mit_kopf = {{zeile_briefkopf, QString()},
+                                                                    {zeile_text, QStringLiteral("Text")}};
+    const std::vector<std::pair<std::uint8_t, QString>> mit_diagrammseite = {
+        {zeile_text, QStringLiteral("Text")},
+        {zeile_seitenumbruch, QString()},
+        {zeile_diagrammseite, QStringLiteral("xx12:1#")}};
+    const Randfall faelle[] = {
+        {"99 cm everywhere", berechnung, 99, 99, 99, 99, text, randmeldung("Seiten ohne Briefkopf", "linken")},
+        {"99 cm at the top", berechnung, 2, 99, 2, 2, text, randmeldung("Seiten ohne Briefkopf", "oberen")},
+        {"21 cm at the left: beyond the right margin", liste, 21, 2, 2, 2, text,
+         randmeldung("Seiten ohne Briefkopf", "linken")},
+        {"a letterhead page 99 cm down", berechnung, 2, 2, 2, 99, mit_kopf,
+         randmeldung("Seiten mit Briefkopf", "oberen")},
+        {"a letterhead page 99 cm across", berechnung, 2, 2, 99, 2, mit_kopf,
+         randmeldung("Seiten mit Briefkopf", "linken")},
+        // 20 cm leave 8 cm on a portrait page and none on a landscape one.
+        {"a chart page below its landscape sheet", berechnung, 2, 20, 2, 2, mit_diagrammseite,
+         randmeldung("Seiten ohne Briefkopf", "oberen")},
+        {"20 cm at the top without a chart page", berechnung, 2, 20, 2, 2, text, QString()},
+        {"a list has no letterhead page", liste, 2, 2, 2, 99, mit_kopf, QString()},
+        {"12 cm at the left still hold a few characters", berechnung, 12, 2, 2, 2, text, QString()},
+    };
+    for (const Randfall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        R_puffer::dr_zeile = 0;
+        Typendef::ohne_briefkopf_links = f.ohne_links;
+        Typendef::ohne_briefkopf_oben = f.ohne_oben;
+        Typendef::mit_briefkopf_links = f.mit_links;
+        Typendef::mit_briefkopf_oben = f.mit_oben;
+        R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Text drucken");
+        diagramme_aufzeichnen();
+        zeilen(f.zeilen);
+        const QString ziel = pfad("rand.pdf");
+        QFile::remove(ziel);
+        const bool ok = ausgeben(ziel, f.art);
+        if (f.meldung.isEmpty()) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(meldungen.empty());
+            EXPECT_TRUE(poppler::text(ziel).contains(QLatin1String("Text")));
+        } else {
+            EXPECT_FALSE(ok);
+            ASSERT_EQ(meldungen.size(), 1u);
+            EXPECT_EQ(meldungen[0].text, f.meldung);
+            EXPECT_FALSE(QFile::exists(ziel));
+        }
+    }
 }
 
 }  // namespace

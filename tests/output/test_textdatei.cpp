@@ -1,4 +1,5 @@
 #include "common/print_qt.h"
+#include "output/dateigrenze_kind.h"
 #include "output/r_berech.h"
 #include "output/r_print.h"
 #include "output/r_puffer.h"
@@ -223,6 +224,61 @@ TEST_F(Textdatei, a_full_disk_shows_the_write_message_once_and_fails) {
         EXPECT_FALSE(ausgeben());
         ASSERT_EQ(meldungen.size(), 1u);
         EXPECT_EQ(meldungen[0].text, schreibfehler);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr rlim_t text_grenze = 64 * 1024;
+
+// Run by the next test in a child process under the file-size limit: 7048
+// rows of 47 bytes, about 330 kB.
+TEST_F(Textdatei, DISABLED_child_writes_7048_rows_under_a_file_size_limit) {
+    R_defs::sammel.ausgabe_dateiname = qEnvironmentVariable("QUARVEL_TEST_TEXTDATEI");
+    ASSERT_FALSE(R_defs::sammel.ausgabe_dateiname.isEmpty());
+    R_defs::erster_verlauf = qEnvironmentVariable("QUARVEL_TEST_ANLEGEN") == QLatin1String("1");
+    for (int i = 1; i <= 7048; ++i)
+        put(QStringLiteral("Zeile %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(34, u'x'), zeile_text);
+    EXPECT_FALSE(ausgeben());
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0].text, schreibfehler);
+    EXPECT_TRUE(dateigrenze_kind::sigxfsz_voreingestellt());
+}
+
+// The program died from SIGXFSZ after appending 30,000 bytes; with the
+// signal ignored, a created file stayed cut after a row end and looked
+// complete.
+TEST_F(Textdatei, a_file_size_limit_shows_the_write_message_and_leaves_the_old_content_only) {
+    struct Fall {
+        const char *name;
+        bool anlegen;
+        QByteArray alt;  // empty: no file before
+    };
+    const QByteArray alt = QByteArray("alte Zeile\r\n").repeated(2000);
+    const Fall faelle[] = {{"create a new file: none is left", true, {}},
+                           {"create over an old file: the old one stays", true, alt},
+                           {"append: the old length comes back", false, alt}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        const QString datei = ordner.filePath(QStringLiteral("aus.txt"));
+        if (!f.alt.isEmpty())
+            schreiben(datei, f.alt);
+        QProcessEnvironment v;
+        v.insert(QStringLiteral("QUARVEL_TEST_TEXTDATEI"), datei);
+        v.insert(QStringLiteral("QUARVEL_TEST_ANLEGEN"), f.anlegen ? QStringLiteral("1") : QStringLiteral("0"));
+        dateigrenze_kind::ausfuehren("Textdatei.DISABLED_child_writes_7048_rows_under_a_file_size_limit", text_grenze,
+                                     v);
+        if (f.alt.isEmpty())
+            EXPECT_FALSE(QFile::exists(datei));
+        else
+            EXPECT_EQ(inhalt(datei), f.alt);
+        EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  f.alt.isEmpty() ? QStringList() : QStringList{QStringLiteral("aus.txt")})
+            << "no copy left beside the file";
     }
 }
 

@@ -59,7 +59,8 @@ public:
     // The selected image stretched into the rectangle.
     virtual void DrawImage(double x, double y, double breite, double hoehe) = 0;
     // 1 when the whole document was written, else 0; nothing reaches the file
-    // before, and a failed save leaves an existing file as it was.
+    // before, and a failed save leaves an existing file as it was. A target
+    // that exists and is not a regular file (a device, a pipe) gives 0.
     virtual int SaveToFile(const QString &datei) = 0;
 
 protected:

@@ -1,5 +1,6 @@
 #include "platform/print/pdf_writer.h"
 
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QImageReader>
@@ -248,6 +249,11 @@ void PdfWriterLibrary::fertig() {
 
 int PdfWriterLibrary::SaveToFile(const QString &datei) {
     fertig();
+    // The save renames a finished copy over the target: a device or a pipe
+    // would be replaced by a regular file and its writer told of success.
+    const QFileInfo vorhanden(datei);
+    if (vorhanden.exists() && !vorhanden.isFile())
+        return 0;
     QSaveFile ziel(datei);
     if (!ziel.open(QIODevice::WriteOnly))
         return 0;
