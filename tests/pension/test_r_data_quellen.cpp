@@ -1,0 +1,127 @@
+// The statistics tables against the publications they cite: a few figures of
+// each filled table, as the chart shows them. Each expected value is the
+// published figure; the tolerance is the rounding the table's unit allows.
+#include "fixtures.h"
+
+#include "chart/zeichne.h"
+#include "pension/r_data.h"
+#include "pension/r_defs.h"
+#include "pension/r_fill.h"
+
+#include <QString>
+#include <cmath>
+
+using Typendef::diag_record;
+using Typendef::fehlwert;
+
+namespace {
+
+constexpr long double kurs = 1.95583L;
+
+class QuellenTest : public PensionTest {
+protected:
+    void SetUp() override {
+        PensionTest::SetUp();
+        R_defs::versionsjahr = 2018;
+    }
+    void TearDown() override {
+        R_defs::versionsjahr = 0;
+        zeichne::init_graph();
+        PensionTest::TearDown();
+    }
+
+    static const diag_record &fuellen(void (*fill)(diag_record &)) {
+        zeichne::init_graph();
+        fill(zeichne::gdaten);
+        return zeichne::gdaten;
+    }
+
+    // The value of series s in the row of year j; fehlwert when the chart has
+    // no such row.
+    static long double wert(const diag_record &d, int j, int s) {
+        for (int i = 1; i <= d.n_werte(); ++i)
+            if (d.werte[i].x_wert == QString::number(j)) return d.werte[i].y_wert[s];
+        ADD_FAILURE() << "no row for " << j;
+        return fehlwert;
+    }
+};
+
+struct Quelle {
+    const char *name;
+    void (*fill)(diag_record &);
+    int jahr, reihe;
+    long double veroeffentlicht;  // in the chart's unit
+    long double toleranz;         // half a unit of the table
+};
+
+}  // namespace
+
+TEST_F(QuellenTest, filled_tables_show_the_published_figures) {
+    const Quelle faelle[] = {
+        // Datenreport 2002, Tab. 8: unemployed, former federal territory, in 1 000.
+        {"45 unemployed 1962", R_data::fill45, 1962, 1, 154.5L / 1000, 0.0005L},
+        {"45 unemployed 1974", R_data::fill45, 1974, 1, 582.5L / 1000, 0.0005L},
+        {"45 unemployed 1982", R_data::fill45, 1982, 1, 1833.2L / 1000, 0.0005L},
+        // Registered unemployed (GHDI table): West up to 1990, Germany from 1991.
+        {"45 unemployed 1985", R_data::fill45, 1985, 1, 2304014.0L / 1e6, 0.0005L},
+        {"45 unemployed 1990", R_data::fill45, 1990, 1, 1883147.0L / 1e6, 0.0005L},
+        {"45 unemployed 1991, with the new Länder", R_data::fill45, 1991, 1, 2602203.0L / 1e6,
+         0.0005L},
+        {"45 unemployed 2001", R_data::fill45, 2001, 1, 3852564.0L / 1e6, 0.0005L},
+        // Datenreport 2002, Tab. 1: GDP at current prices, billions of euro.
+        {"49 GDP 1991", R_data::fill49, 1991, 1, 1502.2L, 0.5L / kurs},
+        {"49 GDP 1995", R_data::fill49, 1995, 1, 1801.3L, 0.5L / kurs},
+        {"49 GDP 1999", R_data::fill49, 1999, 1, 1974.3L, 0.5L / kurs},
+        // SVR annual report 2010/11, Tabelle 17*: billions of euro, 1980.
+        {"50 consumption 1980", R_data::fill50, 1980, 1, 452.10L, 0.5L / kurs},
+        {"50 saving 1980", R_data::fill50, 1980, 2, 68.45L, 0.5L / kurs},
+        // DRV statistics (June 2023), old Länder, 1960.
+        {"12 age at end, men", R_data::fill12, 1960, 1, 68.6L, 0.05L},
+        {"12 age at end, women", R_data::fill12, 1960, 2, 67.8L, 0.05L},
+        {"14 duration, men", R_data::fill14, 1960, 1, 9.6L, 0.05L},
+        {"14 duration, women", R_data::fill14, 1960, 2, 10.6L, 0.05L},
+    };
+    for (const Quelle &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const long double v = wert(fuellen(f.fill), f.jahr, f.reihe);
+        EXPECT_LE(std::fabs(double(v - f.veroeffentlicht)), double(f.toleranz) + 1e-9)
+            << double(v) << " against " << double(f.veroeffentlicht);
+    }
+}
+
+// A year or column the sources do not show is no value, never a guess from
+// its neighbours.
+TEST_F(QuellenTest, years_and_columns_without_a_source_stay_empty) {
+    const struct {
+        const char *name;
+        void (*fill)(diag_record &);
+        int jahr, reihe;
+    } faelle[] = {
+        {"45 between two published years", R_data::fill45, 1963, 1},
+        {"45 before the first published year", R_data::fill45, 1960, 1},
+        {"45 short-time workers", R_data::fill45, 1991, 2},
+        {"49 West before 1991", R_data::fill49, 1990, 1},
+        {"50 the year after 1980", R_data::fill50, 1981, 1},
+        {"12 the year after 1960", R_data::fill12, 1961, 1},
+        {"12 East", R_data::fill12, 1993, 3},
+        {"14 East", R_data::fill14, 1995, 4},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(wert(fuellen(f.fill), f.jahr, f.reihe), fehlwert);
+    }
+}
+
+// The yearly change of chart 47 is taken only between two published years.
+TEST_F(QuellenTest, change_of_unemployment_uses_only_published_neighbours) {
+    zeichne::init_graph();
+    R_fill::fill47();
+    const diag_record &d = zeichne::gdaten;
+    // GHDI table: 2 304 014 in 1985 against 2 265 559 in 1984, in thousands.
+    EXPECT_NEAR(double(wert(d, 1985, 1)), (2304014.0 - 2265559.0) / 1000, 1.0);
+    // 1991 counts Germany, 1990 the former federal territory: as published.
+    EXPECT_NEAR(double(wert(d, 1991, 1)), (2602203.0 - 1883147.0) / 1000, 1.0);
+    // Neither 1962 nor 1963 ... 1965 side by side.
+    EXPECT_EQ(wert(d, 1963, 1), fehlwert);
+    EXPECT_EQ(wert(d, 1962, 1), fehlwert);
+}
