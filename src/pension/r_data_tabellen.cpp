@@ -97,6 +97,8 @@ std::int32_t beitrag(std::int32_t satz, std::int32_t basis) { return (satz * bas
 // - maximum = rate x contribution ceiling, every year;
 // - standard contribution of the self-employed = rate x reference value from
 //   1992 (1962..1991 other than 1977, 1978: no value; undefined before 1962).
+// Published amounts found agree: maximum 1997 1 664.60 DM; minimum and maximum
+// 2012 (78.40 / 1 097.60 EUR), 2013 (85.05 / 1 096.20), 2014 (85.05 / 1 124.55).
 jahrestabelle<3, 1957, 2018> mdh_west_tabelle() {
     auto t = leer<3, 1957, 2018>();
     for (int j = 1957; j <= 2018; ++j) {

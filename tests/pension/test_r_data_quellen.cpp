@@ -125,3 +125,26 @@ TEST_F(QuellenTest, change_of_unemployment_uses_only_published_neighbours) {
     EXPECT_EQ(wert(d, 1963, 1), fehlwert);
     EXPECT_EQ(wert(d, 1962, 1), fehlwert);
 }
+
+// The contribution amounts derived from rates and bases agree with published
+// ones: the 1997 maximum (1 664.60 DM, press quote at
+// https://dict.la/%E4%BE%8B%E5%8F%A5/%E5%BE%B7%E8%AF%AD/H%C3%B6chstbeitrag),
+// 2012 and 2014 (Wikipedia "Freiwillige Beiträge", revision 157928674) and
+// 2013 (DRV information at http://inas-cisl-dgb.de/component/content/article/7-notizie/17-drv-info).
+TEST_F(QuellenTest, derived_contributions_agree_with_published_amounts) {
+    const Quelle faelle[] = {
+        {"36 maximum 1997, DM", R_data::fill36, 1997, 1, 1664.60L / kurs, 0.005L},
+        {"36 maximum 2012", R_data::fill36, 2012, 1, 1097.60L, 0.005L},
+        {"36 maximum 2013", R_data::fill36, 2013, 1, 1096.20L, 0.005L},
+        {"36 maximum 2014", R_data::fill36, 2014, 1, 1124.55L, 0.005L},
+        {"33 minimum 2012", R_data::fill33, 2012, 1, 78.40L, 0.005L},
+        {"33 minimum 2013", R_data::fill33, 2013, 1, 85.05L, 0.005L},
+        {"33 minimum 2014", R_data::fill33, 2014, 1, 85.05L, 0.005L},
+    };
+    for (const Quelle &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const long double v = wert(fuellen(f.fill), f.jahr, f.reihe);
+        EXPECT_LE(std::fabs(double(v - f.veroeffentlicht)), double(f.toleranz) + 1e-9)
+            << double(v) << " against " << double(f.veroeffentlicht);
+    }
+}
