@@ -232,15 +232,17 @@ const jahrestabelle<1, 1991, 2002> ost_gering = ost_gering_tabelle();
 //   from 1991 Germany; read at
 //   https://germanhistorydocs.ghi-dc.org/sub_document.cfm?document_id=3114&language=german
 //   Where the two overlap (1984, 1986, 1988, 1990) they agree.
+// - 1967: Chronik-Verlag, "Arbeitswelt 1967" (annual average 459 489); read at
+//   http://chroniknet.de/extra/zeitgeschichte/arbeitswelt-1967/
 // Short-time workers (column 2): no source found, no value.
 const jahrestabelle<2, 1960, 2001> ohne = mit_zeilen<2, 1960, 2001>({
-    {1962, {155, -1}},  {1966, {161, -1}},  {1970, {149, -1}},  {1974, {583, -1}},
-    {1976, {1060, -1}}, {1980, {889, -1}},  {1982, {1833, -1}}, {1984, {2266, -1}},
-    {1985, {2304, -1}}, {1986, {2228, -1}}, {1987, {2229, -1}}, {1988, {2242, -1}},
-    {1989, {2038, -1}}, {1990, {1883, -1}}, {1991, {2602, -1}}, {1992, {2979, -1}},
-    {1993, {3419, -1}}, {1994, {3698, -1}}, {1995, {3612, -1}}, {1996, {3965, -1}},
-    {1997, {4384, -1}}, {1998, {4281, -1}}, {1999, {4100, -1}}, {2000, {3890, -1}},
-    {2001, {3853, -1}},
+    {1962, {155, -1}},  {1966, {161, -1}},  {1967, {459, -1}},  {1970, {149, -1}},
+    {1974, {583, -1}},  {1976, {1060, -1}}, {1980, {889, -1}},  {1982, {1833, -1}},
+    {1984, {2266, -1}}, {1985, {2304, -1}}, {1986, {2228, -1}}, {1987, {2229, -1}},
+    {1988, {2242, -1}}, {1989, {2038, -1}}, {1990, {1883, -1}}, {1991, {2602, -1}},
+    {1992, {2979, -1}}, {1993, {3419, -1}}, {1994, {3698, -1}}, {1995, {3612, -1}},
+    {1996, {3965, -1}}, {1997, {4384, -1}}, {1998, {4281, -1}}, {1999, {4100, -1}},
+    {2000, {3890, -1}}, {2001, {3853, -1}},
 });
 
 // Gross domestic product at current prices, billions DM: the published
@@ -274,6 +276,27 @@ const jahrestabelle<2, 1960, 1999> west14 = mit_zeilen<2, 1960, 1999>({{1960, {9
 // https://www.yumpu.com/de/document/view/5577908/chancen-fur-einen-stabilen-aufschwung-sachverstandigenrat-zur-/394
 const jahrestabelle<2, 1960, 1999> verf_ek = mit_zeilen<2, 1960, 1999>({{1980, {884, 134}}});
 
+// Contributions received (column 1) and pensions paid (column 2) of the
+// general pension insurance, which up to 2004 is ArV and AnV together; millions
+// DM: the published millions of euro x 1.95583, rounded to the nearest million
+// (half up). Deutsche Rentenversicherung Bund, "Rentenversicherung in
+// Zeitreihen 2025" (edition of 13.10.2025), p. 244 "Einnahmen allg. RV",
+// column Beiträge, and p. 245 "Ausgaben allg. RV", column Rentenausgaben; old
+// Länder up to 1990, Germany from 1991; 1960..1990 in five-year steps. Read in
+// the text extraction of that PDF (SHA-256 f41ad3a1...) at
+// https://github.com/lambadalambda/rente-alternative-history/blob/2fd7a43960c7907c32c7d6900744af058d6ebc38/data/extracted/drv/allgemeine-rv-cashflows.csv
+// (the contributions also in data/renten.json of
+// https://github.com/GitHubMagnus/bevoelkerungspyramide-und-rentenluecke-deutschland,
+// which agrees). 1958, 1959, the years between the five-year steps and
+// 1992..1994: not shown there, no value.
+const jahrestabelle<2, 1958, 2000> deut_arv_anv = mit_zeilen<2, 1958, 2000>({
+    {1960, {13483, 14250}},   {1965, {22496, 22541}},   {1970, {42389, 38393}},
+    {1975, {76262, 72831}},   {1980, {111205, 109372}}, {1985, {137661, 141008}},
+    {1990, {174916, 175874}}, {1991, {208926, 213072}}, {1995, {270294, 295338}},
+    {1996, {282615, 307075}}, {1997, {297402, 317621}}, {1998, {297828, 328581}},
+    {1999, {311290, 335963}}, {2000, {317167, 347651}},
+});
+
 // The following tables hold no figures: no published source of the stated
 // series, split and years was found, so every entry is "no value". The sources
 // found gave only totals where the table asks for a split (insured persons and
@@ -302,9 +325,10 @@ const jahrestabelle<2, 1995, 1999> ost14 = leer<2, 1995, 1999>();
 // pensions in payment.
 const jahrestabelle<3, 1960, 2000> west15 = leer<3, 1960, 2000>();
 const jahrestabelle<3, 1993, 2000> ost15 = leer<3, 1993, 2000>();
-// Source: VDR, annual accounts.
+// Source: VDR, annual accounts. (The copies of the 2025 time-series volume
+// found give the federal grant only for ArV and AnV together, and no KnRV
+// figures.)
 const jahrestabelle<2, 1974, 1998> schw = leer<2, 1974, 1998>();
-const jahrestabelle<2, 1958, 2000> deut_arv_anv = leer<2, 1958, 2000>();
 const jahrestabelle<2, 1958, 1998> deut_knrv = leer<2, 1958, 1998>();
 const jahrestabelle<3, 1965, 1998> zusch = leer<3, 1965, 1998>();
 // Source: Federal Statistical Office, BMGS.

@@ -75,6 +75,19 @@ TEST_F(QuellenTest, filled_tables_show_the_published_figures) {
         // SVR annual report 2010/11, Tabelle 17*: billions of euro, 1980.
         {"50 consumption 1980", R_data::fill50, 1980, 1, 452.10L, 0.5L / kurs},
         {"50 saving 1980", R_data::fill50, 1980, 2, 68.45L, 0.5L / kurs},
+        // Chronik-Verlag, "Arbeitswelt 1967": annual average 459 489.
+        {"45 unemployed 1967", R_data::fill45, 1967, 1, 459489.0L / 1e6, 0.0005L},
+        // DRV, Rentenversicherung in Zeitreihen 2025, pp. 244/245: general
+        // pension insurance (ArV + AnV), contributions and pensions paid, in
+        // millions of euro; the chart shows billions of euro.
+        {"21 contributions 1960", R_data::fill21, 1960, 1, 6894.0L / 1000, 0.5L / kurs / 1000},
+        {"21 pensions 1960", R_data::fill21, 1960, 2, 7286.0L / 1000, 0.5L / kurs / 1000},
+        {"21 contributions 1990, old Länder", R_data::fill21, 1990, 1, 89433.0L / 1000,
+         0.5L / kurs / 1000},
+        {"21 pensions 1991, Germany", R_data::fill21, 1991, 2, 108942.0L / 1000,
+         0.5L / kurs / 1000},
+        {"21 contributions 2000", R_data::fill21, 2000, 1, 162165.0L / 1000, 0.5L / kurs / 1000},
+        {"21 pensions 2000", R_data::fill21, 2000, 2, 177751.0L / 1000, 0.5L / kurs / 1000},
         // DRV statistics (June 2023), old Länder, 1960.
         {"12 age at end, men", R_data::fill12, 1960, 1, 68.6L, 0.05L},
         {"12 age at end, women", R_data::fill12, 1960, 2, 67.8L, 0.05L},
@@ -103,6 +116,11 @@ TEST_F(QuellenTest, years_and_columns_without_a_source_stay_empty) {
         {"49 West before 1991", R_data::fill49, 1990, 1},
         {"50 the year after 1980", R_data::fill50, 1981, 1},
         {"12 the year after 1960", R_data::fill12, 1961, 1},
+        {"21 between two five-year steps", R_data::fill21, 1961, 1},
+        {"21 before the first published year", R_data::fill21, 1958, 2},
+        {"21 between 1991 and 1995", R_data::fill21, 1993, 1},
+        {"22 KnRV", R_data::fill22, 1960, 1},
+        {"23 grants to ArV apart", R_data::fill23, 1970, 1},
         {"12 East", R_data::fill12, 1993, 3},
         {"14 East", R_data::fill14, 1995, 4},
     };
@@ -121,6 +139,9 @@ TEST_F(QuellenTest, change_of_unemployment_uses_only_published_neighbours) {
     EXPECT_NEAR(double(wert(d, 1985, 1)), (2304014.0 - 2265559.0) / 1000, 1.0);
     // 1991 counts Germany, 1990 the former federal territory: as published.
     EXPECT_NEAR(double(wert(d, 1991, 1)), (2602203.0 - 1883147.0) / 1000, 1.0);
+    // 1967 (Chronik: 459 489) against 1966 (Datenreport: 161 thousand to the
+    // nearest thousand); the tolerance covers both roundings.
+    EXPECT_NEAR(double(wert(d, 1967, 1)), (459489.0 - 161000.0) / 1000, 1.0);
     // Neither 1962 nor 1963 ... 1965 side by side.
     EXPECT_EQ(wert(d, 1963, 1), fehlwert);
     EXPECT_EQ(wert(d, 1962, 1), fehlwert);
