@@ -97,6 +97,8 @@ std::int32_t beitrag(std::int32_t satz, std::int32_t basis) { return (satz * bas
 // - maximum = rate x contribution ceiling, every year;
 // - standard contribution of the self-employed = rate x reference value from
 //   1992 (1962..1991 other than 1977, 1978: no value; undefined before 1962).
+// Published amounts found agree: maximum 1997 1 664.60 DM; minimum and maximum
+// 2012 (78.40 / 1 097.60 EUR), 2013 (85.05 / 1 096.20), 2014 (85.05 / 1 124.55).
 jahrestabelle<3, 1957, 2018> mdh_west_tabelle() {
     auto t = leer<3, 1957, 2018>();
     for (int j = 1957; j <= 2018; ++j) {
@@ -213,8 +215,93 @@ const Feld<long double, 1991, 2018> ost_kv = ost_kv_tabelle();
 const jahrestabelle<1, 1957, 2002> west_gering = west_gering_tabelle();
 const jahrestabelle<1, 1991, 2002> ost_gering = ost_gering_tabelle();
 
-// The following tables hold no figures: no source of the stated series and
-// vintage is at hand, so every entry is "no value".
+// Tables filled from published figures. Each names the publication, the table
+// and the address where it was read, and states its unit rule once. A year or
+// column the source does not show stays -1; nothing is interpolated.
+
+// Unemployed (column 1), annual averages, thousands: the published count
+// rounded to the nearest thousand (half up).
+// - 1962..1982: Statistisches Bundesamt/bpb, Datenreport 2002, Tab. 8
+//   "Arbeitslose, offene Stellen und Arbeitslosenquoten im früheren
+//   Bundesgebiet 1950 bis 2000" (source Bundesanstalt für Arbeit), given in
+//   1 000 with one decimal, every second or fourth year; read at
+//   https://www.yumpu.com/de/document/view/20587434/datenreport-2002/97
+// - 1984..2001: German History in Documents and Images, "Dauerthema:
+//   Arbeitslosigkeit (1991-2005)", table "Registrierte Arbeitslose,
+//   Arbeitslosenquote" (persons): up to 1990 the former federal territory,
+//   from 1991 Germany; read at
+//   https://germanhistorydocs.ghi-dc.org/sub_document.cfm?document_id=3114&language=german
+//   Where the two overlap (1984, 1986, 1988, 1990) they agree.
+// - 1967: Chronik-Verlag, "Arbeitswelt 1967" (annual average 459 489); read at
+//   http://chroniknet.de/extra/zeitgeschichte/arbeitswelt-1967/
+// Short-time workers (column 2): no source found, no value.
+const jahrestabelle<2, 1960, 2001> ohne = mit_zeilen<2, 1960, 2001>({
+    {1962, {155, -1}},  {1966, {161, -1}},  {1967, {459, -1}},  {1970, {149, -1}},
+    {1974, {583, -1}},  {1976, {1060, -1}}, {1980, {889, -1}},  {1982, {1833, -1}},
+    {1984, {2266, -1}}, {1985, {2304, -1}}, {1986, {2228, -1}}, {1987, {2229, -1}},
+    {1988, {2242, -1}}, {1989, {2038, -1}}, {1990, {1883, -1}}, {1991, {2602, -1}},
+    {1992, {2979, -1}}, {1993, {3419, -1}}, {1994, {3698, -1}}, {1995, {3612, -1}},
+    {1996, {3965, -1}}, {1997, {4384, -1}}, {1998, {4281, -1}}, {1999, {4100, -1}},
+    {2000, {3890, -1}}, {2001, {3853, -1}},
+});
+
+// Gross domestic product at current prices, billions DM: the published
+// billions of euro x 1.95583, rounded to the nearest billion (half up).
+// Statistisches Bundesamt/bpb, Datenreport 2002, chapter 12.4, Tab. 1
+// "Bruttoinlandsprodukt" (Germany, 1991..2001); read at
+// https://www.yumpu.com/de/document/view/20587434/datenreport-2002/244
+// 1960..1990 (former federal territory): no source found, no value.
+const jahrestabelle<1, 1960, 1999> bip = mit_zeilen<1, 1960, 1999>({
+    {1991, {2938}}, {1992, {3155}}, {1993, {3235}}, {1994, {3394}}, {1995, {3523}},
+    {1996, {3586}}, {1997, {3661}}, {1998, {3774}}, {1999, {3861}},
+});
+
+// Average age at which pensions on own insurance end (West, men and women)
+// and their average duration, tenths of a year: the published years x 10.
+// Statistics of the Deutsche Rentenversicherung (as of June 2023), old
+// Länder, pensions for reduced earning capacity and old age, 1960 only
+// (before 1980 ArV and AnV without the KnRV), as quoted by aba:
+// age  https://www.aba-online.de/demografisches-und-soziales-umfeld/2019-05-16-c-gesetzliche-rentenversicherung-entwicklung-des-durchschnittlichen-rentenwegfallsalters-den-alten-bundeslaendern-sei
+// duration  https://www.aba-online.de/grv-durchschnittliche-rentenbezugsdauer
+// Other years and the East: no year-by-year source found, no value.
+const jahrestabelle<2, 1960, 1999> west12 = mit_zeilen<2, 1960, 1999>({{1960, {686, 678}}});
+const jahrestabelle<2, 1960, 1999> west14 = mit_zeilen<2, 1960, 1999>({{1960, {96, 106}}});
+
+// Private consumption and private saving, billions DM: the published billions
+// of euro x 1.95583, rounded to the nearest billion (half up). Sachverständigenrat,
+// Jahresgutachten 2010/11, Tabelle 17* "Verfügbares Einkommen, Primäreinkommen
+// und Sparen der privaten Haushalte" (columns 13 and 15), former federal
+// territory 1980 (the page shows the other years only from 1980 in five-year
+// steps, cut off after 1980); read at
+// https://www.yumpu.com/de/document/view/5577908/chancen-fur-einen-stabilen-aufschwung-sachverstandigenrat-zur-/394
+const jahrestabelle<2, 1960, 1999> verf_ek = mit_zeilen<2, 1960, 1999>({{1980, {884, 134}}});
+
+// Contributions received (column 1) and pensions paid (column 2) of the
+// general pension insurance, which up to 2004 is ArV and AnV together; millions
+// DM: the published millions of euro x 1.95583, rounded to the nearest million
+// (half up). Deutsche Rentenversicherung Bund, "Rentenversicherung in
+// Zeitreihen 2025" (edition of 13.10.2025), p. 244 "Einnahmen allg. RV",
+// column Beiträge, and p. 245 "Ausgaben allg. RV", column Rentenausgaben; old
+// Länder up to 1990, Germany from 1991; 1960..1990 in five-year steps. Read in
+// the text extraction of that PDF (SHA-256 f41ad3a1...) at
+// https://github.com/lambadalambda/rente-alternative-history/blob/2fd7a43960c7907c32c7d6900744af058d6ebc38/data/extracted/drv/allgemeine-rv-cashflows.csv
+// (the contributions also in data/renten.json of
+// https://github.com/GitHubMagnus/bevoelkerungspyramide-und-rentenluecke-deutschland,
+// which agrees). 1958, 1959, the years between the five-year steps and
+// 1992..1994: not shown there, no value.
+const jahrestabelle<2, 1958, 2000> deut_arv_anv = mit_zeilen<2, 1958, 2000>({
+    {1960, {13483, 14250}},   {1965, {22496, 22541}},   {1970, {42389, 38393}},
+    {1975, {76262, 72831}},   {1980, {111205, 109372}}, {1985, {137661, 141008}},
+    {1990, {174916, 175874}}, {1991, {208926, 213072}}, {1995, {270294, 295338}},
+    {1996, {282615, 307075}}, {1997, {297402, 317621}}, {1998, {297828, 328581}},
+    {1999, {311290, 335963}}, {2000, {317167, 347651}},
+});
+
+// The following tables hold no figures: no published source of the stated
+// series, split and years was found, so every entry is "no value". The sources
+// found gave only totals where the table asks for a split (insured persons and
+// pensions by branch, the fluctuation reserve and the finances of ArV and AnV
+// apart) or only years after 1999.
 
 // Source: Federal Statistical Office (microcensus; KnRV up to 1973 the KnRV itself).
 const jahrestabelle<3, 1962, 1999> west8 = leer<3, 1962, 1999>();
@@ -227,33 +314,28 @@ const jahrestabelle<2, 1992, 1998> ost10 = leer<2, 1992, 1998>();
 const jahrestabelle<2, 1981, 1998> west11 = leer<2, 1981, 1998>();
 const jahrestabelle<2, 1992, 1998> ost11 = leer<2, 1992, 1998>();
 // Source: VDR statistics of pensions ended, several years.
-const jahrestabelle<2, 1960, 1999> west12 = leer<2, 1960, 1999>();
 const jahrestabelle<2, 1993, 1999> ost12 = leer<2, 1993, 1999>();
 // Source: VDR statistics of pensions ended and the miners' insurance (KnRV West
 // has no figure before 1980).
 const jahrestabelle<3, 1960, 1999> west13 = leer<3, 1960, 1999>();
 const jahrestabelle<3, 1995, 1999> ost13 = leer<3, 1995, 1999>();
 // Source: VDR statistics of pensions ended, several years.
-const jahrestabelle<2, 1960, 1999> west14 = leer<2, 1960, 1999>();
 const jahrestabelle<2, 1995, 1999> ost14 = leer<2, 1995, 1999>();
 // Source: up to 1984 BMGS and the miners' insurance, from 1985 VDR statistics of
 // pensions in payment.
 const jahrestabelle<3, 1960, 2000> west15 = leer<3, 1960, 2000>();
 const jahrestabelle<3, 1993, 2000> ost15 = leer<3, 1993, 2000>();
-// Source: VDR, annual accounts.
+// Source: VDR, annual accounts. (The copies of the 2025 time-series volume
+// found give the federal grant only for ArV and AnV together, and no KnRV
+// figures.)
 const jahrestabelle<2, 1974, 1998> schw = leer<2, 1974, 1998>();
-const jahrestabelle<2, 1958, 2000> deut_arv_anv = leer<2, 1958, 2000>();
 const jahrestabelle<2, 1958, 1998> deut_knrv = leer<2, 1958, 1998>();
 const jahrestabelle<3, 1965, 1998> zusch = leer<3, 1965, 1998>();
-// Source: Federal Statistical Office.
-const jahrestabelle<2, 1960, 2001> ohne = leer<2, 1960, 2001>();
 // Source: Federal Statistical Office, BMGS.
 const jahrestabelle<1, 1960, 1997> beamte = leer<1, 1960, 1997>();
 // Source: Federal Statistical Office, IAB calculation.
 const jahrestabelle<2, 1960, 1998> teilz = leer<2, 1960, 1998>();
 // Source: Federal Statistical Office (51 and 55 also SVR).
-const jahrestabelle<1, 1960, 1999> bip = leer<1, 1960, 1999>();
-const jahrestabelle<2, 1960, 1999> verf_ek = leer<2, 1960, 1999>();
 const jahrestabelle<2, 1960, 1999> volks_ek = leer<2, 1960, 1999>();
 const jahrestabelle<4, 1960, 1999> unselb_ek = leer<4, 1960, 1999>();
 const jahrestabelle<5, 1960, 1999> wertsch = leer<5, 1960, 1999>();
