@@ -389,6 +389,30 @@ TEST_F(WriterRoad, stores_exactly_the_named_file_and_keeps_or_closes_the_documen
     EXPECT_TRUE(Oo2::isNullEmpty(Oo2::ServiceManager));
 }
 
+// Regression: a relative name was stored at the root of the file system,
+// where the Word road stores it in the working directory.
+TEST_F(WriterRoad, a_relative_file_name_is_stored_in_the_working_directory) {
+    R_puffer::put(QStringLiteral("relativ"), R_puffer::zeile_text);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("arbeit/unter")));
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("arbeit"))));
+    const std::pair<const char *, QString> faelle[] = {
+        {"name only", QStringLiteral("Berechnung.odt")},
+        {"folder below", QStringLiteral("unter/Berechnung.odt")},
+        {"windows separator", QStringLiteral("unter\\Zweite.odt")},
+    };
+    for (const auto &[name, dateiname] : faelle) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(lauf(dateiname));
+    }
+    QDir::setCurrent(vorher);
+    for (const char *datei : {"arbeit/Berechnung.odt", "arbeit/unter/Berechnung.odt", "arbeit/unter/Zweite.odt"}) {
+        SCOPED_TRACE(datei);
+        EXPECT_TRUE(content_xml(dir.filePath(QString::fromLatin1(datei))).contains(QStringLiteral("relativ")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Berechnung.odt")));
+}
+
 TEST_F(WriterRoad, failures_show_their_message_and_give_false) {
     // A chart row that could not be drawn, one the producer wrote wrongly, a
     // letterhead that is not there or not local, a store that cannot be made.
