@@ -1,4 +1,5 @@
 #include "common/systemtexte.h"
+#include "common/testordner.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -9,7 +10,7 @@
 namespace {
 
 QString quellordner() {
-    return systemtexte::testordner() + QStringLiteral("/../src");
+    return testordner() + QStringLiteral("/../src");
 }
 
 struct Literal {

@@ -1,12 +1,11 @@
 #include "common/systemtexte.h"
+#include "common/testordner.h"
 
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
 
 namespace systemtexte {
-
-QString testordner() { return QStringLiteral(QUARVEL_TESTS_DIR); }
 
 namespace {
 

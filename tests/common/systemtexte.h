@@ -9,9 +9,6 @@
 
 namespace systemtexte {
 
-// The tests' source folder.
-QString testordner();
-
 // A section of the file: its texts, "\r" turned into a CR.
 QStringList abschnitt(const QString &name);
 
