@@ -309,11 +309,15 @@ TEST_F(ExcelTestRun, hung_office_with_documents_is_ended_only_when_the_user_says
         o.pipe = QStringLiteral("quarvel-test-hung-%1-%2").arg(row.name).arg(::getpid());
         o.profile = profile.path();
         o.callTimeoutMs = 5000;
-        o.startTimeoutMs = 5000;
+        // A fresh office may start slowly on a busy machine: the short start
+        // limit only from the hang on.
+        o.startTimeoutMs = 60000;
         o.startOffice = true;
         Uno::disconnect();
         Uno::set_options(o);
         ASSERT_EQ(click().back(), finished);
+        o.startTimeoutMs = 5000;
+        Uno::set_options(o);
         const qint64 pid = Uno::office_pid();
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(Uno::signal_office(SIGSTOP));
