@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace Oo2 {
@@ -167,16 +168,19 @@ QString convertToURL(const QString &winAddr) {
     s.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString sLow = s.toLower();
 
+    bool hat_prefix = false;
+    for (const QString &p : URLprefix)
+        hat_prefix = hat_prefix || sLow.startsWith(p);
+    // A relative file name means the working directory, as it does to the
+    // Word road, not the root of the file system.
+    if (!s.isEmpty() && !lokaler_pfad(s) && !hat_prefix && !sLow.contains(QLatin1Char('@')))
+        s = QFileInfo(s).absoluteFilePath();
+
     QString result;
-    if (lokaler_pfad(s)) {
+    if (lokaler_pfad(s))
         result = s.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///");
-    } else {
-        bool hat_prefix = false;
-        for (const QString &p : URLprefix)
-            hat_prefix = hat_prefix || sLow.startsWith(p);
-        if (!hat_prefix)
-            result = sLow.contains(QLatin1Char('@')) ? QStringLiteral("mailto:") : QStringLiteral("file:///");
-    }
+    else if (!hat_prefix)
+        result = sLow.contains(QLatin1Char('@')) ? QStringLiteral("mailto:") : QStringLiteral("file:///");
 
     for (const char32_t c : s.toUcs4()) {
         if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9'))

@@ -69,7 +69,8 @@ void pasteFromClipboard();
 void escape();
 
 // A file name, a mail address or a URL as the office takes it: local paths
-// become file URLs, a leading scheme is kept, a text with "@" gets "mailto:";
+// become file URLs (a relative one from the working directory), a leading
+// scheme is kept, a text with "@" gets "mailto:";
 // characters outside letters, digits and a few punctuation marks are escaped,
 // from 128 on as their UTF-8 bytes.
 QString convertToURL(const QString &winAddr);

@@ -105,9 +105,8 @@ bool titel_setzen(const Lauf &l, const QString &t) {
     }
 }
 
-QString verbindungsfehler(const QString &art, const QString &text, const QString &wordver) {
-    return QStringLiteral("Es konnte keine Verbindung zu Microsoft Word hergestellt werden!\r\r") + art + text +
-           QStringLiteral("\r\r") + QStringLiteral("Word-Version: ") + wordver;
+QString verbindungsfehler(const QString &kopf, const QString &text, const QString &wordver) {
+    return kopf + text + QStringLiteral("\r\r") + QStringLiteral("Word-Version: ") + wordver;
 }
 
 bool verbinden(const QString &wordver) {
@@ -118,12 +117,17 @@ bool verbinden(const QString &wordver) {
     } catch (const EOleException &e) {
         const QString errstr = e.message + cr + e.Source +
                                QString::asprintf("Error Code: %d [%.8X]", e.ErrorCode, unsigned(e.ErrorCode));
-        meldung::melderror(verbindungsfehler(QStringLiteral("Interner OLE-Fehler von Word: "), errstr, wordver),
-                           nullptr);
+        meldung::melderror(
+            verbindungsfehler(QStringLiteral("Es konnte keine Verbindung zu Microsoft Word hergestellt werden!\r\r"
+                                             "Interner OLE-Fehler von Word: "),
+                              errstr, wordver),
+            nullptr);
     } catch (const std::exception &e) {
-        meldung::melderror(verbindungsfehler(QStringLiteral("Interne Fehlermeldung von Word: "),
-                                             QString::fromUtf8(e.what()), wordver),
-                           nullptr);
+        meldung::melderror(
+            verbindungsfehler(QStringLiteral("Es konnte keine Verbindung zu Microsoft Word hergestellt werden!\r\r"
+                                             "Interne Fehlermeldung von Word: "),
+                              QString::fromUtf8(e.what()), wordver),
+            nullptr);
     }
     return false;
 }
@@ -207,29 +211,29 @@ void diagrammseite_einrichten(const Variant &ps) {
 
 void erste_schlichte_seite(const Variant &ps) {
     ps.put(QStringLiteral("Orientation"), wdOrientPortrait);
-    wordprot(QStringLiteral("worddoc.PageSetup.Orientation:=wdOrientPortrait ausgeführt."));
+    wordprot(QStringLiteral("worddoc.PageSetup.Orientation:=wdOrientPortrait ausgeführt"));
     ps.put(QStringLiteral("TopMargin"), double(pt(ohne_briefkopf_oben)));
-    wordprot(QStringLiteral("worddoc.PageSetup.topMargin:=wordapp.CentimetersToPoints(ohne_briefkopf_oben) ausgeführt."));
+    wordprot(QStringLiteral("worddoc.PageSetup.topMargin:=wordapp.CentimetersToPoints(ohne_briefkopf_oben) ausgeführt"));
     ps.put(QStringLiteral("LeftMargin"), double(pt(ohne_briefkopf_links)));
-    wordprot(QStringLiteral("worddoc.PageSetup.LeftMargin:=wordapp.CentimetersToPoints(ohne_briefkopf_links) ausgeführt."));
+    wordprot(QStringLiteral("worddoc.PageSetup.LeftMargin:=wordapp.CentimetersToPoints(ohne_briefkopf_links) ausgeführt"));
     ps.put(QStringLiteral("RightMargin"), double(pt(0.6L)));
-    wordprot(QStringLiteral("worddoc.PageSetup.RightMargin:=wordapp.CentimetersToPoints(0.6) ausgeführt."));
+    wordprot(QStringLiteral("worddoc.PageSetup.RightMargin:=wordapp.CentimetersToPoints(0.6) ausgeführt"));
     ps.put(QStringLiteral("BottomMargin"), double(pt(1.0L)));
-    wordprot(QStringLiteral("worddoc.PageSetup.BottomMargin:=wordapp.CentimetersToPoints(1) ausgeführt."));
+    wordprot(QStringLiteral("worddoc.PageSetup.BottomMargin:=wordapp.CentimetersToPoints(1) ausgeführt"));
     WordFont->Set_Name(ohne_briefkopf_schrift);
-    wordprot(QStringLiteral("wordfont.Name:=ohne_briefkopf_schrift ausgeführt."));
+    wordprot(QStringLiteral("wordfont.Name:=ohne_briefkopf_schrift ausgeführt"));
     WordFont->Set_Size(static_cast<float>(ohne_briefkopf_groesse));
-    wordprot(QStringLiteral("wordfont.size:=ohne_briefkopf_groesse ausgeführt."));
+    wordprot(QStringLiteral("wordfont.size:=ohne_briefkopf_groesse ausgeführt"));
     WordParagraphFormat->Set_SpaceBeforeAuto(0);
-    wordprot(QStringLiteral("wordparagraphformat.SpaceBeforeAuto:=0 ausgeführt."));
+    wordprot(QStringLiteral("wordparagraphformat.SpaceBeforeAuto:=0 ausgeführt"));
     WordParagraphFormat->Set_SpaceAfterAuto(0);
-    wordprot(QStringLiteral("wordparagraphformat.SpaceAfterAuto:=0 ausgeführt."));
+    wordprot(QStringLiteral("wordparagraphformat.SpaceAfterAuto:=0 ausgeführt"));
     WordParagraphFormat->Set_SpaceBefore(0);
-    wordprot(QStringLiteral("wordparagraphformat.SpaceBefore:=0 ausgeführt."));
+    wordprot(QStringLiteral("wordparagraphformat.SpaceBefore:=0 ausgeführt"));
     WordParagraphFormat->Set_SpaceAfter(0);
-    wordprot(QStringLiteral("wordparagraphformat.SpaceAfter:=0 ausgeführt."));
+    wordprot(QStringLiteral("wordparagraphformat.SpaceAfter:=0 ausgeführt"));
     WordParagraphFormat->Set_LineSpacingRule(wdLineSpaceSingle);
-    wordprot(QStringLiteral("wordparagraphformat.LineSpacingRule:=wdLineSpaceSingle ausgeführt."));
+    wordprot(QStringLiteral("wordparagraphformat.LineSpacingRule:=wdLineSpaceSingle ausgeführt"));
 }
 
 // The first page sets up the whole document; a later one starts a section of

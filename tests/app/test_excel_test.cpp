@@ -2,6 +2,7 @@
 #include "app/uquarvel.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/systemtexte.h"
 #include "foundation/tekledit.h"
 #include "foundation/tools.h"
 #include "sheet/com_calc.h"
@@ -23,16 +24,17 @@ using sheet_test::Shown;
 
 namespace {
 
-const QString header = QStringLiteral("---------- Excel-Button geklickt ----------");
+// The run's own lines: the header, then one after each step.
+const QStringList own = systemtexte::abschnitt(QStringLiteral("excel-test"));
+const QString header = own.value(0);
 const QString registry_open = QStringLiteral("Registry zum Lesen geöffnet.");
 const QString key_open = QStringLiteral("HKEY_CLASSES_ROOT\\Excel.Application\\CurVer zum Lesen geöffnet.");
 const QString key_missing = QStringLiteral(
     "HKEY_CLASSES_ROOT\\Excel.Application\\CurVer konnte nicht zum Lesen geöffnet werden.");
-const QString ready = QStringLiteral("Excel Anwendung+Arbeitsblatt bereit für Datenübertragung");
-const QString text_sent = QStringLiteral("Text 'Test' in Zelle C3 übertragen.");
-const QStringList after_connection = {ready, text_sent, "Zahl '2018' in Zelle C4 übertragen.",
-                                      "Arbeitsblatt in 'Test' umbenannt.", "Excel-Verbindung gekappt"};
-const Shown finished{"Information", "Excel-Export beendet"};
+const QString ready = own.value(1);
+const QString text_sent = own.value(2);
+const QStringList after_connection = own.mid(1);
+const Shown finished{"Information", systemtexte::meldung(QStringLiteral("Excel-Export"))};
 
 QStringList connection_2007(bool discovery) {
     QStringList l = {"ExcelApp_2007:=TExcelApplication.create ausgeführt.",
@@ -190,7 +192,7 @@ TEST_F(ExcelTestRun, without_excel_the_number_write_ends_the_run_in_the_error_di
     RegistryFile reg(QStringLiteral("[-HKEY_CLASSES_ROOT\\Excel.Application]\n"));
     const auto shown = click();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], (Shown{"Fehler", "Es kann keine Installation (Version) von Excel gefunden/ermittelt werden!"}));
+    EXPECT_EQ(shown[0], (Shown{"Fehler", systemtexte::meldung(QStringLiteral("Es kann keine Installation"))}));
     EXPECT_EQ(shown[1].title, "Fehler");
     EXPECT_FALSE(shown[1].text.isEmpty());
     EXPECT_EQ(memo(), (QStringList{header, registry_open, key_missing, ready, text_sent}));
@@ -199,7 +201,7 @@ TEST_F(ExcelTestRun, without_excel_the_number_write_ends_the_run_in_the_error_di
     // The program goes on: the next run with Excel works.
     RegistryFile excel(curver("Excel.Application.16"));
     EXPECT_EQ(click(), std::vector<Shown>{finished});
-    EXPECT_EQ(memo().last(), "Excel-Verbindung gekappt");
+    EXPECT_EQ(memo().last(), own.last());
     expect_test_document();
 }
 
@@ -282,11 +284,11 @@ TEST_F(ExcelTestRun, office_killed_midway_ends_the_run_and_the_next_run_starts_a
                 shown.end());
     EXPECT_EQ(shown.back().title, "Fehler");
     EXPECT_NE(shown.back(), finished);
-    EXPECT_FALSE(memo().contains("Excel-Verbindung gekappt"));
+    EXPECT_FALSE(memo().contains(own.last()));
 
     EXPECT_EQ(click().back(), finished);
     EXPECT_NE(Uno::office_pid(), killed);
-    EXPECT_EQ(memo().last(), "Excel-Verbindung gekappt");
+    EXPECT_EQ(memo().last(), own.last());
     Uno::signal_office(SIGKILL);
 }
 
@@ -315,7 +317,9 @@ TEST_F(ExcelTestRun, hung_office_with_documents_is_ended_only_when_the_user_says
         const qint64 pid = Uno::office_pid();
         ASSERT_GT(pid, 0);
         // Started and answering under the generous limits; only the calls to
-        // the stopped office get the short one.
+        // the stopped office, and a new start while it hangs, get short ones.
+        o.startTimeoutMs = 5000;
+        Uno::set_options(o);
         Uno::set_call_timeout(5000);
         ASSERT_TRUE(Uno::signal_office(SIGSTOP));
 

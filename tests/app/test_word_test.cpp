@@ -1,5 +1,6 @@
 #include "app/uquarvel.h"
 #include "common/print_qt.h"
+#include "common/systemtexte.h"
 #include "foundation/meldung.h"
 #include "foundation/tekledit.h"
 #include "foundation/tools.h"
@@ -22,8 +23,8 @@ using output_test::Shown;
 
 namespace {
 
-const QString header = QStringLiteral("---------- Word-Button geklickt ----------");
-const Shown finished{"Information", "Word-Export beendet"};
+const QString header = systemtexte::word_test().value(0);
+const Shown finished{"Information", systemtexte::meldung(QStringLiteral("Word-Export"))};
 
 // The main window of a fresh program start with an empty output buffer.
 class WordTestRun : public ::testing::Test {
@@ -59,7 +60,7 @@ protected:
 TEST_F(WordTestRun, each_run_logs_its_steps_and_adds_its_row_to_the_buffer) {
     word_fake::Word word;
     EXPECT_EQ(click(window->bword), std::vector<Shown>{finished});
-    QStringList erwartet = QStringList{header} + output_test::word_test_protokoll(1);
+    QStringList erwartet = systemtexte::word_test(1);
     ASSERT_EQ(memo().size(), 44);
     EXPECT_EQ(memo(), erwartet);
     EXPECT_EQ(word.z->mit(QStringLiteral("Selection.TypeText(\"Test 2018\r\")")).size(), 1);
@@ -67,7 +68,7 @@ TEST_F(WordTestRun, each_run_logs_its_steps_and_adds_its_row_to_the_buffer) {
 
     word.z->calls.clear();
     EXPECT_EQ(click(window->bword), std::vector<Shown>{finished});
-    erwartet += QStringList{header} + output_test::word_test_protokoll(2);
+    erwartet += systemtexte::word_test(2);
     ASSERT_EQ(memo().size(), 44 + 45);
     EXPECT_EQ(memo(), erwartet);
     EXPECT_EQ(word.z->mit(QStringLiteral("Selection.TypeText(\"Test 2018\r\")")).size(), 2);
@@ -80,7 +81,10 @@ TEST_F(WordTestRun, a_failed_connection_still_ends_with_the_closing_message) {
     const auto shown = click(window->bword);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].title, "Fehler");
-    EXPECT_TRUE(shown[0].text.startsWith("Es konnte keine Verbindung zu Microsoft Word hergestellt werden!"));
+    EXPECT_TRUE(shown[0].text.startsWith(
+        systemtexte::meldung(QStringLiteral("Es konnte keine Verbindung zu Microsoft Word hergestellt werden!\r\rInterner"))
+            .section(QStringLiteral("%1"), 0, 0)))
+        << shown[0].text.toStdString();
     EXPECT_EQ(shown[1], finished);
 }
 
@@ -179,7 +183,7 @@ void erwarte_word_test_dokument(const Variant &doc, int zeilen) {
 
 TEST_F(WordTestOffice, first_run_makes_one_open_document_and_a_second_run_one_with_two_lines) {
     EXPECT_EQ(click(window->bword), std::vector<Shown>{finished});
-    EXPECT_EQ(memo(), QStringList{header} + output_test::word_test_protokoll(1));
+    EXPECT_EQ(memo(), systemtexte::word_test(1));
     auto docs = word_docs::text_documents();
     ASSERT_EQ(docs.size(), 1u);
     {
@@ -189,7 +193,7 @@ TEST_F(WordTestOffice, first_run_makes_one_open_document_and_a_second_run_one_wi
 
     EXPECT_EQ(click(window->bword), std::vector<Shown>{finished});
     EXPECT_EQ(memo().size(), 44 + 45);
-    EXPECT_EQ(memo().mid(44), QStringList{header} + output_test::word_test_protokoll(2));
+    EXPECT_EQ(memo().mid(44), systemtexte::word_test(2));
     docs = word_docs::text_documents();
     ASSERT_EQ(docs.size(), 2u);
     for (const auto &d : docs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/testordner.h"
 #include "platform/canvas/recording_canvas.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ inline QString text(const platform::RecordingCanvas &cv) {
     return zeilen.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-inline QString ordner() { return QStringLiteral(QUARVEL_CHART_TEST_DIR "/snapshots"); }
+inline QString ordner() { return testordner() + QStringLiteral("/chart/snapshots"); }
 
 inline void vergleichen(const platform::RecordingCanvas &cv, const QString &name) {
     const QString ist = text(cv);

@@ -1,5 +1,6 @@
 #include "chart/farbverlaeufe.h"
 #include "chart_fixture.h"
+#include "common/testordner.h"
 #include "platform/canvas/painter_canvas.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ namespace {
 
 using Typendef::diag_record;
 
-QString bilder_ordner() { return QStringLiteral(QUARVEL_CHART_TEST_DIR "/bilder"); }
+QString bilder_ordner() { return testordner() + QStringLiteral("/chart/bilder"); }
 
 void druckstile(diag_record &d) {
     d.farbig = true;

@@ -1,5 +1,9 @@
+#include "common/testordner.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+QString testordner() { return QStringLiteral(QUARVEL_TESTS_DIR); }
 
 // Widget tests need a QApplication; it is created once for the whole program
 // on the offscreen platform unless the caller chose another one.

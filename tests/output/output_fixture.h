@@ -3,6 +3,7 @@
 #include "chart/zeichne.h"
 #include "common/message_dialogs.h"
 #include "common/print_qt.h"
+#include "common/systemtexte.h"
 #include "foundation/meldung.h"
 #include "foundation/tekledit.h"
 #include "foundation/tools.h"
@@ -88,55 +89,7 @@ inline void diagramme_ohne_bild(bool gelingt = true) {
     diagramm_anbindung::set_ersatz({{}, [gelingt](Typendef::diag_record &, bool, bool) { return gelingt; }});
 }
 
-// The 43 lines of the Word road for one text row, no file name, log on.
-inline QStringList word_test_protokoll(int zeilen = 1) {
-    QStringList l = {
-        "WordApp:=TWordApplication.create ausgeführt.",
-        "wordapp.Build ermittelt.",
-        "WordDoc:=TWordDocument.create ausgeführt.",
-        "WordFont:=TWordFont.create ausgeführt.",
-        "WordParagraphFormat:=TWordParagraphFormat.create ausgeführt.",
-        "wordapp.connect ausgeführt.",
-        "WordApp.Documents.Add ausgeführt.",
-        "Wordapp.ActiveWindow.ActivePane.View.Zoom.PageFit:=pf ausgeführt.",
-        "WordApp.visible:=true ausgeführt.",
-        "WordApp.activate ausgeführt.",
-        "Wordapp.ActiveWindow.WindowState:=wstate ausgeführt.",
-        "wordApp.WindowState:=wstate ausgeführt.",
-        "wordapp.left:=0 ausgeführt.",
-        "wordapp.top:=0 ausgeführt.",
-        "wordapp.width:=sx div 4 ausgeführt.",
-        "wordapp.height:=500 ausgeführt.",
-        "Worddoc.connectto ausgeführt.",
-        "wordapp.visible:=true ausgeführt.",
-        "wordapp.Activate ausgeführt.",
-        "wordapp.Activate erneut ausgeführt.",
-        "Titel setzen ausgeführt.",
-        "Titel setzen erneut ausgeführt.",
-        "wordfont.connectto(wordapp.selection.font) ausgeführt.",
-        "wordparagraphformat.connectto(wordapp.selection.paragraphformat) ausgeführt.",
-        "wordapp.ScreenUpdating:=False ausgeführt.",
-        "worddoc.PageSetup.Orientation:=wdOrientPortrait ausgeführt.",
-        "worddoc.PageSetup.topMargin:=wordapp.CentimetersToPoints(ohne_briefkopf_oben) ausgeführt.",
-        "worddoc.PageSetup.LeftMargin:=wordapp.CentimetersToPoints(ohne_briefkopf_links) ausgeführt.",
-        "worddoc.PageSetup.RightMargin:=wordapp.CentimetersToPoints(0.6) ausgeführt.",
-        "worddoc.PageSetup.BottomMargin:=wordapp.CentimetersToPoints(1) ausgeführt.",
-        "wordfont.Name:=ohne_briefkopf_schrift ausgeführt.",
-        "wordfont.size:=ohne_briefkopf_groesse ausgeführt.",
-        "wordparagraphformat.SpaceBeforeAuto:=0 ausgeführt.",
-        "wordparagraphformat.SpaceAfterAuto:=0 ausgeführt.",
-        "wordparagraphformat.SpaceBefore:=0 ausgeführt.",
-        "wordparagraphformat.SpaceAfter:=0 ausgeführt.",
-        "wordparagraphformat.LineSpacingRule:=wdLineSpaceSingle ausgeführt.",
-    };
-    for (int i = 0; i < zeilen; ++i)
-        l << "wordapp.selection.typetext ausgeführt";
-    l << "Zum Dokumentanfang gesprungen."
-      << "wordapp.ScreenUpdating:=true ausgeführt"
-      << "Word-Verbindung gekappt."
-      << "wordapp.ScreenUpdating:=true erneut ausgeführt"
-      << "Word-Verbindung erneut gekappt.";
-    return l;
-}
+// The 43 lines of the Word road for `zeilen` text rows, no file name, log on.
+inline QStringList word_test_protokoll(int zeilen = 1) { return systemtexte::word_weg(zeilen); }
 
 }  // namespace output_test

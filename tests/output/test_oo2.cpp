@@ -4,6 +4,10 @@
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 using Automation::Variant;
@@ -42,13 +46,37 @@ TEST(ConvertToUrl, paths_addresses_and_urls_become_what_the_office_reads) {
          QStringLiteral("HTTP://example.org/a%20b")},
         {"file url is not prefixed again", QStringLiteral("file:///tmp/x.odt"), QStringLiteral("file:///tmp/x.odt")},
         {"private url", QStringLiteral("private:factory/swriter"), QStringLiteral("private:factory/swriter")},
-        {"relative name", QStringLiteral("relativ/datei.odt"), QStringLiteral("file:///relativ/datei.odt")},
         {"punctuation that passes", QStringLiteral("/a-b_c.d:e"), QStringLiteral("file:///a-b_c.d:e")},
     };
     for (const UrlFall &f : faelle) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(Oo2::convertToURL(f.eingabe), f.url);
     }
+}
+
+// Regression: a relative name became a file at the root of the file system,
+// where the Word road stores the same name in the working directory.
+TEST(ConvertToUrl, a_relative_name_is_a_file_in_the_working_directory) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir(QStringLiteral("relativ"));
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path() + QStringLiteral("/relativ")));
+    const QString hier = QUrl::fromLocalFile(QDir::currentPath()).toString(QUrl::FullyEncoded);
+    const UrlFall faelle[] = {
+        {"name only", QStringLiteral("datei.odt"), hier + QStringLiteral("/datei.odt")},
+        {"into a folder below", QStringLiteral("unter/datei.odt"), hier + QStringLiteral("/unter/datei.odt")},
+        {"windows separators", QStringLiteral("unter\\datei.odt"), hier + QStringLiteral("/unter/datei.odt")},
+        {"blank and umlaut", QStringLiteral("Brief ä.odt"), hier + QStringLiteral("/Brief%20%C3%A4.odt")},
+        {"folder above", QStringLiteral("../datei.odt"), QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded) +
+                                                             QStringLiteral("/datei.odt")},
+    };
+    for (const UrlFall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(Oo2::convertToURL(f.eingabe), f.url);
+        EXPECT_EQ(Oo2::lokale_datei_url(f.eingabe), f.url);
+    }
+    QDir::setCurrent(vorher);
 }
 
 TEST(ConvertToUrl, only_local_files_give_a_file_url) {

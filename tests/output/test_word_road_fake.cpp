@@ -278,37 +278,28 @@ struct Fehlerfall {
     const char *member;
     const char *zeile;   // the buffer row
     std::uint8_t art;
-    const char *meldung;
+    QString meldung;
     bool gesperrt_gewesen;  // screen updating was switched off before the failure
 };
 
-const QString allgemein = QStringLiteral(
-    "Es konnten keine weiteren Daten in Microsoft Word eingefügt werden!\r\r"
-    "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.");
+const QString word_name = QStringLiteral("Microsoft Word");
+const QString allgemein = systemtexte::meldung(QStringLiteral("Es konnten keine weiteren")).arg(word_name);
 
 TEST_F(WordWegFake, a_failed_step_shows_its_message_fails_the_call_and_leaves_nothing_locked) {
+    const QString diagramm = systemtexte::meldung(QStringLiteral("Das Diagramm Nr."));
     const Fehlerfall faelle[] = {
-        {"documents add", "Documents", "Add", "x", 0,
-         "In Word konnte kein neues Dokument angelegt werden!\r\rEventuell wurde Word zwischenzeitlich beendet.",
+        {"documents add", "Documents", "Add", "x", 0, systemtexte::meldung(QStringLiteral("In Word konnte kein")),
          false},
-        {"type text", "Selection", "TypeText", "x", 0, nullptr, true},
-        {"page set-up", "PageSetup", "TopMargin", "x", 0, nullptr, true},
-        {"bold switch", "Font", "Bold", "a\x10" "b", 0, nullptr, true},
-        {"malformed chart row", "", "", "xx8-1#", 11,
-         "Das Diagramm Nr. xx8-1# konnte nicht in Microsoft Word eingefügt werden!\r\r"
-         "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.",
-         true},
-        {"paste refused", "Selection", "Paste", "xx8:1#", 11,
-         "Das Diagramm Nr. 8 konnte nicht in Microsoft Word eingefügt werden!\r\r"
-         "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.",
-         true},
-        {"letterhead text box", "Shapes", "AddTextbox", "K", 15, nullptr, true},
-        {"save", "ActiveDocument", "SaveAs", "x", 0, "Das Microsoft Word-Dokument konnte nicht gespeichert werden!",
-         true},
+        {"type text", "Selection", "TypeText", "x", 0, allgemein, true},
+        {"page set-up", "PageSetup", "TopMargin", "x", 0, allgemein, true},
+        {"bold switch", "Font", "Bold", "a\x10" "b", 0, allgemein, true},
+        {"malformed chart row", "", "", "xx8-1#", 11, diagramm.arg(QStringLiteral("xx8-1#"), word_name), true},
+        {"paste refused", "Selection", "Paste", "xx8:1#", 11, diagramm.arg(QStringLiteral("8"), word_name), true},
+        {"letterhead text box", "Shapes", "AddTextbox", "K", 15, allgemein, true},
+        {"save", "ActiveDocument", "SaveAs", "x", 0,
+         systemtexte::meldung(QStringLiteral("Das Microsoft Word-Dokument")), true},
         {"document count at the end", "Documents", "Count", "x", 0,
-         "Die Verbindung zu Microsoft Word konnte nicht beendet werden!\r\r"
-         "Eventuell wurde Word zwischenzeitlich beendet.",
-         true},
+         systemtexte::meldung(QStringLiteral("Die Verbindung zu Microsoft Word")), true},
     };
     diagramme_ohne_bild();
     for (const Fehlerfall &f : faelle) {
@@ -329,7 +320,7 @@ TEST_F(WordWegFake, a_failed_step_shows_its_message_fails_the_call_and_leaves_no
         EXPECT_FALSE(ausgabe.word(&shown, QString(), save ? QStringLiteral("/tmp/x.doc") : QString()));
         Automation::set_failure_hook(nullptr);
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, f.meldung ? QString::fromUtf8(f.meldung) : allgemein);
+        EXPECT_EQ(shown[0].text, f.meldung);
         EXPECT_EQ(z.bildschirm(), f.gesperrt_gewesen ? "True" : "");
         EXPECT_EQ(R_print::WordApp->connected(), false);
 

@@ -1,7 +1,9 @@
 #include "output_fixture.h"
 #include "word_docs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -201,6 +203,19 @@ TEST_F(WordWegOffice, with_a_file_name_the_document_is_saved_as_word_97_and_clos
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(8).toHex(), "d0cf11e0a1b11ae1");  // a compound file, as Word 97 writes
+}
+
+// The Writer road stores a relative name in the same place.
+TEST_F(WordWegOffice, a_relative_file_name_is_saved_in_the_working_directory) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("arbeit/unter")));
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("arbeit"))));
+    put(QStringLiteral("Test 2018"), 0);
+    const bool ok = ausgabe->word(nullptr, QString(), QStringLiteral("unter/ergebnis.doc"));
+    QDir::setCurrent(vorher);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("arbeit/unter/ergebnis.doc"))).isFile());
 }
 
 TEST_F(WordWegOffice, an_empty_buffer_gives_an_empty_open_document) {

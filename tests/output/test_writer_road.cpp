@@ -5,6 +5,7 @@
 #include "output/r_puffer.h"
 #include "pension/r_defs.h"
 #include "sheet/sheet_fixture.h"
+#include "common/systemtexte.h"
 
 #include "output/r_berech.h"
 
@@ -90,13 +91,13 @@ int seitenrand(const Variant &doc, const QString &vorlage, const char *name) {
 
 void nahe(int ist, int soll, const char *was) { EXPECT_NEAR(ist, soll, 2) << was; }
 
+// The name the messages give the word processor.
+const QString writer = QStringLiteral("LibreOffice/OpenOffice Writer");
+
 QString briefkopf_meldung() {
-    return QStringLiteral("Die Bitmap für den Briefkopf konnte nicht in LibreOffice/OpenOffice Writer eingefügt "
-                          "werden!\r\rEventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.");
+    return systemtexte::meldung(QStringLiteral("Die Bitmap")).arg(writer);
 }
-const QString allgemeine_meldung = QStringLiteral(
-    "Es konnten keine weiteren Daten in LibreOffice/OpenOffice Writer eingefügt werden!\r\rEventuell wurde das "
-    "Dokument zwischenzeitlich geschlossen/beendet.");
+const QString allgemeine_meldung = systemtexte::meldung(QStringLiteral("Es konnten keine weiteren")).arg(writer);
 
 // Every later call of that name fails, as in an office that has gone away.
 void verweigern(const QString &name) {
@@ -107,7 +108,7 @@ void verweigern(const QString &name) {
     });
 }
 
-const QString speicher_meldung = QStringLiteral("Das OpenOffice Writer-Dokument konnte nicht gespeichert werden!");
+const QString speicher_meldung = systemtexte::meldung(QStringLiteral("Das OpenOffice Writer-Dokument"));
 
 TEST_F(WriterRoad, every_row_kind_becomes_its_place_in_the_document) {
     R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Bitmap/JPEG drucken");
@@ -388,6 +389,30 @@ TEST_F(WriterRoad, stores_exactly_the_named_file_and_keeps_or_closes_the_documen
     EXPECT_TRUE(Oo2::isNullEmpty(Oo2::ServiceManager));
 }
 
+// Regression: a relative name was stored at the root of the file system,
+// where the Word road stores it in the working directory.
+TEST_F(WriterRoad, a_relative_file_name_is_stored_in_the_working_directory) {
+    R_puffer::put(QStringLiteral("relativ"), R_puffer::zeile_text);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("arbeit/unter")));
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("arbeit"))));
+    const std::pair<const char *, QString> faelle[] = {
+        {"name only", QStringLiteral("Berechnung.odt")},
+        {"folder below", QStringLiteral("unter/Berechnung.odt")},
+        {"windows separator", QStringLiteral("unter\\Zweite.odt")},
+    };
+    for (const auto &[name, dateiname] : faelle) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(lauf(dateiname));
+    }
+    QDir::setCurrent(vorher);
+    for (const char *datei : {"arbeit/Berechnung.odt", "arbeit/unter/Berechnung.odt", "arbeit/unter/Zweite.odt"}) {
+        SCOPED_TRACE(datei);
+        EXPECT_TRUE(content_xml(dir.filePath(QString::fromLatin1(datei))).contains(QStringLiteral("relativ")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Berechnung.odt")));
+}
+
 TEST_F(WriterRoad, failures_show_their_message_and_give_false) {
     // A chart row that could not be drawn, one the producer wrote wrongly, a
     // letterhead that is not there or not local, a store that cannot be made.
@@ -400,9 +425,8 @@ TEST_F(WriterRoad, failures_show_their_message_and_give_false) {
         QString meldung;
         int grafiken;
     };
-    const QString diagramm8 = QStringLiteral("Das Diagramm Nr. 8 konnte nicht in LibreOffice/OpenOffice Writer "
-                                             "eingefügt werden!\r\rEventuell wurde das Dokument zwischenzeitlich "
-                                             "geschlossen/beendet.");
+    const QString diagramm = systemtexte::meldung(QStringLiteral("Das Diagramm Nr."));
+    const QString diagramm8 = diagramm.arg(QStringLiteral("8"), writer);
     const Fall faelle[] = {
         {"letterhead file missing",
          [&] {
@@ -450,13 +474,11 @@ TEST_F(WriterRoad, failures_show_their_message_and_give_false) {
              verweigern(QStringLiteral("close"));
          },
          dir.filePath(QStringLiteral("geschlossen.odt")),
-         QStringLiteral("Die Verbindung zu OpenOffice Writer konnte nicht beendet werden!\r\r"
-                        "Eventuell wurde Starwriter zwischenzeitlich beendet."),
+         systemtexte::meldung(QStringLiteral("Die Verbindung zu OpenOffice Writer")),
          0},
         {"chart row without #", [] { R_puffer::put(QStringLiteral("  8:1"), R_puffer::zeile_diagramm_im_text); },
          QString(),
-         QStringLiteral("Das Diagramm Nr.   8:1 konnte nicht in LibreOffice/OpenOffice Writer eingefügt werden!\r\r"
-                        "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet."),
+         diagramm.arg(QStringLiteral("  8:1"), writer),
          0},
     };
     for (const Fall &f : faelle) {
