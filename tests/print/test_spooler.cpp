@@ -3,7 +3,6 @@
 #include "common/print_env.h"
 #include "platform/print/spooler.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QPainter>
 #include <QPdfWriter>

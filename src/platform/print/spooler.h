@@ -30,8 +30,9 @@ private:
     QString text_;
 };
 
-// How long a call waits for an answer of the scheduler (or of an IPP
-// printer) before it gives up with ETIMEDOUT; 30 s unless set.
+// How long each wait for the scheduler (or an IPP printer) lasts before the
+// call gives up with ETIMEDOUT; 30 s unless set. The library retries a
+// request a few times, so a call may take a small multiple of it.
 void set_time_limit(int msec);
 int time_limit();
 
