@@ -241,6 +241,7 @@ TEST(Spooler, a_queue_passing_its_jobs_to_an_ipp_printer_is_described_by_that_pr
     EXPECT_NEAR(a4->imageable.left(), 12, 0.5);
     EXPECT_NEAR(a4->imageable.top(), 18, 0.5);
     ASSERT_NE(info->size("A5"), nullptr);
+    EXPECT_EQ(info->default_size, "A4");
 
     DeviceMode m = default_mode(*info);
     m.default_source = 2;
@@ -249,5 +250,10 @@ TEST(Spooler, a_queue_passing_its_jobs_to_an_ipp_printer_is_described_by_that_pr
     EXPECT_EQ(print_env::wait_for_job(id), IPP_JSTATE_COMPLETED);
     const QString pdf = geraet.erstes_pdf();
     ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(print_env::run("pdfinfo", {pdf}).contains("595 x 842"));
+    // The printer's own job: its default paper, from the second tray.
+    cups_stoerung::Server am_drucker(geraet.uri().section('/', 2, 2).toUtf8());
+    EXPECT_EQ(print_env::job_text(1, "media"), "iso_a4_210x297mm");
+    EXPECT_EQ(print_env::job_text(1, "media-source"), info->input_slots.value(1));
     EXPECT_TRUE(print_env::run("pdftotext", {pdf, "-"}).contains("Quarvel am Drucker"));
 }

@@ -201,8 +201,10 @@ DeviceInfo from_ipp(http_t *http, cups_dest_t *dest, cups_dinfo_t *dinfo) {
             if (!info.size(p.name)) info.sizes << p;
         }
     }
-    cups_size_t def;
-    if (cupsGetDestMediaDefault(http, dest, dinfo, flags, &def)) info.default_size = ppd_name_of(def.media);
+    // The printer's own media-default; the library's default media call
+    // answers with the first size it knows when the queue names none.
+    if (ipp_attribute_t *a = cupsFindDestDefault(http, dest, dinfo, "media"))
+        if (const char *m = ippGetString(a, 0, nullptr)) info.default_size = ppd_name_of(m);
     if (ipp_attribute_t *a = cupsFindDestSupported(http, dest, dinfo, "media-source"))
         for (int i = 0; i < ippGetCount(a); ++i) info.input_slots << QString::fromUtf8(ippGetString(a, i, nullptr));
     if (ipp_attribute_t *a = cupsFindDestDefault(http, dest, dinfo, "media-source"))
