@@ -95,9 +95,11 @@ stop_offices() {
 }
 
 # A private CUPS scheduler as root (cups-pdf only runs under a root cupsd):
-# folders and socket in a temp folder, no network port, and three cups-pdf
-# queues. cups-pdf reads its settings from /etc/cups/cups-pdf-NAME.conf for a
-# device URI cups-pdf:/NAME, so NAME carries this shell's pid.
+# folders and socket in a temp folder, no network port, four cups-pdf queues
+# and a raw one without a PPD (quarvel_raw, to nothing; its documents stay in
+# the spool folder). cups-pdf reads its
+# settings from /etc/cups/cups-pdf-NAME.conf for a device URI cups-pdf:/NAME,
+# so NAME carries this shell's pid.
 # Exports CUPS_SERVER and QUARVEL_TEST_PRINT_OUT (one output folder a queue).
 start_cups() {
   [ "$(id -u)" -eq 0 ] || { echo "start_cups: needs root (cups-pdf)" >&2; return 1; }
@@ -111,6 +113,7 @@ LogLevel warn
 WebInterface No
 Browsing No
 DefaultAuthType None
+PreserveJobFiles Yes
 <Location />
   Order allow,deny
   Allow all
@@ -147,11 +150,13 @@ CONF
   local here ppd q
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   _cups_confs=()
-  for q in quarvel_pdf quarvel_trays quarvel_trays_1200; do
+  for q in quarvel_pdf quarvel_trays quarvel_trays_1200 quarvel_vorgaben quarvel_raw; do
     case $q in
       quarvel_pdf) ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd ;;
       quarvel_trays) ppd=$here/tests/print/quarvel_trays.ppd ;;
       quarvel_trays_1200) ppd=$here/tests/print/quarvel_trays_1200.ppd ;;
+      quarvel_vorgaben) ppd=$here/tests/print/quarvel_vorgaben.ppd ;;
+      quarvel_raw) ppd= ;;  # no PPD: described by its IPP attributes
     esac
     mkdir -p "$_cups_dir/out/$q"
     printf 'Out %s\nAnonDirName %s\nLabel 2\n' "$_cups_dir/out/$q" "$_cups_dir/out/$q" \
@@ -159,8 +164,14 @@ CONF
     _cups_confs+=("/etc/cups/cups-pdf-${q}_$$.conf")
     # pdftocairo keeps the text of the pages searchable through cups-pdf's
     # PostScript step (Ghostscript's renderer turns it into Type 3 glyphs).
-    lpadmin -p "$q" -E -v "cups-pdf:/${q}_$$" -P "$ppd" \
-      -o pdftops-renderer-default=pdftocairo 2>/dev/null
+    if [ -n "$ppd" ]; then
+      lpadmin -p "$q" -E -v "cups-pdf:/${q}_$$" -P "$ppd" \
+        -o pdftops-renderer-default=pdftocairo 2>/dev/null
+    else
+      # cups-pdf takes only PostScript: the raw queue prints to nothing and
+      # its documents stay in the spool folder as they came (PreserveJobFiles).
+      lpadmin -p "$q" -E -v file:/dev/null 2>/dev/null
+    fi
   done
   lpadmin -d quarvel_pdf
 }

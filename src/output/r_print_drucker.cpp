@@ -434,8 +434,15 @@ void Druckerweg::druck_id() {
     const int groesse = c.font.size;
     c.font.size = verkleinert;
     c.font.escapement = 900;
-    c.text_out((w.links - phys_linkerrand_inpix) / 2 + phys_linkerrand_inpix,
-               phys_obererrand_inpix + phys_hoehe_inpix - 4 * w.hoehe, R_defs::id_ausdruck);
+    // A landscape chart page is lower than the upright sheet measured for
+    // the text pages: the id goes by the page it is on.
+    int oben = phys_obererrand_inpix, hoehe = phys_hoehe_inpix;
+    if (diagrammseite_beginnen && !multipage_ausdruck) {
+        oben = Printer().GetDeviceCaps(Printers2::PHYSICALOFFSETY);
+        hoehe = Printer().PageHeight();
+    }
+    c.text_out((w.links - phys_linkerrand_inpix) / 2 + phys_linkerrand_inpix, oben + hoehe - 4 * w.hoehe,
+               R_defs::id_ausdruck);
     c.font.size = groesse;
     c.font.escapement = 0;
 }
@@ -590,15 +597,23 @@ void Druckerweg::diagrammzeile(int i, std::uint8_t art) {
                 r = {f.x1 + w.breite, f.y1 + w.hoehe, f.x2 - w.breite, f.y2 - w.hoehe};
             else
                 bestimme_nutzrect(r);
-        } else if (!klein) {
-            r = {w.links, w.oben + zeile * w.hoehe, w.links + 78 * w.breite, w.oben + (zeile + n) * w.hoehe - 1};
         } else {
-            r.Left = w.links + 2 * w.breite + ((feld == 2 || feld == 4) ? 84 * w.breite : 0);
-            r.Top = w.oben + zeile * w.hoehe + w.hoehe + ((feld == 3 || feld == 4) ? 66 * w.hoehe : 0);
-            r.Right = r.Left + 78 * w.breite;
-            r.Bottom = r.Top + n * w.hoehe;
+            // Any number of lines: in 64 bits, and never below the printable
+            // area, where nothing could be seen.
+            const long long unten_max = Printer().PageHeight();
+            const long long zeilen = n;
+            if (!klein) {
+                r = {w.links, w.oben + zeile * w.hoehe, w.links + 78 * w.breite, 0};
+                r.Bottom = int(std::min(w.oben + (zeile + zeilen) * w.hoehe - 1, unten_max));
+            } else {
+                r.Left = w.links + 2 * w.breite + ((feld == 2 || feld == 4) ? 84 * w.breite : 0);
+                r.Top = w.oben + zeile * w.hoehe + w.hoehe + ((feld == 3 || feld == 4) ? 66 * w.hoehe : 0);
+                r.Right = r.Left + 78 * w.breite;
+                r.Bottom = int(std::min(r.Top + zeilen * w.hoehe, unten_max));
+            }
         }
-        diagramm_anbindung::draw_graph(cv(), r, r, g);
+        if (!im_text || r.Bottom > r.Top)
+            diagramm_anbindung::draw_graph(cv(), r, r, g);
         if (im_text)
             textschrift_zurueck();
     }

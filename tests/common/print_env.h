@@ -11,8 +11,10 @@
 
 // The private CUPS scheduler and its cups-pdf queues that scripts/services.sh
 // starts: quarvel_pdf (the default, colour, 300 dpi), quarvel_trays (600 dpi,
-// two trays, monochrome, margins 12 pt left and 18 pt top) and
-// quarvel_trays_1200. Each queue writes its PDFs into a folder of its own.
+// two trays, monochrome, margins 12 pt left and 18 pt top),
+// quarvel_trays_1200, quarvel_vorgaben (as quarvel_trays, but A5 from Tray2
+// by default and only a default resolution) and quarvel_raw (no PPD; its
+// documents are kept as they came). Each queue writes its PDFs into a folder of its own.
 namespace print_env {
 
 inline bool available() { return !qEnvironmentVariableIsEmpty("QUARVEL_TEST_PRINT_OUT"); }
@@ -70,8 +72,15 @@ inline int wait_for_job(int job, int limit_ms = 60000) {
     return state;
 }
 
-// The PDF that cups-pdf wrote for the job, empty when there is none.
+// The PDF that cups-pdf wrote for the job, empty when there is none; for
+// quarvel_raw the document as the scheduler took it.
 inline QString output_of(const QString &queue, int job) {
+    if (queue == QLatin1String("quarvel_raw")) {
+        const QString raw = QStringLiteral("%1/../spool/d%2-001")
+                                .arg(qEnvironmentVariable("QUARVEL_TEST_PRINT_OUT"))
+                                .arg(job, 5, 10, QChar(u'0'));
+        return QFileInfo::exists(raw) ? QFileInfo(raw).canonicalFilePath() : QString();
+    }
     const QFileInfoList files = QDir(out_dir(queue)).entryInfoList({"*.pdf"}, QDir::Files);
     const QString tag = "job_" + QString::number(job);
     for (const QFileInfo &f : files)

@@ -72,6 +72,26 @@ TEST(DruckenPruef, answers_per_margin_lines_and_mode) {
     }
 }
 
+TEST(DruckenPruef, a_bold_x_wider_than_the_plain_one_decides_the_width) {
+    REQUIRE_TEST_PRINTERS();
+    // The widths of both X on the default printer (300 dpi, no offsets).
+    waehle("quarvel_pdf");
+    int plain = 0, fett = 0, h = 0;
+    get_abmess("DejaVu Sans", false, 9, plain, h);
+    get_abmess("DejaVu Sans", true, 9, fett, h);
+    ASSERT_GT(fett, plain);
+    // A margin that leaves room for 78 plain cells, not for 78 bold ones:
+    // the room is 300 dpi x A4's width less margin and safety margin (10).
+    const long double platz = 78 * (plain + fett) / 2.0L;
+    const long double rand_cm = (300 * 8.26771653543307L - 10 - platz) / 300 * 2.54L;
+    int groesse = 9;
+    EXPECT_EQ(R_hlp6::drucken_pruef(-1, rand_cm, 1.5L, 60, QStringLiteral("DejaVu Sans"), groesse, false), 1);
+    // Room for 78 bold cells fits.
+    const long double rand_fett = (300 * 8.26771653543307L - 10 - 78 * fett - 2) / 300 * 2.54L;
+    groesse = 9;
+    EXPECT_EQ(R_hlp6::drucken_pruef(-1, rand_fett, 1.5L, 60, QStringLiteral("DejaVu Sans"), groesse, false), 0);
+}
+
 TEST(DruckenPruef, an_index_outside_the_list_raises_the_printer_error) {
     REQUIRE_TEST_PRINTERS();
     int groesse = 10;

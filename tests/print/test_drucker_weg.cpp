@@ -1,4 +1,5 @@
 #include "chart/zeichne.h"
+#include "common/cups_stoerung.h"
 #include "common/print_env.h"
 #include "common/print_qt.h"
 #include "foundation/datum_f.h"
@@ -10,7 +11,9 @@
 #include "output/r_print.h"
 #include "output/r_print_drucker.h"
 #include "output/r_puffer.h"
+#include "output/r_hlp6.h"
 #include "pension/r_defs.h"
+#include "platform/print/spooler.h"
 
 #include <QApplication>
 #include <QImage>
@@ -717,6 +720,254 @@ TEST_F(Druckerweg, a_row_that_would_end_below_the_sheet_starts_a_new_page) {
     jobs = auftraege_seit(seit);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(seiten(jobs[0].pdf), 1);
+}
+
+// The stand-in scheduler points the program away from the test
+// scheduler; the jobs are then looked for at the test scheduler itself.
+TEST_F(Druckerweg, a_stuck_or_ended_scheduler_ends_the_road_with_the_cause_and_leaves_no_job) {
+    REQUIRE_TEST_PRINTERS();
+    using cups_stoerung::Zwischenstelle;
+    struct Fall {
+        const char *name;
+        Zwischenstelle::Art art;
+        QStringList anfaenge;  // the German text the message starts with
+    };
+    const QStringList zeitueberschreitung{"Die Wartezeit für die Verbindung ist abgelaufen ("};
+    const Fall faelle[] = {
+        {"never answers", Zwischenstelle::nie_antworten, zeitueberschreitung},
+        {"stuck while the document goes", Zwischenstelle::anhalten, zeitueberschreitung},
+        // The C library's German texts of what a closed connection gives.
+        {"ends while the document goes", Zwischenstelle::abbrechen,
+         {"Ungültiger Dateideskriptor (", "Datenübergabe unterbrochen (broken pipe) (",
+          "Die Verbindung wurde vom Kommunikationspartner zurückgesetzt ("}},
+    };
+    const QByteArray echt = qgetenv("CUPS_SERVER");
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetUp();
+        // Enough text that the document is far larger than any request.
+        for (int i = 1; i <= 50; ++i)
+            zeile(QStringLiteral("Zeile %1 mit einigem Text, damit das Dokument groß wird").arg(i));
+        {
+            Zwischenstelle stelle(f.art, echt, 16384);
+            ASSERT_TRUE(stelle.bereit());
+            cups_stoerung::Server umgeleitet(stelle.pfad());
+            Spooler::set_time_limit(1000);
+            try {
+                drucken();
+                ADD_FAILURE() << "no EPrinter";
+            } catch (const Printers2::EPrinter &e) {
+                bool deutsch = false;
+                for (const QString &a : f.anfaenge)
+                    deutsch |= e.text().startsWith(a);
+                EXPECT_TRUE(deutsch) << e.what();
+                EXPECT_TRUE(e.text().endsWith(")")) << e.what();
+            }
+            Spooler::set_time_limit(30000);
+            EXPECT_FALSE(Printer().Printing());
+        }
+        for (const Auftrag &a : auftraege_seit(seit)) {
+            EXPECT_GE(print_env::wait_for_job(a.id), IPP_JSTATE_CANCELED) << a.id;
+            EXPECT_NE(print_env::job_state(a.id), IPP_JSTATE_COMPLETED) << a.id;
+            EXPECT_TRUE(print_env::output_of(a.queue, a.id).isEmpty()) << a.id;
+        }
+        TearDown();
+    }
+    // The next run on the answering scheduler prints.
+    SetUp();
+    zeile(QStringLiteral("Wieder da"));
+    ASSERT_TRUE(drucken());
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(finde(woerter(jobs[0].pdf), "Wieder").has_value());
+}
+
+TEST_F(Druckerweg, an_underlined_run_in_a_proportional_font_has_one_underline) {
+    REQUIRE_TEST_PRINTERS();
+    ohne_briefkopf_schrift = QStringLiteral("Liberation Sans");
+    ohne_briefkopf_groesse = 10;
+    zeile(QStringLiteral("\x02") + QString(20, u'i') + QStringLiteral("\x01"));
+    ASSERT_TRUE(drucken()) << meldungen.join('|').toStdString();
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_FALSE(jobs[0].pdf.isEmpty());
+    const auto [b, h] = zelle("Liberation Sans", 10);
+    const int links = 236, oben = 177;  // 2 cm and 1.5 cm at 300 dpi
+    QTemporaryDir dir;
+    print_env::run("pdftoppm", {"-r", "300", "-gray", "-png", jobs[0].pdf, dir.filePath("s")});
+    const QImage bild(dir.filePath("s-1.png"));
+    ASSERT_FALSE(bild.isNull());
+    // The pixel row of the line: the row under the text with the most ink.
+    int beste_zeile = -1, beste_tinte = 0;
+    for (int y = oben; y < oben + 2 * h; ++y) {
+        int tinte = 0;
+        for (int x = links - 5; x < links + 21 * b; ++x)
+            tinte += qGray(bild.pixel(x, y)) < 128;
+        if (tinte > beste_tinte) {
+            beste_tinte = tinte;
+            beste_zeile = y;
+        }
+    }
+    ASSERT_GE(beste_zeile, 0);
+    int stuecke = 0;
+    bool in_stueck = false;
+    for (int x = links - 5; x < links + 21 * b; ++x) {
+        const bool dunkel = qGray(bild.pixel(x, beste_zeile)) < 128;
+        stuecke += dunkel && !in_stueck;
+        in_stueck = dunkel;
+    }
+    EXPECT_EQ(stuecke, 1);
+    // Under all twenty cells.
+    EXPECT_GT(beste_tinte, 19 * b);
+}
+
+TEST_F(Druckerweg, a_chart_row_of_any_number_of_lines_is_cut_at_the_printable_height) {
+    REQUIRE_TEST_PRINTERS();
+    struct Fall {
+        const char *name;
+        const char *zeile;
+        bool gezeichnet;
+    };
+    const Fall faelle[] = {
+        {"twenty million lines", "xx7:1#20000000", true},
+        {"five digits", "xx7:1#99999", true},
+        {"a negative count draws nothing", "xx7:1#-5", false},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetUp();
+        gezeichnet.clear();
+        zeile(QStringLiteral("Davor"));
+        zeile(QString::fromLatin1(f.zeile), R_puffer::zeile_diagramm_im_text);
+        zeile(QStringLiteral("Danach"));
+        ASSERT_TRUE(drucken());
+        const auto jobs = auftraege_seit(seit);
+        ASSERT_EQ(jobs.size(), 1u);
+        const auto w = woerter(jobs[0].pdf);
+        EXPECT_TRUE(finde(w, "Danach").has_value());
+        ASSERT_EQ(gezeichnet.size(), f.gezeichnet ? 1u : 0u);
+        if (f.gezeichnet) {
+            // A4 at 300 dpi without offsets: 3508 pixels high.
+            const auto [b, h] = zelle("Courier New", 10);
+            EXPECT_EQ(gezeichnet[0].innen, (platform::TRect{236, 177 + h, 236 + 78 * b, 3508}));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(Druckerweg, the_print_id_of_a_landscape_chart_page_stands_on_that_page) {
+    REQUIRE_TEST_PRINTERS();
+    zeile(QStringLiteral("Text"));
+    zeile(QString(), R_puffer::zeile_seitenumbruch);
+    zeile(QStringLiteral("xx12:1#"), R_puffer::zeile_diagrammseite);
+    zeile(QString(), R_puffer::zeile_seitenumbruch);
+    zeile(QStringLiteral("Ende"));
+    ASSERT_TRUE(drucken());
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[1].titel, "Rentenberechnung (Diagramme)");
+    for (const Auftrag &a : jobs) {
+        SCOPED_TRACE(a.titel.toStdString());
+        ASSERT_FALSE(a.pdf.isEmpty());
+        const std::optional<Wort> id = finde(woerter(a.pdf), "ID-4711");
+        ASSERT_TRUE(id.has_value());
+        EXPECT_GT(id->x, 0);
+        EXPECT_GT(id->y, 0);
+    }
+}
+
+TEST_F(Druckerweg, a_queue_without_a_ppd_prints_from_its_ipp_description) {
+    REQUIRE_TEST_PRINTERS();
+    ohne_briefkopf_drucker = QStringLiteral("quarvel_raw");
+    ohne_briefkopf_zufuhr = 1;
+    zeile(QStringLiteral("Ohne PPD gedruckt"));
+    ASSERT_TRUE(drucken());
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "quarvel_raw");
+    EXPECT_EQ(jobs[0].titel, "Rentenberechnung");
+    ASSERT_FALSE(jobs[0].pdf.isEmpty());
+    EXPECT_TRUE(finde(woerter(jobs[0].pdf), "PPD").has_value());
+}
+
+TEST_F(Druckerweg, reduced_pages_only_print_one_job_with_the_copies_and_small_print_ten) {
+    REQUIRE_TEST_PRINTERS();
+    seiten_parameter.multipage = 1;
+    seiten_parameter.sortiert_ausdrucken = 0;
+    seiten_parameter.anz_ausdrucke = 2;
+    R_defs::euro_als_grafik = true;
+    for (int s = 1; s <= 2; ++s) {
+        zeile(QStringLiteral("Blatt%1 12,00 €").arg(s));
+        zeile(QString(), R_puffer::zeile_seitenumbruch);
+    }
+    ASSERT_TRUE(drucken());
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].titel, "Rentenberechnung (verkleinert)");
+    EXPECT_EQ(jobs[0].kopien, "2");
+    ASSERT_FALSE(jobs[0].pdf.isEmpty());
+    EXPECT_EQ(seiten(jobs[0].pdf), 1);
+    const auto w = woerter(jobs[0].pdf);
+    const std::optional<Wort> b1 = finde(w, "Blatt1");
+    const std::optional<Wort> b2 = finde(w, "Blatt2");
+    ASSERT_TRUE(b1 && b2);
+    EXPECT_GT(b2->x, b1->x + 200);
+    // No small print was searched: the id is set in 10 points; running
+    // upwards, its width across is the font's height.
+    const std::optional<Wort> id = finde(w, "ID-4711");
+    ASSERT_TRUE(id.has_value());
+    EXPECT_NEAR(id->x2 - id->x, 10, 2.5);
+}
+
+TEST_F(Druckerweg, without_letterhead_or_chart_rows_a_different_letterhead_printer_gives_one_job) {
+    REQUIRE_TEST_PRINTERS();
+    mit_briefkopf_drucker = QStringLiteral("quarvel_trays");
+    mit_briefkopf_zufuhr = 2;
+    seiten_parameter.multipage = 2;
+    zeile(QStringLiteral("Erste"));
+    zeile(QString(), R_puffer::zeile_seitenumbruch);
+    zeile(QStringLiteral("Zweite"));
+    ASSERT_TRUE(drucken());
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "quarvel_pdf");
+    EXPECT_EQ(jobs[0].titel, "Rentenberechnung");
+    EXPECT_EQ(seiten(jobs[0].pdf), 2);
+}
+
+TEST_F(Druckerweg, letterhead_text_in_italics_and_bold_italics) {
+    REQUIRE_TEST_PRINTERS();
+    struct Fall {
+        const char *name;
+        bool fett, kursiv;
+        const char *schnitt;  // in the embedded font's name
+    };
+    const Fall faelle[] = {
+        {"italics", false, true, "-Italic"},
+        {"bold italics", true, true, "-BoldItalic"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetUp();
+        seiten_parameter.multipage = 2;
+        seiten_parameter.kopf_drucken = QStringLiteral("Text drucken");
+        R_defs::sammel.Briefkopftext[1] = QStringLiteral("Kanzlei");
+        briefkopf_text_fettdruck = f.fett;
+        briefkopf_text_kursivdruck = f.kursiv;
+        R_defs::berater = true;
+        zeile(QString(), R_puffer::zeile_briefkopf);
+        zeile(QStringLiteral("Text"));
+        ASSERT_TRUE(drucken());
+        const auto jobs = auftraege_seit(seit);
+        ASSERT_EQ(jobs.size(), 1u);
+        ASSERT_FALSE(jobs[0].pdf.isEmpty());
+        const QString fonts = print_env::run("pdffonts", {jobs[0].pdf});
+        EXPECT_TRUE(fonts.contains(QLatin1String(f.schnitt))) << fonts.toStdString();
+        TearDown();
+        briefkopf_text_fettdruck = briefkopf_text_kursivdruck = false;
+    }
 }
 
 }  // namespace

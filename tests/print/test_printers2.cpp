@@ -1,5 +1,7 @@
+#include "common/cups_stoerung.h"
 #include "common/print_env.h"
 #include "output/printers2.h"
+#include "platform/print/spooler.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -67,7 +69,7 @@ TEST(Printers2, settings_are_lost_on_another_printer_and_kept_on_the_same) {
     EXPECT_EQ(p.Copies(), 1);
     EXPECT_EQ(p.Orientation(), poPortrait);
     EXPECT_EQ(p.Papersize(), ps_A4);
-    EXPECT_EQ(p.PaperBin(), 0);
+    EXPECT_EQ(p.PaperBin(), 1);  // the queue's default tray, Tray1
 }
 
 TEST(Printers2, measures_without_a_job_and_refuses_drawing) {
@@ -183,4 +185,68 @@ TEST(Printers2, without_a_default_queue_minus_one_raises) {
     EXPECT_EQ(QProcess::execute("lpadmin", {"-d", "quarvel_pdf"}), 0);
     TPrinter p;
     EXPECT_EQ(p.Printers().at(p.PrinterIndex()), "quarvel_pdf");
+}
+
+TEST(Printers2, a_new_device_mode_holds_the_queue_defaults) {
+    REQUIRE_TEST_PRINTERS();
+    TPrinter p;
+    p.SetPrinterIndex(index_of(p, "quarvel_vorgaben"));
+    EXPECT_EQ(p.Papersize(), ps_A5);
+    EXPECT_EQ(p.PaperBin(), 2);
+    EXPECT_EQ(p.Copies(), 1);
+    EXPECT_EQ(p.Orientation(), poPortrait);
+    EXPECT_EQ(p.GetDeviceCaps(LOGPIXELSX), 600);
+    EXPECT_EQ(p.GetDeviceCaps(LOGPIXELSY), 600);
+    p.Title = "Vorgaben";
+    p.BeginDoc();
+    p.Canvas().font.name = "Courier New";
+    p.Canvas().font.size = 12;
+    p.Canvas().text_out(0, 0, "Nach Vorgabe");
+    p.EndDoc();
+    const int id = last_job_id("quarvel_vorgaben");
+    EXPECT_EQ(print_env::wait_for_job(id), IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(print_env::job_text(id, "InputSlot"), "Tray2");
+    const QString pdf = print_env::output_of("quarvel_vorgaben", id);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(print_env::run("pdfinfo", {pdf}).contains("420 x 595"));
+}
+
+TEST(Printers2, a_queue_without_a_ppd_has_a_device_mode_and_prints) {
+    REQUIRE_TEST_PRINTERS();
+    TPrinter p;
+    p.SetPrinterIndex(index_of(p, "quarvel_raw"));
+    p.SetPaperBin(0);
+    p.SetPapersize(ps_A4);
+    p.SetCopies(1);
+    EXPECT_GT(p.GetDeviceCaps(LOGPIXELSX), 0);
+    p.Title = "Ohne PPD";
+    p.BeginDoc();
+    ASSERT_TRUE(p.Printing());
+    p.Canvas().font.name = "Courier New";
+    p.Canvas().font.size = 12;
+    p.Canvas().text_out(0, 0, "Rohe Warteschlange");
+    p.EndDoc();
+    const int id = last_job_id("quarvel_raw");
+    EXPECT_EQ(print_env::wait_for_job(id), IPP_JSTATE_COMPLETED);
+    const QString pdf = print_env::output_of("quarvel_raw", id);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(print_env::run("pdftotext", {pdf, "-"}).contains("Rohe Warteschlange"));
+}
+
+TEST(Printers2, a_scheduler_that_never_answers_raises_the_timeout_in_german_with_its_text) {
+    REQUIRE_TEST_PRINTERS();
+    cups_stoerung::Zwischenstelle stumm(cups_stoerung::Zwischenstelle::nie_antworten);
+    ASSERT_TRUE(stumm.bereit());
+    cups_stoerung::Server umgeleitet(stumm.pfad());
+    Spooler::set_time_limit(500);
+    TPrinter p;
+    try {
+        p.Printers();
+        ADD_FAILURE() << "no EPrinter";
+    } catch (const EPrinter &e) {
+        // The C library's German text, then the scheduler's own in brackets.
+        EXPECT_TRUE(e.text().startsWith("Die Wartezeit für die Verbindung ist abgelaufen (")) << e.what();
+        EXPECT_TRUE(e.text().endsWith(")")) << e.what();
+    }
+    Spooler::set_time_limit(30000);
 }

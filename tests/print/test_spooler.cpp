@@ -1,8 +1,13 @@
+#include "common/cups_stoerung.h"
+#include "common/ipp_geraet.h"
 #include "common/print_env.h"
 #include "platform/print/spooler.h"
 
+#include <QProcess>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Spooler;
@@ -142,4 +147,113 @@ TEST(Spooler, a_missing_scheduler_gives_an_empty_list_and_refuses_jobs) {
     EXPECT_THROW(Job("quarvel_pdf", "x", DeviceInfo{}, DeviceMode{}), Error);
     qputenv("CUPS_SERVER", saved);
     EXPECT_FALSE(queues().isEmpty());
+}
+
+TEST(Spooler, a_scheduler_that_never_answers_ends_every_call_in_its_time_limit) {
+    REQUIRE_TEST_PRINTERS();
+    const DeviceInfo info = device_info("quarvel_pdf").value();
+    cups_stoerung::Zwischenstelle stumm(cups_stoerung::Zwischenstelle::nie_antworten);
+    ASSERT_TRUE(stumm.bereit());
+    cups_stoerung::Server umgeleitet(stumm.pfad());
+    set_time_limit(500);
+    struct Fall {
+        const char *name;
+        std::function<void()> aufruf;
+    };
+    const Fall faelle[] = {
+        {"queues", [] { queues(); }},
+        {"default queue", [] { default_queue(); }},
+        {"device info", [] { device_info("quarvel_pdf"); }},
+        {"job", [&info] { Job("quarvel_pdf", "nie", info, DeviceMode{}); }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        try {
+            f.aufruf();
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.os_error(), ETIMEDOUT) << e.what();
+        }
+    }
+    set_time_limit(30000);
+}
+
+TEST(Spooler, a_ppd_with_only_a_default_resolution_gives_it_and_its_defaults_make_the_mode) {
+    REQUIRE_TEST_PRINTERS();
+    const DeviceInfo v = device_info("quarvel_vorgaben").value();
+    EXPECT_EQ(v.xdpi, 600);
+    EXPECT_EQ(v.ydpi, 600);
+    EXPECT_FALSE(v.ipp);
+    EXPECT_EQ(v.default_size, "A5");
+    EXPECT_EQ(v.default_slot, "Tray2");
+    const DeviceMode m = default_mode(v);
+    EXPECT_EQ(m.paper_size, 11);
+    EXPECT_EQ(m.default_source, 2);
+    EXPECT_EQ(m.copies, 1);
+    EXPECT_EQ(m.orientation, 1);
+    // The A4 queue's tray 1.
+    const DeviceMode t = default_mode(trays());
+    EXPECT_EQ(t.paper_size, 9);
+    EXPECT_EQ(t.default_source, 1);
+}
+
+TEST(Spooler, a_queue_without_a_ppd_is_described_by_ipp_and_prints_a_destination_job) {
+    REQUIRE_TEST_PRINTERS();
+    const std::optional<DeviceInfo> raw = device_info("quarvel_raw");
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_TRUE(raw->ipp);
+    EXPECT_GT(raw->xdpi, 0);
+    EXPECT_GT(raw->ydpi, 0);
+    DeviceMode m = default_mode(*raw);
+    m.copies = 2;
+    const int id = print_one_page("quarvel_raw", "Ohne PPD", m, "Quarvel ohne PPD");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(print_env::wait_for_job(id), IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(print_env::job_text(id, "job-name"), "Ohne PPD");
+    EXPECT_EQ(print_env::job_text(id, "copies"), "2");
+    const QString pdf = print_env::output_of("quarvel_raw", id);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(print_env::run("pdftotext", {pdf, "-"}).contains("Quarvel ohne PPD"));
+    EXPECT_TRUE(print_env::run("pdfinfo", {pdf}).contains("595 x 842"));
+}
+
+TEST(Spooler, a_queue_passing_its_jobs_to_an_ipp_printer_is_described_by_that_printer) {
+    REQUIRE_TEST_PRINTERS();
+    IppGeraet geraet(QStringLiteral(QUARVEL_TESTS_DIR "/print/quarvel_trays.ppd"));
+    ASSERT_TRUE(geraet.bereit());
+    // A queue without a PPD on the test scheduler, removed again at the end.
+    struct Warteschlange {
+        QString name;
+        ~Warteschlange() { QProcess::execute("lpadmin", {"-x", name}); }
+    } q{"quarvel_ipp_" + geraet.name()};
+    ASSERT_EQ(QProcess::execute("lpadmin", {"-p", q.name, "-E", "-v", geraet.uri()}), 0);
+
+    const std::optional<DeviceInfo> info = device_info(q.name);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_TRUE(info->ipp);
+    EXPECT_EQ(info->xdpi, 600);
+    EXPECT_EQ(info->ydpi, 600);
+    EXPECT_FALSE(info->color);
+    EXPECT_EQ(info->input_slots.size(), 2);
+    const PaperSize *a4 = info->size("A4");
+    ASSERT_NE(a4, nullptr);
+    EXPECT_NEAR(a4->sheet.width(), 595, 1);
+    EXPECT_NEAR(a4->imageable.left(), 12, 0.5);
+    EXPECT_NEAR(a4->imageable.top(), 18, 0.5);
+    ASSERT_NE(info->size("A5"), nullptr);
+    EXPECT_EQ(info->default_size, "A4");
+
+    DeviceMode m = default_mode(*info);
+    m.default_source = 2;
+    const int id = print_one_page(q.name, "Am IPP-Drucker", m, "Quarvel am Drucker");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(print_env::wait_for_job(id), IPP_JSTATE_COMPLETED);
+    const QString pdf = geraet.erstes_pdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(print_env::run("pdfinfo", {pdf}).contains("595 x 842"));
+    // The printer's own job: its default paper, from the second tray.
+    cups_stoerung::Server am_drucker(geraet.uri().section('/', 2, 2).toUtf8());
+    EXPECT_EQ(print_env::job_text(1, "media"), "iso_a4_210x297mm");
+    EXPECT_EQ(print_env::job_text(1, "media-source"), info->input_slots.value(1));
+    EXPECT_TRUE(print_env::run("pdftotext", {pdf, "-"}).contains("Quarvel am Drucker"));
 }

@@ -256,13 +256,19 @@ void PainterCanvas::draw_text_advances(int x, int y, const QString &s, const QVe
     p_.save();
     p_.translate(x, y);
     p_.rotate(-font.escapement / 10.0);
-    p_.setFont(qfont_);
+    // Glyph by glyph an underlined font would break the line into one piece
+    // per glyph: the line is drawn once under the whole run.
+    QFont glyphen = qfont_;
+    glyphen.setUnderline(false);
+    p_.setFont(glyphen);
     p_.setPen(qfarbe(font.color));
     int dx = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
         p_.drawText(dx, fm.ascent(), s.mid(i, 1));
         dx += advances.value(i);
     }
+    if (qfont_.underline() && dx > 0)
+        p_.fillRect(0, fm.ascent() + fm.underlinePos(), dx, std::max(1, fm.lineWidth()), qfarbe(font.color));
     p_.restore();
 }
 

@@ -4,9 +4,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 // The PPD calls are the only way to learn a queue's trays and imageable
@@ -15,7 +18,12 @@
 
 namespace Spooler {
 
+Error::Error(int os_error, const QString &scheduler_text)
+    : std::runtime_error(scheduler_text.toStdString()), os_error_(os_error), text_(scheduler_text) {}
+
 namespace {
+
+std::atomic<int> limit_msec{30000};
 
 // CUPS_SERVER may change between calls (tests point it elsewhere); libcups
 // keeps the first server it saw unless told again.
@@ -23,21 +31,215 @@ void follow_environment() { cupsSetServer(nullptr); }
 
 QString last_error() { return QString::fromUtf8(cupsLastErrorString()); }
 
+// Past the time limit a wait gives up instead of waiting again.
+int give_up(http_t *, void *) { return 0; }
+
+// One connection of our own per call: its waits carry the time limit, and a
+// stuck connection is never reused.
+class Connection {
+public:
+    Connection(const char *host, int port) {
+        http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, cupsEncryption(), 1, limit_msec, nullptr);
+        if (http_)
+            httpSetTimeout(http_, limit_msec / 1000.0, give_up, nullptr);
+        else
+            connect_error_ = errno;
+    }
+    ~Connection() {
+        if (http_) httpClose(http_);
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    explicit operator bool() const { return http_ != nullptr; }
+    http_t *get() const { return http_; }
+    // Whether the last call failed on the connection rather than being
+    // refused by an answer.
+    bool broken() const { return !http_ || httpError(http_) != 0; }
+    [[noreturn]] void fail() const {
+        const int e = http_ ? httpError(http_) : connect_error_;
+        throw Error(e, last_error());
+    }
+
+private:
+    http_t *http_ = nullptr;
+    int connect_error_ = 0;
+};
+
+std::unique_ptr<Connection> scheduler() {
+    follow_environment();
+    return std::make_unique<Connection>(cupsServer(), ippPort());
+}
+
 struct Dests {
     cups_dest_t *list = nullptr;
     int count = 0;
+    // No scheduler: no queues; one that does not answer: Error.
     Dests() {
-        follow_environment();
-        count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list);
+        const auto c = scheduler();
+        if (!*c) return;
+        count = cupsGetDests2(c->get(), &list);
+        if (count <= 0 && c->broken()) c->fail();
         if (count < 0) count = 0;
     }
     ~Dests() { cupsFreeDests(count, list); }
 };
 
+struct NamedDest {
+    cups_dest_t *dest = nullptr;
+    cups_dinfo_t *info = nullptr;
+    ~NamedDest() {
+        if (info) cupsFreeDestInfo(info);
+        if (dest) cupsFreeDests(1, dest);
+    }
+};
+
+// A queue's destination, looked up in the list of all: asking the
+// scheduler for one name waits far beyond the time limit when it is stuck.
+cups_dest_t *find_dest(const Connection &c, const char *name) {
+    cups_dest_t *list = nullptr;
+    const int n = cupsGetDests2(c.get(), &list);
+    if (n <= 0 && c.broken()) c.fail();
+    cups_dest_t *copy = nullptr;
+    if (cups_dest_t *d = cupsGetDest(name, nullptr, n, list)) cupsCopyDest(d, 0, &copy);
+    cupsFreeDests(n, list);
+    return copy;
+}
+
+// Create-Job with the options; the job's id, 0 when it was refused. (The
+// library's own call looks the queue up by name first.)
+int create_job(const Connection &c, const QByteArray &queue, const QByteArray &title, int n,
+               cups_option_t *options) {
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, n, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, n, options, IPP_TAG_JOB);
+    ipp_t *response = cupsDoRequest(c.get(), request, "/");
+    int id = 0;
+    if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+        if (ipp_attribute_t *a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) id = ippGetInteger(a, 0);
+    ippDelete(response);
+    return id;
+}
+
 int px(double points, int dpi) { return int(std::lround(points / 72.0 * dpi)); }
 int mm(double points) { return int(std::lround(points / 72.0 * 25.4)); }
+double pt_of(int hundredths_mm) { return hundredths_mm / 2540.0 * 72.0; }
+
+std::optional<DeviceInfo> from_ppd(const char *file) {
+    ppd_file_t *ppd = ppdOpenFile(file);
+    ::unlink(file);
+    if (!ppd) return std::nullopt;
+    ppdMarkDefaults(ppd);
+
+    DeviceInfo info;
+    info.color = ppd->color_device != 0;
+    // A PPD may offer only the default resolution, without choices.
+    const char *res = nullptr;
+    if (ppd_choice_t *c = ppdFindMarkedChoice(ppd, "Resolution"))
+        res = c->choice;
+    else if (ppd_attr_t *a = ppdFindAttr(ppd, "DefaultResolution", nullptr))
+        res = a->value;
+    if (res) {
+        int x = 0, y = 0;
+        const int n = std::sscanf(res, "%dx%d", &x, &y);
+        if (n >= 1 && x > 0) {
+            info.xdpi = x;
+            info.ydpi = n == 2 && y > 0 ? y : x;
+        }
+    }
+    if (ppd_option_t *slot = ppdFindOption(ppd, "InputSlot")) {
+        for (int i = 0; i < slot->num_choices; ++i)
+            info.input_slots << QString::fromUtf8(slot->choices[i].choice);
+        info.default_slot = QString::fromUtf8(slot->defchoice);
+    }
+    if (ppd_option_t *size = ppdFindOption(ppd, "PageSize"))
+        info.default_size = QString::fromUtf8(size->defchoice);
+    for (int i = 0; i < ppd->num_sizes; ++i) {
+        const ppd_size_t &s = ppd->sizes[i];
+        PaperSize p;
+        p.name = QString::fromUtf8(s.name);
+        p.sheet = QSizeF(s.width, s.length);
+        // PPD areas count from the bottom left corner.
+        p.imageable = QRectF(QPointF(s.left, s.length - s.top), QPointF(s.right, s.length - s.bottom));
+        info.sizes << p;
+    }
+    ppdClose(ppd);
+    return info;
+}
+
+QString ppd_name_of(const char *pwg) {
+    const pwg_media_t *m = pwgMediaForPWG(pwg);
+    return QString::fromUtf8(m && m->ppd ? m->ppd : pwg);
+}
+
+PaperSize paper_from(const cups_size_t &s) {
+    PaperSize p;
+    p.pwg = QString::fromUtf8(s.media);
+    p.name = ppd_name_of(s.media);
+    p.sheet = QSizeF(pt_of(s.width), pt_of(s.length));
+    p.imageable = QRectF(QPointF(pt_of(s.left), pt_of(s.top)),
+                         QPointF(pt_of(s.width - s.right), pt_of(s.length - s.bottom)));
+    return p;
+}
+
+DeviceInfo from_ipp(http_t *http, cups_dest_t *dest, cups_dinfo_t *dinfo) {
+    DeviceInfo info;
+    info.ipp = true;
+    const unsigned flags = CUPS_MEDIA_FLAGS_DEFAULT;
+    const int n = cupsGetDestMediaCount(http, dest, dinfo, flags);
+    for (int i = 0; i < n; ++i) {
+        cups_size_t s;
+        if (cupsGetDestMediaByIndex(http, dest, dinfo, i, flags, &s)) {
+            const PaperSize p = paper_from(s);
+            // Borderless variants repeat a name; the first one counts.
+            if (!info.size(p.name)) info.sizes << p;
+        }
+    }
+    // The printer's own media-default; the library's default media call
+    // answers with the first size it knows when the queue names none.
+    if (ipp_attribute_t *a = cupsFindDestDefault(http, dest, dinfo, "media"))
+        if (const char *m = ippGetString(a, 0, nullptr)) info.default_size = ppd_name_of(m);
+    if (ipp_attribute_t *a = cupsFindDestSupported(http, dest, dinfo, "media-source"))
+        for (int i = 0; i < ippGetCount(a); ++i) info.input_slots << QString::fromUtf8(ippGetString(a, i, nullptr));
+    if (ipp_attribute_t *a = cupsFindDestDefault(http, dest, dinfo, "media-source"))
+        info.default_slot = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    if (ipp_attribute_t *a = cupsFindDestDefault(http, dest, dinfo, "printer-resolution")) {
+        ipp_res_t units = IPP_RES_PER_INCH;
+        int y = 0;
+        int x = ippGetResolution(a, 0, &y, &units);
+        if (units == IPP_RES_PER_CM) {
+            x = int(std::lround(x * 2.54));
+            y = int(std::lround(y * 2.54));
+        }
+        if (x > 0) {
+            info.xdpi = x;
+            info.ydpi = y > 0 ? y : x;
+        }
+    }
+    if (ipp_attribute_t *a = cupsFindDestSupported(http, dest, dinfo, "print-color-mode"))
+        info.color = ippContainsString(a, "color") != 0;
+    return info;
+}
+
+// The IPP printer a queue passes its jobs to, when it is one.
+std::optional<QByteArray> ipp_device(cups_dest_t *dest) {
+    const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options);
+    if (!uri) return std::nullopt;
+    const QByteArray u(uri);
+    if (!u.startsWith("ipp://") && !u.startsWith("ipps://")) return std::nullopt;
+    return u;
+}
 
 }  // namespace
+
+void set_time_limit(int msec) { limit_msec = std::max(1, msec); }
+int time_limit() { return limit_msec; }
 
 const PaperSize *DeviceInfo::size(const QString &name) const {
     for (const PaperSize &s : sizes)
@@ -61,41 +263,51 @@ QString default_queue() {
 }
 
 std::optional<DeviceInfo> device_info(const QString &queue) {
-    follow_environment();
+    const auto c = scheduler();
+    if (!*c) return std::nullopt;
     const QByteArray name = queue.toUtf8();
-    const char *file = cupsGetPPD(name.constData());
-    if (!file) return std::nullopt;
-    ppd_file_t *ppd = ppdOpenFile(file);
-    ::unlink(file);
-    if (!ppd) return std::nullopt;
-    ppdMarkDefaults(ppd);
+    char file[1024] = "";
+    time_t modtime = 0;
+    if (cupsGetPPD3(c->get(), name.constData(), &modtime, file, sizeof file) == HTTP_STATUS_OK)
+        return from_ppd(file);
+    if (c->broken()) c->fail();
 
-    DeviceInfo info;
-    info.color = ppd->color_device != 0;
-    if (ppd_choice_t *res = ppdFindMarkedChoice(ppd, "Resolution")) {
-        int x = 0, y = 0;
-        const int n = std::sscanf(res->choice, "%dx%d", &x, &y);
-        if (n >= 1 && x > 0) {
-            info.xdpi = x;
-            info.ydpi = n == 2 && y > 0 ? y : x;
+    // No PPD: the destination's IPP attributes.
+    NamedDest d;
+    d.dest = find_dest(*c, name.constData());
+    if (!d.dest) return std::nullopt;
+    if (const auto uri = ipp_device(d.dest)) {
+        char scheme[32], user[256], host[256], resource[1024];
+        int port = 0;
+        if (httpSeparateURI(HTTP_URI_CODING_ALL, uri->constData(), scheme, sizeof scheme, user, sizeof user, host,
+                            sizeof host, &port, resource, sizeof resource) >= HTTP_URI_STATUS_OK) {
+            Connection device(host, port);
+            if (!device) device.fail();
+            cups_dest_t *at_device = nullptr;
+            cupsCopyDest(d.dest, 0, &at_device);
+            at_device->num_options = cupsAddOption("printer-uri-supported", uri->constData(),
+                                                   at_device->num_options, &at_device->options);
+            NamedDest dd;
+            dd.dest = at_device;
+            dd.info = cupsCopyDestInfo(device.get(), dd.dest);
+            if (!dd.info) device.fail();
+            return from_ipp(device.get(), dd.dest, dd.info);
         }
     }
-    if (ppd_option_t *slot = ppdFindOption(ppd, "InputSlot")) {
-        for (int i = 0; i < slot->num_choices; ++i)
-            info.input_slots << QString::fromUtf8(slot->choices[i].choice);
-        info.default_slot = QString::fromUtf8(slot->defchoice);
-    }
-    for (int i = 0; i < ppd->num_sizes; ++i) {
-        const ppd_size_t &s = ppd->sizes[i];
-        PaperSize p;
-        p.name = QString::fromUtf8(s.name);
-        p.sheet = QSizeF(s.width, s.length);
-        // PPD areas count from the bottom left corner.
-        p.imageable = QRectF(QPointF(s.left, s.length - s.top), QPointF(s.right, s.length - s.bottom));
-        info.sizes << p;
-    }
-    ppdClose(ppd);
-    return info;
+    d.info = cupsCopyDestInfo(c->get(), d.dest);
+    if (!d.info) c->fail();
+    return from_ipp(c->get(), d.dest, d.info);
+}
+
+DeviceMode default_mode(const DeviceInfo &info) {
+    DeviceMode m;
+    if (info.default_size.compare(QLatin1String("A5"), Qt::CaseInsensitive) == 0)
+        m.paper_size = 11;
+    else if (info.default_size.compare(QLatin1String("A3"), Qt::CaseInsensitive) == 0)
+        m.paper_size = 8;
+    const qsizetype slot = info.input_slots.indexOf(info.default_slot);
+    if (slot >= 0) m.default_source = std::int16_t(slot + 1);
+    return m;
 }
 
 QString paper_name(int paper_size) {
@@ -116,7 +328,11 @@ PaperSize paper_of(const DeviceInfo &info, const DeviceMode &mode) {
                                      : mode.paper_size == 8 ? QPageSize::A3
                                                             : QPageSize::A4;
     const QSizeF sheet = QPageSize(id).size(QPageSize::Point);
-    return PaperSize{name, sheet, QRectF(QPointF(0, 0), sheet)};
+    PaperSize p;
+    p.name = name;
+    p.sheet = sheet;
+    p.imageable = QRectF(QPointF(0, 0), sheet);
+    return p;
 }
 
 // Margins of the imageable area in points for the orientation: a landscape
@@ -165,31 +381,62 @@ DeviceCaps device_caps(const DeviceInfo &info, const DeviceMode &mode) {
 struct Job::Impl {
     QByteArray queue;
     QByteArray title;
+    bool ipp = false;
     int id = 0;
     bool open = false;
+    std::unique_ptr<Connection> http;
+    NamedDest dest;  // destination jobs only
     QBuffer buffer;
     std::unique_ptr<QPdfWriter> writer;
+
+    // A job that cannot be finished is cancelled, on a new connection:
+    // the old one may be stuck.
+    void cancel_quietly() {
+        const auto c = scheduler();
+        if (!*c || cupsCancelJob2(c->get(), queue.constData(), id, 0) > IPP_STATUS_OK_CONFLICTING)
+            qWarning("Druckauftrag %d nicht abgebrochen: %s", id, cupsLastErrorString());
+    }
 };
 
 Job::Job(const QString &queue, const QString &title, const DeviceInfo &info,
          const DeviceMode &mode)
     : d(std::make_unique<Impl>()) {
-    follow_environment();
     d->queue = queue.toUtf8();
     d->title = title.toUtf8();
+    d->ipp = info.ipp;
+    d->http = scheduler();
+    if (!*d->http) d->http->fail();
+    http_t *http = d->http->get();
 
     const PaperSize paper = paper_of(info, mode);
     cups_option_t *options = nullptr;
     int n = 0;
     n = cupsAddOption("copies", QByteArray::number(std::max<int>(1, mode.copies)).constData(), n,
                       &options);
-    n = cupsAddOption("media", paper.name.toUtf8().constData(), n, &options);
-    if (mode.default_source >= 1 && mode.default_source <= info.input_slots.size())
-        n = cupsAddOption("InputSlot", info.input_slots[mode.default_source - 1].toUtf8().constData(),
-                          n, &options);
-    d->id = cupsCreateJob(CUPS_HTTP_DEFAULT, d->queue.constData(), d->title.constData(), n, options);
+    const bool slot = mode.default_source >= 1 && mode.default_source <= info.input_slots.size();
+    if (!d->ipp) {
+        n = cupsAddOption("media", paper.name.toUtf8().constData(), n, &options);
+        if (slot)
+            n = cupsAddOption("InputSlot", info.input_slots[mode.default_source - 1].toUtf8().constData(), n,
+                              &options);
+        d->id = create_job(*d->http, d->queue, d->title, n, options);
+    } else {
+        QByteArray media = paper.pwg.toUtf8();
+        if (media.isEmpty())
+            if (const pwg_media_t *m = pwgMediaForPPD(paper.name.toUtf8().constData())) media = m->pwg;
+        if (!media.isEmpty()) n = cupsAddOption("media", media.constData(), n, &options);
+        if (slot)
+            n = cupsAddOption("media-source", info.input_slots[mode.default_source - 1].toUtf8().constData(), n,
+                              &options);
+        d->dest.dest = find_dest(*d->http, d->queue.constData());
+        if (d->dest.dest) d->dest.info = cupsCopyDestInfo(http, d->dest.dest);
+        if (d->dest.info &&
+            cupsCreateDestJob(http, d->dest.dest, d->dest.info, &d->id, d->title.constData(), n, options) >
+                IPP_STATUS_OK_CONFLICTING)
+            d->id = 0;
+    }
     cupsFreeOptions(n, options);
-    if (d->id <= 0) throw Error(last_error().toStdString());
+    if (d->id <= 0) d->http->fail();
     d->open = true;
 
     d->buffer.open(QIODevice::WriteOnly);
@@ -204,9 +451,7 @@ Job::Job(const QString &queue, const QString &title, const DeviceInfo &info,
 }
 
 Job::~Job() {
-    if (d->open) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, d->queue.constData(), d->id, 0);
-    }
+    if (d->open) d->cancel_quietly();
 }
 
 int Job::id() const { return d->id; }
@@ -221,29 +466,49 @@ void Job::end() {
     d->writer.reset();
     d->open = false;
     const QByteArray &pdf = d->buffer.data();
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, d->queue.constData(), d->id, d->title.constData(),
-                          CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
-        const QString why = last_error();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, d->queue.constData(), d->id, 0);
-        throw Error(why.toStdString());
+    const auto failed = [this](int os_error) {
+        const Error e(os_error, last_error());
+        d->cancel_quietly();
+        throw e;
+    };
+    // Send-Document in one request from a file: the library's piecewise
+    // calls report a connection lost while the answer is awaited as success.
+    const int fd = ::memfd_create("quarvel-druck", MFD_CLOEXEC);
+    if (fd < 0) failed(errno);
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    for (qsizetype done = 0; done < pdf.size();) {
+        const ssize_t n = ::write(fd, pdf.constData() + done, size_t(pdf.size() - done));
+        if (n < 0) failed(errno);
+        done += n;
     }
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size())) !=
-        HTTP_STATUS_CONTINUE) {
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, d->queue.constData());
-        const QString why = last_error();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, d->queue.constData(), d->id, 0);
-        throw Error(why.toStdString());
-    }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, d->queue.constData()) > IPP_STATUS_OK_CONFLICTING)
-        throw Error(last_error().toStdString());
+    ::lseek(fd, 0, SEEK_SET);
+
+    ipp_t *request = ippNewRequest(IPP_OP_SEND_DOCUMENT);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     d->queue.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", d->id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, d->title.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    ipp_t *response = cupsDoIORequest(d->http->get(), request, "/", fd, -1);
+    const bool ok = response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(response);
+    if (!ok) failed(httpError(d->http->get()));
 }
 
 void Job::abort() {
     if (!d->open) return;
     d->writer.reset();
     d->open = false;
-    if (cupsCancelJob2(CUPS_HTTP_DEFAULT, d->queue.constData(), d->id, 0) > IPP_STATUS_OK_CONFLICTING)
-        throw Error(last_error().toStdString());
+    const auto c = scheduler();
+    if (!*c) c->fail();
+    if (cupsCancelJob2(c->get(), d->queue.constData(), d->id, 0) > IPP_STATUS_OK_CONFLICTING) c->fail();
 }
 
 }  // namespace Spooler

@@ -17,14 +17,28 @@ class QPdfWriter;
 // size and orientation, and print jobs whose pages are drawn as PDF.
 namespace Spooler {
 
-// A CUPS call failed; the text is CUPS's own message.
+// A CUPS call failed: the operating system's error number (0 when the
+// scheduler answered and refused) and the scheduler's own text.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    Error(int os_error, const QString &scheduler_text);
+    int os_error() const noexcept { return os_error_; }
+    const QString &scheduler_text() const noexcept { return text_; }
+
+private:
+    int os_error_;
+    QString text_;
 };
+
+// How long each wait for the scheduler (or an IPP printer) lasts before the
+// call gives up with ETIMEDOUT; 30 s unless set. The library retries a
+// request a few times, so a call may take a small multiple of it.
+void set_time_limit(int msec);
+int time_limit();
 
 struct PaperSize {
     QString name;        // PPD name: "A4"
+    QString pwg;         // IPP media name: "iso_a4_210x297mm"; empty from a PPD
     QSizeF sheet;        // points, upright
     QRectF imageable;    // points, upright, origin top left of the sheet
 };
@@ -33,9 +47,13 @@ struct DeviceInfo {
     int xdpi = 300;
     int ydpi = 300;
     bool color = true;
-    QStringList input_slots;  // PPD order
+    QStringList input_slots;  // PPD order, or the IPP media-source keywords
     QString default_slot;
+    QString default_size;     // PPD name
     QVector<PaperSize> sizes;
+    // Described by IPP attributes (a queue without a PPD): jobs are
+    // destination jobs with IPP media and media-source.
+    bool ipp = false;
     const PaperSize *size(const QString &name) const;
 };
 
@@ -58,13 +76,18 @@ struct DeviceCaps {
     int numcolors = 0, bitspixel = 0, planes = 0;
 };
 
-// The scheduler's queues; empty when it does not answer.
+// The scheduler's queues; empty when there is no scheduler. Throws Error
+// when it does not answer in time.
 QStringList queues();
-// The default queue; empty when there is none or the scheduler does not answer.
+// The default queue; empty when there is none or no scheduler.
 QString default_queue();
-// The device as the queue's PPD describes it; nothing for an unknown queue
-// or one without a PPD.
+// The device as the queue's PPD describes it, or, for a queue without a
+// PPD, as its IPP attributes do (those of the IPP printer a queue passes
+// its jobs to); nothing for an unknown queue or when the scheduler is gone.
+// Throws Error when the scheduler does not answer in time.
 std::optional<DeviceInfo> device_info(const QString &queue);
+// A new device mode with the device's defaults: paper size and tray.
+DeviceMode default_mode(const DeviceInfo &info);
 
 // Paper name for a device mode's paper code ("A4" for anything unknown).
 QString paper_name(int paper_size);

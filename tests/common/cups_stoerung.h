@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Schedulers that fail the way a real one can, on a socket of their own
+// (unique per run) for CUPS_SERVER. Each ends its thread and closes every
+// descriptor when destroyed.
+namespace cups_stoerung {
+
+inline int lauschen(const QString &pfad) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const QByteArray p = pfad.toLocal8Bit();
+    std::strncpy(a.sun_path, p.constData(), sizeof a.sun_path - 1);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline int verbinden(const QByteArray &pfad) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, pfad.constData(), sizeof a.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Between the program and the real scheduler: passes everything until a
+// connection has sent `grenze` bytes (more than any request but a
+// document), then holds that connection's further data (stuck) or closes
+// it (the scheduler ended).
+class Zwischenstelle {
+public:
+    // nie_antworten: accepts and never answers (ziel and grenze unused).
+    enum Art { nie_antworten, anhalten, abbrechen };
+
+    // ziel: the real scheduler's socket; empty with nie_antworten.
+    Zwischenstelle(Art art, const QByteArray &ziel = {}, qint64 grenze = 0)
+        : art_(art), ziel_(ziel), grenze_(grenze) {
+        pfad_ = dir_.filePath(QStringLiteral("s.sock"));
+        lausch_ = lauschen(pfad_);
+        thread_ = std::thread([this] { laufen(); });
+    }
+    ~Zwischenstelle() {
+        ende_ = true;
+        thread_.join();
+        for (auto &[client, v] : verbindungen_) {
+            ::close(client);
+            if (v.server >= 0) ::close(v.server);
+        }
+        if (lausch_ >= 0) ::close(lausch_);
+    }
+    Zwischenstelle(const Zwischenstelle &) = delete;
+    Zwischenstelle &operator=(const Zwischenstelle &) = delete;
+
+    bool bereit() const { return dir_.isValid() && lausch_ >= 0; }
+    QByteArray pfad() const { return pfad_.toLocal8Bit(); }
+
+private:
+    struct Verbindung {
+        int server = -1;
+        qint64 gesendet = 0;
+        bool angehalten = false;
+    };
+
+    void laufen() {
+        char puffer[65536];
+        while (!ende_) {
+            std::vector<pollfd> fds{{lausch_, POLLIN, 0}};
+            for (auto &[client, v] : verbindungen_) {
+                if (!v.angehalten) fds.push_back({client, POLLIN, 0});
+                if (v.server >= 0) fds.push_back({v.server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+            for (const pollfd &p : fds) {
+                if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                if (p.fd == lausch_) {
+                    const int c = ::accept4(lausch_, nullptr, nullptr, SOCK_CLOEXEC);
+                    if (c < 0) continue;
+                    Verbindung v;
+                    if (art_ != nie_antworten) v.server = verbinden(ziel_);
+                    v.angehalten = art_ == nie_antworten;
+                    verbindungen_[c] = v;
+                    continue;
+                }
+                weiter(p.fd, puffer, sizeof puffer);
+            }
+        }
+    }
+
+    void weiter(int fd, char *puffer, size_t groesse) {
+        for (auto it = verbindungen_.begin(); it != verbindungen_.end(); ++it) {
+            Verbindung &v = it->second;
+            const int client = it->first;
+            if (fd != client && fd != v.server) continue;
+            const ssize_t n = ::read(fd, puffer, groesse);
+            if (n <= 0) {
+                ::close(client);
+                if (v.server >= 0) ::close(v.server);
+                verbindungen_.erase(it);
+                return;
+            }
+            if (fd == v.server) {
+                (void)!::write(client, puffer, size_t(n));
+                return;
+            }
+            v.gesendet += n;
+            if (grenze_ > 0 && v.gesendet > grenze_) {
+                if (art_ == abbrechen) {
+                    ::close(client);
+                    ::close(v.server);
+                    verbindungen_.erase(it);
+                } else {
+                    v.angehalten = true;
+                }
+                return;
+            }
+            (void)!::write(v.server, puffer, size_t(n));
+            return;
+        }
+    }
+
+    Art art_;
+    QByteArray ziel_;
+    qint64 grenze_;
+    QTemporaryDir dir_{QStringLiteral("/tmp/quarvel-stoerung-XXXXXX")};
+    QString pfad_;
+    int lausch_ = -1;
+    std::atomic<bool> ende_{false};
+    std::map<int, Verbindung> verbindungen_;
+    std::thread thread_;
+};
+
+// Points CUPS_SERVER elsewhere for a scope.
+class Server {
+public:
+    explicit Server(const QByteArray &wert) : alt_(qgetenv("CUPS_SERVER")) { qputenv("CUPS_SERVER", wert); }
+    ~Server() { qputenv("CUPS_SERVER", alt_); }
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+private:
+    QByteArray alt_;
+};
+
+}  // namespace cups_stoerung
