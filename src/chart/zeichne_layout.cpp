@@ -7,6 +7,11 @@
 
 #include <QWidget>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace zeichne {
 
@@ -348,15 +353,80 @@ void druckstile(diag_record &d, platform::Canvas &cv, int q) {
 
 }  // namespace
 
+namespace {
+
+// Memory of clipboard bitmaps, kept for the next one: a new 39 MB bitmap per
+// chart costs more in page faults than the drawing. At most two are kept
+// (the one handed out and the next); the store is never torn down, as an
+// image may outlive every static object.
+struct Bildspeicher {
+    std::mutex m;
+    std::vector<std::pair<std::size_t, void *>> frei;
+};
+
+Bildspeicher &bildspeicher() {
+    static auto *s = new Bildspeicher;
+    return *s;
+}
+
+struct Bildblock {
+    std::size_t groesse;
+    void *daten;
+};
+
+void bildblock_zurueck(void *info) {
+    auto *b = static_cast<Bildblock *>(info);
+    Bildspeicher &s = bildspeicher();
+    {
+        const std::lock_guard<std::mutex> sperre(s.m);
+        if (s.frei.size() < 2) {
+            s.frei.emplace_back(b->groesse, b->daten);
+            b->daten = nullptr;
+        }
+    }
+    std::free(b->daten);
+    delete b;
+}
+
+// A white RGB32 bitmap (the painter draws it several times faster than
+// 24-bit RGB888); nullptr data when the memory is not there.
+QImage weisses_bild(int breite, int hoehe) {
+    const std::size_t zeile = std::size_t(breite) * 4;
+    const std::size_t groesse = zeile * std::size_t(hoehe);
+    void *daten = nullptr;
+    {
+        Bildspeicher &s = bildspeicher();
+        const std::lock_guard<std::mutex> sperre(s.m);
+        for (auto it = s.frei.begin(); it != s.frei.end(); ++it)
+            if (it->first == groesse) {
+                daten = it->second;
+                s.frei.erase(it);
+                break;
+            }
+    }
+    if (!daten)
+        daten = std::malloc(groesse);
+    if (!daten) {
+        QImage bild(breite, hoehe, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        return bild;
+    }
+    // 0xFFFFFFFF is white in RGB32; the C library's fill of a large block
+    // does not read the memory first.
+    std::memset(daten, 0xFF, groesse);
+    return QImage(static_cast<uchar *>(daten), breite, hoehe, qsizetype(zeile), QImage::Format_RGB32,
+                  bildblock_zurueck, new Bildblock{groesse, daten});
+}
+
+}  // namespace
+
 QImage bitmap_optimiert_fuer_clipboard_zeichnen(diag_record &daten, bool querformat, bool geringe_qualitaet) {
     const int q = geringe_qualitaet ? 2 : 1;
     const int bildschirm_b = (querformat ? 1200 : 900) / q;
     const int bildschirm_h = (querformat ? 900 : 1200) / q;
     const int b_wmf = 3 * bildschirm_b, h_wmf = 3 * bildschirm_h;
 
-    // RGB32: the painter draws it several times faster than 24-bit RGB888.
-    QImage bild(b_wmf, h_wmf, QImage::Format_RGB32);
-    bild.fill(Qt::white);
+    QImage bild = weisses_bild(b_wmf, h_wmf);
     {
         platform::PainterCanvas cv(bild);
         druckstile(daten, cv, q);
