@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,19 +32,25 @@ void ab0_sperren(diag_record &d, QWidget *yab0_an, QWidget *yab0_aus) {
         yab0_aus->setVisible(false);
 }
 
-bool zeichnung_laeuft = false;
+// Free; held for a chart that is being filled or styled; drawing.
+enum class Marke { frei, gehalten, zeichnet };
+Marke zeichenmarke = Marke::frei;
 
-// Holds the mark of a running drawing for the length of one.
+// The mark of a running drawing for the length of one, under a holder or
+// on its own.
 class Laufmarke {
 public:
-    Laufmarke() {
-        if (zeichnung_laeuft)
+    Laufmarke() : vorher_(zeichenmarke) {
+        if (zeichenmarke == Marke::zeichnet)
             throw EZeichnungLaeuft();
-        zeichnung_laeuft = true;
+        zeichenmarke = Marke::zeichnet;
     }
-    ~Laufmarke() { zeichnung_laeuft = false; }
+    ~Laufmarke() { zeichenmarke = vorher_; }
     Laufmarke(const Laufmarke &) = delete;
     Laufmarke &operator=(const Laufmarke &) = delete;
+
+private:
+    Marke vorher_;
 };
 
 }  // namespace
@@ -55,6 +62,14 @@ EZeichnungLaeuft::EZeichnungLaeuft()
               .toStdString()) {}
 
 QString EZeichnungLaeuft::meldung() const { return QString::fromUtf8(what()); }
+
+Zeichenrecht::Zeichenrecht() {
+    if (zeichenmarke != Marke::frei)
+        throw EZeichnungLaeuft();
+    zeichenmarke = Marke::gehalten;
+}
+
+Zeichenrecht::~Zeichenrecht() { zeichenmarke = Marke::frei; }
 
 void Zeichnung::daten_reihen_diagramm() {
     diag_record &d = daten;
@@ -426,6 +441,12 @@ QImage bitmap_optimiert_fuer_clipboard_zeichnen(diag_record &daten, bool querfor
     const int bildschirm_h = (querformat ? 900 : 1200) / q;
     const int b_wmf = 3 * bildschirm_b, h_wmf = 3 * bildschirm_h;
 
+    // Before the print styles are written: a refused drawing changes nothing.
+    std::optional<Zeichenrecht> eigenes;
+    if (zeichenmarke == Marke::zeichnet)
+        throw EZeichnungLaeuft();
+    if (zeichenmarke == Marke::frei)
+        eigenes.emplace();
     QImage bild = weisses_bild(b_wmf, h_wmf);
     {
         platform::PainterCanvas cv(bild);
