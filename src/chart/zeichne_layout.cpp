@@ -371,9 +371,9 @@ void druckstile(diag_record &d, platform::Canvas &cv, int q) {
 namespace {
 
 // Memory of clipboard bitmaps, kept for the next one: a new 39 MB bitmap per
-// chart costs more in page faults than the drawing. At most two are kept
-// (the one handed out and the next); the store is never torn down, as an
-// image may outlive every static object.
+// chart costs more in page faults than the drawing. One is kept: the
+// clipboard holds the last bitmap while the next is drawn into the one kept.
+// The store is never torn down, as an image may outlive every static object.
 struct Bildspeicher {
     std::mutex m;
     std::vector<std::pair<std::size_t, void *>> frei;
@@ -394,7 +394,7 @@ void bildblock_zurueck(void *info) {
     Bildspeicher &s = bildspeicher();
     {
         const std::lock_guard<std::mutex> sperre(s.m);
-        if (s.frei.size() < 2) {
+        if (s.frei.empty()) {
             s.frei.emplace_back(b->groesse, b->daten);
             b->daten = nullptr;
         }
