@@ -79,7 +79,7 @@ inline QString text(const platform::RecordingCanvas &cv) {
     return zeilen.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-inline QString ordner() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/snapshots"); }
+inline QString ordner() { return QString::fromUtf8(QUARVEL_CHART_TESTS) + QStringLiteral("/snapshots"); }
 
 inline void vergleichen(const platform::RecordingCanvas &cv, const QString &name) {
     const QString ist = text(cv);

@@ -14,7 +14,7 @@ namespace {
 
 using Typendef::diag_record;
 
-QString bilder_ordner() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/bilder"); }
+QString bilder_ordner() { return QString::fromUtf8(QUARVEL_CHART_TESTS) + QStringLiteral("/bilder"); }
 
 void druckstile(diag_record &d) {
     d.farbig = true;
