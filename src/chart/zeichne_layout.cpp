@@ -404,7 +404,7 @@ void bildblock_zurueck(void *info) {
 }
 
 // A white RGB32 bitmap (the painter draws it several times faster than
-// 24-bit RGB888); nullptr data when the memory is not there.
+// 24-bit RGB888), in kept memory when there is a block of its size.
 QImage weisses_bild(int breite, int hoehe) {
     const std::size_t zeile = std::size_t(breite) * 4;
     const std::size_t groesse = zeile * std::size_t(hoehe);

@@ -130,8 +130,8 @@ void Zeichnung::bestimme_erl_rechteck(int &erl_zwischen, int &erl_text_breite, i
 
     erl_text_hoehe = text_hoehe_bei(cv, etext, erl_text_breite, xh, erl_zwischen);
     // Too high for the chart: widen in steps of one X-width to the first step
-    // at which it fits. The steps are found by halving, as a step-by-step
-    // search lays the whole text out once per pixel column. Where it cannot
+    // at which it fits. The step is found by halving, as a search step by
+    // step lays the whole text out again for every step. Where it cannot
     // fit within the chart's usable width, the box widens only as far as that
     // width, and no further than a wider box still saves a line.
     const int platz = nutzrect.Bottom - nutzrect.Top;
