@@ -1,6 +1,7 @@
 #include "platform/canvas/painter_canvas.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -152,6 +153,32 @@ TEST(PainterCanvas, anti_aliased_shapes_use_argb_and_gdiplus_units) {
     EXPECT_EQ(b.at(15, 15), gruen_rgb);
     // Half-transparent black over white.
     EXPECT_NEAR(qRed(b.at(5, 16)), 127, 2);
+}
+
+TEST(PainterCanvas, a_straight_two_pixel_line_sets_the_pixels_of_the_painters_round_ended_stroke) {
+    struct Row {
+        const char *name;
+        QPoint a, b;
+    };
+    const Row rows[] = {{"right", {3, 8}, {15, 8}},  {"left", {15, 9}, {3, 9}}, {"down", {7, 2}, {7, 17}},
+                        {"up", {12, 17}, {12, 2}}, {"one_pixel", {5, 5}, {6, 5}}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Bild canvas, painter;
+        {
+            PainterCanvas cv(canvas.img);
+            cv.pen = Pen{0x0000FF, PenStyle::Solid, 2};
+            cv.move_to(r.a.x(), r.a.y());
+            cv.line_to(r.b.x(), r.b.y());
+        }
+        {
+            QPainter p(&painter.img);
+            p.setPen(QPen(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(QPointF(r.a) + QPointF(0.5, 0.5), QPointF(r.b) + QPointF(0.5, 0.5));
+        }
+        EXPECT_EQ(canvas.img, painter.img);
+        EXPECT_NE(canvas.img.pixel(r.a), weiss);
+    }
 }
 
 TEST(PainterCanvas, strokes_over_one_another_on_a_bitmap_give_the_pixels_of_each_stroke_drawn_alone) {

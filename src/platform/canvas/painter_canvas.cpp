@@ -159,6 +159,22 @@ void PainterCanvas::draw_line(QPoint from, QPoint to) {
         cosmetic_line(from, to);
         return;
     }
+    if (pen.width == 2 && !seite_ && from != to && (from.x() == to.x() || from.y() == to.y())) {
+        // The pixels the painter sets for a straight two-pixel line with round
+        // ends, in two fills instead of a stroked outline: the run itself,
+        // and beside it (below or right) the run without its first pixel.
+        const int x = std::min(from.x(), to.x()), y = std::min(from.y(), to.y());
+        if (from.y() == to.y()) {
+            const int n = std::abs(to.x() - from.x()) + 1;
+            fill(x, y, n, 1, pen.color);
+            fill(x + 1, y + 1, n - 1, 1, pen.color);
+        } else {
+            const int n = std::abs(to.y() - from.y()) + 1;
+            fill(x, y, 1, n, pen.color);
+            fill(x + 1, y + 1, 1, n - 1, pen.color);
+        }
+        return;
+    }
     p_.setPen(QPen(qfarbe(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p_.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
 }
