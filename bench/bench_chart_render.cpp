@@ -3,6 +3,7 @@
 // Usage: bench_chart_render a|b|c   (one chart per process, for its peak RSS)
 // Prints one line: case render_ms png_ms qt_ms office_ms peak_rss_mb png_bytes
 // (medians of 10 after one warm-up run; office_ms -1 without a test office).
+// QUARVEL_BENCH_BILD=file.png saves the warm-up run's bitmap.
 #include "chart/zeichne.h"
 #include "platform/automation/uno_provider.h"
 #include "platform/system/clipboard.h"
@@ -81,6 +82,9 @@ int main(int argc, char **argv) {
     };
     QByteArray png;
     zeichnen();
+    // To compare the pixels before and after a change of the drawing.
+    if (const QString datei = qEnvironmentVariable("QUARVEL_BENCH_BILD"); !datei.isEmpty())
+        bild.save(datei);
     png = Clipboard::png(bild);
     Clipboard::assign(bild);
 

@@ -34,7 +34,9 @@ QRgb farbe_bei(const Farbpaar &p, int i) {
 
 QImage verlauf(const Farbpaar &p, bool waagerecht) {
     const int l = Tfarbverlaeufe::laenge, d = Tfarbverlaeufe::dicke;
-    QImage bild(waagerecht ? l : d, waagerecht ? d : l, QImage::Format_RGB888);
+    // In the bitmap's own format: the painter then stretches it with a plain
+    // scaled copy instead of converting every pixel on each column.
+    QImage bild(waagerecht ? l : d, waagerecht ? d : l, QImage::Format_RGB32);
     for (int i = 0; i < l; ++i) {
         const QRgb c = farbe_bei(p, i);
         for (int j = 0; j < d; ++j)

@@ -62,6 +62,13 @@ ARGB tcolor_to_cardinal(TColor tc);
 // Measures become pixels to the nearest integer, halves to the even one.
 inline int pixel(long double v) { return static_cast<int>(std::nearbyintl(v)); }
 
+// Lines of a category label, for measuring and drawing alike: one more than
+// its CRs, at most three.
+inline int beschriftungszeilen(const QString &x_wert) {
+    const qsizetype crs = x_wert.count(marke::zeilenende);
+    return 1 + static_cast<int>(crs < 2 ? crs : 2);
+}
+
 struct GpPen {
     ARGB color = 0xFF000000;
     double width = 1.0;
@@ -262,6 +269,18 @@ class EZeichnungLaeuft : public std::runtime_error {
 public:
     EZeichnungLaeuft();
     QString meldung() const;
+};
+
+// Holds the chart record (and diagr_typ) for one chart, from before it is
+// filled or styled until it is drawn: a drawing or a holder started
+// meanwhile is refused with EZeichnungLaeuft before it changes anything.
+// The entry points draw under a holder that is there, else take their own.
+class Zeichenrecht {
+public:
+    Zeichenrecht();
+    ~Zeichenrecht();
+    Zeichenrecht(const Zeichenrecht &) = delete;
+    Zeichenrecht &operator=(const Zeichenrecht &) = delete;
 };
 
 // Draws daten onto cv: komplettrect gets the background, the chart is laid

@@ -289,7 +289,8 @@ void Zeichnung::zeichne_x_beschrift_und_raster_quer(int start_x, int start_y, in
         rasterlinie_absolut(cv, daten, start_x, start_x + diag_innen_breite, raster_color,
                             [&](int n) { return QPoint(n, zeile); });
         const Beschriftung b = zeilen_von(daten.werte[i], false);
-        const int zeilen = 1 + (b.t.isEmpty() ? 0 : 1) + (b.u.isEmpty() ? 0 : 1);
+        // Counted as the label band was measured: an empty line keeps its place.
+        const int zeilen = beschriftungszeilen(daten.werte[i].x_wert);
         int abstand = cv.text_height(b.s);
         int th = abstand * zeilen + 1;
         // Three lines in a narrow category are pressed together.

@@ -7,6 +7,12 @@
 
 #include <QWidget>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace zeichne {
 
@@ -26,19 +32,25 @@ void ab0_sperren(diag_record &d, QWidget *yab0_an, QWidget *yab0_aus) {
         yab0_aus->setVisible(false);
 }
 
-bool zeichnung_laeuft = false;
+// Free; held for a chart that is being filled or styled; drawing.
+enum class Marke { frei, gehalten, zeichnet };
+Marke zeichenmarke = Marke::frei;
 
-// Holds the mark of a running drawing for the length of one.
+// The mark of a running drawing for the length of one, under a holder or
+// on its own.
 class Laufmarke {
 public:
-    Laufmarke() {
-        if (zeichnung_laeuft)
+    Laufmarke() : vorher_(zeichenmarke) {
+        if (zeichenmarke == Marke::zeichnet)
             throw EZeichnungLaeuft();
-        zeichnung_laeuft = true;
+        zeichenmarke = Marke::zeichnet;
     }
-    ~Laufmarke() { zeichnung_laeuft = false; }
+    ~Laufmarke() { zeichenmarke = vorher_; }
     Laufmarke(const Laufmarke &) = delete;
     Laufmarke &operator=(const Laufmarke &) = delete;
+
+private:
+    Marke vorher_;
 };
 
 }  // namespace
@@ -50,6 +62,14 @@ EZeichnungLaeuft::EZeichnungLaeuft()
               .toStdString()) {}
 
 QString EZeichnungLaeuft::meldung() const { return QString::fromUtf8(what()); }
+
+Zeichenrecht::Zeichenrecht() {
+    if (zeichenmarke != Marke::frei)
+        throw EZeichnungLaeuft();
+    zeichenmarke = Marke::gehalten;
+}
+
+Zeichenrecht::~Zeichenrecht() { zeichenmarke = Marke::frei; }
 
 void Zeichnung::daten_reihen_diagramm() {
     diag_record &d = daten;
@@ -348,15 +368,86 @@ void druckstile(diag_record &d, platform::Canvas &cv, int q) {
 
 }  // namespace
 
+namespace {
+
+// Memory of clipboard bitmaps, kept for the next one: a new 39 MB bitmap per
+// chart costs more in page faults than the drawing. One is kept: the
+// clipboard holds the last bitmap while the next is drawn into the one kept.
+// The store is never torn down, as an image may outlive every static object.
+struct Bildspeicher {
+    std::mutex m;
+    std::vector<std::pair<std::size_t, void *>> frei;
+};
+
+Bildspeicher &bildspeicher() {
+    static auto *s = new Bildspeicher;
+    return *s;
+}
+
+struct Bildblock {
+    std::size_t groesse;
+    void *daten;
+};
+
+void bildblock_zurueck(void *info) {
+    auto *b = static_cast<Bildblock *>(info);
+    Bildspeicher &s = bildspeicher();
+    {
+        const std::lock_guard<std::mutex> sperre(s.m);
+        if (s.frei.empty()) {
+            s.frei.emplace_back(b->groesse, b->daten);
+            b->daten = nullptr;
+        }
+    }
+    std::free(b->daten);
+    delete b;
+}
+
+// A white RGB32 bitmap (the painter draws it several times faster than
+// 24-bit RGB888), in kept memory when there is a block of its size.
+QImage weisses_bild(int breite, int hoehe) {
+    const std::size_t zeile = std::size_t(breite) * 4;
+    const std::size_t groesse = zeile * std::size_t(hoehe);
+    void *daten = nullptr;
+    {
+        Bildspeicher &s = bildspeicher();
+        const std::lock_guard<std::mutex> sperre(s.m);
+        for (auto it = s.frei.begin(); it != s.frei.end(); ++it)
+            if (it->first == groesse) {
+                daten = it->second;
+                s.frei.erase(it);
+                break;
+            }
+    }
+    if (!daten)
+        daten = std::malloc(groesse);
+    if (!daten) {
+        QImage bild(breite, hoehe, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        return bild;
+    }
+    // 0xFFFFFFFF is white in RGB32; the C library's fill of a large block
+    // does not read the memory first.
+    std::memset(daten, 0xFF, groesse);
+    return QImage(static_cast<uchar *>(daten), breite, hoehe, qsizetype(zeile), QImage::Format_RGB32,
+                  bildblock_zurueck, new Bildblock{groesse, daten});
+}
+
+}  // namespace
+
 QImage bitmap_optimiert_fuer_clipboard_zeichnen(diag_record &daten, bool querformat, bool geringe_qualitaet) {
     const int q = geringe_qualitaet ? 2 : 1;
     const int bildschirm_b = (querformat ? 1200 : 900) / q;
     const int bildschirm_h = (querformat ? 900 : 1200) / q;
     const int b_wmf = 3 * bildschirm_b, h_wmf = 3 * bildschirm_h;
 
-    // RGB32: the painter draws it several times faster than 24-bit RGB888.
-    QImage bild(b_wmf, h_wmf, QImage::Format_RGB32);
-    bild.fill(Qt::white);
+    // Before the print styles are written: a refused drawing changes nothing.
+    std::optional<Zeichenrecht> eigenes;
+    if (zeichenmarke == Marke::zeichnet)
+        throw EZeichnungLaeuft();
+    if (zeichenmarke == Marke::frei)
+        eigenes.emplace();
+    QImage bild = weisses_bild(b_wmf, h_wmf);
     {
         platform::PainterCanvas cv(bild);
         druckstile(daten, cv, q);

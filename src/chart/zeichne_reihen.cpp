@@ -266,6 +266,8 @@ void Zeichnung::zeichne_datenreihen(int start_x, int start_y, int ursprung_y, in
                         wert_text(d, d.werte[i].y_wert[j]) + QStringLiteral(" (") + zeilen_text(d, i) + u')';
         };
 
+        QVector<ARGB> striche_farben;
+        QVector<double> striche_breiten;
         for (int i = 1; i <= anz; ++i) {
             nachrichten_verarbeiten();
             const long double v = d.werte[i].y_wert[j];
@@ -287,21 +289,27 @@ void Zeichnung::zeichne_datenreihen(int start_x, int start_y, int ursprung_y, in
             const bool grau_ende = numerisch && d.letzte_grau;
             if (naechster) {
                 const bool grau = grau_ende && !hat_wert(wert(i + 2, j));
-                ARGB farbe = tcolor_to_cardinal(dunkler(grau ? farben[9] : farben[j], 50));
+                const ARGB startfarbe = tcolor_to_cardinal(dunkler(grau ? farben[9] : farben[j], 50));
+                ARGB farbe = startfarbe;
                 const QPointF a = gp(start_x + x, start_y - y), b = gp(start_x + xn, start_y - yn);
+                striche_farben.clear();
+                striche_breiten.clear();
                 for (int w = dicke + 6; w >= dicke; --w) {
                     farbe = gdip_heller(farbe, 15);
-                    cv.gp_draw_line(farbe, double(w / deltay), a, b);
+                    striche_farben << farbe;
+                    striche_breiten << double(w / deltay);
                 }
+                cv.gp_draw_lines_over(striche_farben, striche_breiten, a, b);
                 gdip_pen.color = farbe;
-                // The last segment fades out along its slope; a vertical one has none.
+                // The last segment fades out along its slope, in the dark grey it
+                // starts from; a vertical one has no slope.
                 if (grau && xn != x) {
                     const long double voll = dicke + 6;
                     for (int n = dicke + 6; n >= 1; --n) {
                         const long double L = (voll - n + 1) * xn / (voll * 100);
                         const QPointF e(double((start_x + xn + L) / deltax),
                                         double((start_y - yn - (yn - y) * L / (xn - x)) / deltay));
-                        cv.gp_draw_line(farbe, double(n / deltay), b, e);
+                        cv.gp_draw_line(startfarbe, double(n / deltay), b, e);
                     }
                 }
             }

@@ -245,19 +245,12 @@ void Zeichnung::bestimme_quer_beschr_breite(int &beschr_x_text, int &beschr_x_ti
     beschr_x_abstand_text_tick = x_breite() / 2;
 }
 
-namespace {
-// 1 line, 2 with one CR, 3 with two or more.
-int zeilen_von(const QString &x_wert) {
-    return 1 + std::min<int>(2, static_cast<int>(x_wert.count(marke::zeilenende)));
-}
-}  // namespace
-
 void Zeichnung::bestimme_beschr_hoehe(int &beschr_x_text_hoehe, int &beschr_x_zeilen, int &beschr_x_tick_hoehe,
                                       int &beschr_x_abstand_text_tick_hoehe, long double x_max_wert) {
     beschr_x_text_hoehe = x_hoehe();
     beschr_x_zeilen = x_max_wert > 0 ? 2 : 1;
     for (int i = 1; i <= daten.n_werte(); ++i) {
-        const int zeilen = zeilen_von(daten.werte[i].x_wert) + (daten.werte[i].vorverlegt ? 1 : 0);
+        const int zeilen = beschriftungszeilen(daten.werte[i].x_wert) + (daten.werte[i].vorverlegt ? 1 : 0);
         beschr_x_zeilen = std::max(beschr_x_zeilen, zeilen);
     }
     beschr_x_tick_hoehe = x_hoehe() / 2;
@@ -269,7 +262,7 @@ void Zeichnung::bestimme_beschr_hoehe_quer(int &beschr_y_text_hoehe, int &beschr
     beschr_y_text_hoehe = x_hoehe();
     beschr_zeilen = 1;
     for (int i = 1; i <= daten.n_werte(); ++i)
-        beschr_zeilen = std::max(beschr_zeilen, zeilen_von(daten.werte[i].x_wert));
+        beschr_zeilen = std::max(beschr_zeilen, beschriftungszeilen(daten.werte[i].x_wert));
     beschr_y_tick_hoehe = x_hoehe() / 2;
     beschr_y_abstand_text_tick_hoehe = x_hoehe() / 5;
 }

@@ -1,7 +1,6 @@
 #include "chart/zeichne.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace zeichne {
 
@@ -130,14 +129,40 @@ void Zeichnung::bestimme_erl_rechteck(int &erl_zwischen, int &erl_text_breite, i
     wort_fertig();
 
     erl_text_hoehe = text_hoehe_bei(cv, etext, erl_text_breite, xh, erl_zwischen);
-    // Too high for the chart: widen while a wider box still saves a line.
-    // Once every line is a whole line or paragraph, widening cannot help.
+    // Too high for the chart: widen in steps of one X-width to the first step
+    // at which it fits. The step is found by halving, as a search step by
+    // step lays the whole text out again for every step. Where it cannot
+    // fit within the chart's usable width, the box widens only as far as that
+    // width, and no further than a wider box still saves a line.
     const int platz = nutzrect.Bottom - nutzrect.Top;
     if (erl_text_hoehe + 4 * erl_rand_y > platz) {
-        const int kleinste_hoehe = text_hoehe_bei(cv, etext, INT_MAX / 2, xh, erl_zwischen);
-        while (erl_text_hoehe + 4 * erl_rand_y > platz && erl_text_hoehe > kleinste_hoehe) {
-            erl_text_breite += std::max(xb, 1);
-            erl_text_hoehe = text_hoehe_bei(cv, etext, erl_text_breite, xh, erl_zwischen);
+        const int schritt = std::max(xb, 1);
+        const int start = erl_text_breite;
+        const int nutzbar = nutzrect.Right - nutzrect.Left - 3 * erl_rand_x;
+        int n_max = nutzbar > start ? (nutzbar - start) / schritt : 0;
+        auto hoehe = [&](int n) { return text_hoehe_bei(cv, etext, start + n * schritt, xh, erl_zwischen); };
+        const int hoehe_max = hoehe(n_max);
+        const bool passt = hoehe_max + 4 * erl_rand_y <= platz;
+        auto genug = [&](int h) { return passt ? h + 4 * erl_rand_y <= platz : h <= hoehe_max; };
+        // The smallest step n in 1 .. n_max that is enough (n_max is; 0 is
+        // not, else nothing is widened).
+        if (!passt && erl_text_hoehe <= hoehe_max)
+            n_max = 0;
+        int unten = 0, oben = n_max;
+        int hoehe_oben = hoehe_max;
+        while (oben - unten > 1) {
+            const int mitte = unten + (oben - unten) / 2;
+            const int h = hoehe(mitte);
+            if (genug(h)) {
+                oben = mitte;
+                hoehe_oben = h;
+            } else {
+                unten = mitte;
+            }
+        }
+        if (n_max > 0) {
+            erl_text_breite = start + oben * schritt;
+            erl_text_hoehe = hoehe_oben;
         }
     }
 

@@ -84,6 +84,8 @@ void diagramm_fuellen(std::int32_t nummer, R_defs2::ergebnis_record &er) {
 }
 
 bool diagramm_in_zwischenablage(Lauf &l, std::int32_t nummer, bool im_text) {
+    // Before the shared chart record is filled: a chart drawn meanwhile keeps it.
+    const zeichne::Zeichenrecht recht;
     diagramm_fuellen(nummer, l.er);
     if (im_text) {
         zeichne::gdaten.erlaeut = false;

@@ -573,6 +573,7 @@ void Druckerweg::diagrammzeile(int i, std::uint8_t art) {
                 throw Datum_f::Fehler(QStringLiteral("Fehlerhafte Diagrammzeile %1: \"%2\"").arg(i).arg(daten));
             n = *zeilen;
         }
+        const zeichne::Zeichenrecht recht;  // before the shared chart record is filled
         diagramm_fuellen(dz->nummer, l_.er);
         init_druck_vorgaben();
         Typendef::diag_record &g = zeichne::gdaten;

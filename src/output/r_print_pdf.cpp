@@ -315,6 +315,7 @@ void PdfWeg::diagrammzeile(int i, const output_zeile &z) {
         // overflow the height.
         const int hoehe = runde(std::min<long double>(hoehe_soll, runde(pdf_.PageHeight()) - y));
         if (breite > 0 && hoehe > 0) {
+            const zeichne::Zeichenrecht recht;  // before the shared chart record is filled
             diagramm_fuellen(d->nummer, l_.er);
             setze_druckstile(zeichne::gdaten, runde(17 * pdf_buchstaben_breite_normal), !im_text);
             QImage bm(breite, hoehe, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 #include "chart_fixture.h"
 #include "druck.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -248,6 +249,73 @@ TEST_F(Achsen, horizontal_bar_labels_of_three_lines_are_squeezed_in_a_narrow_ste
     }
 }
 
+TEST_F(Achsen, horizontal_bar_labels_count_their_lines_by_crs_as_the_label_band_is_measured) {
+    struct Row {
+        const char *name;
+        const char *label;
+        int zeilen;
+        std::vector<std::pair<QString, int>> texte;  // text and its line
+    };
+    const Row rows[] = {
+        {"empty_middle_line_keeps_its_place", "a\r\rc", 3, {{"a", 0}, {"c", 2}}},
+        {"trailing_cr_is_a_second_line", "a\r", 2, {{"a", 0}}},
+        {"at_most_three", "a\rb\rc\rd", 3, {{"a", 0}, {"b", 1}, {"c", 2}}},
+        {"one_line", "a", 1, {{"a", 0}}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        d.anz_werte = 1;
+        d.werte[1].x_wert = QString::fromLatin1(r.label);
+        int hoehe = 0, zeilen = 0, tick = 0, abstand = 0;
+        z->bestimme_beschr_hoehe_quer(hoehe, zeilen, tick, abstand);
+        EXPECT_EQ(zeilen, r.zeilen) << "measured";
+        cv.ops.clear();
+        cv.font.size = 5;
+        z->zeichne_x_beschrift_und_raster_quer(100, 500, 5, 200, 300, 4, 3, 50, 100);
+        // Lines 10 high; the block of r.zeilen lines centred on the category row 495.
+        const int th = 10 * r.zeilen + 1;
+        std::vector<std::pair<QString, int>> gezeichnet;
+        for (const auto &op : cv.alle(Art::Text))
+            gezeichnet.emplace_back(op.text, int(op.pts[0].y()));
+        std::vector<std::pair<QString, int>> erwartet;
+        for (const auto &[text, zeile] : r.texte)
+            erwartet.emplace_back(text, 495 - th / 2 + 10 * zeile);
+        EXPECT_EQ(gezeichnet, erwartet);
+    }
+}
+
+TEST_F(Achsen, dashed_category_and_bar_grid_lines_end_at_the_plot_edge) {
+    struct Row {
+        const char *name;
+        std::function<void()> zeichnen;
+        Strecke letzte;  // the last dash
+    };
+    const Row rows[] = {
+        // Rows 390 ... 490: the dash from 483 would reach 492.
+        {"category_grid_up_the_plot",
+         [this] { z->zeichne_x_beschrift_und_raster(0, 490, 10, 100, 1000, 4, 2, 20, 0, 0); },
+         {{10, 483}, {10, 490}}},
+        // Columns 100 ... 400: the dash from 399 would reach 408.
+        {"bar_grid_across_the_plot", [this] { z->zeichne_x_beschrift_und_raster_quer(100, 500, 5, 200, 300, 4, 3, 50, 100); },
+         {{399, 495}, {400, 495}}},
+    };
+    d.anz_werte = 1;
+    d.werte[1].x_wert = QStringLiteral("a");
+    d.raster_laenge = 21;
+    d.raster_strich_laenge = 9;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        cv.ops.clear();
+        r.zeichnen();
+        std::vector<Strecke> raster;
+        for (const Strecke &s : strecken())
+            if (s.first.x() == r.letzte.first.x() || s.first.y() == r.letzte.first.y())
+                raster.push_back(s);
+        ASSERT_FALSE(raster.empty());
+        EXPECT_EQ(raster.back(), r.letzte);
+    }
+}
+
 TEST_F(Achsen, x_title_is_regular_and_main_title_bold_then_regular) {
     d.titel1 = QStringLiteral("Titel");
     d.titel2 = QStringLiteral("Untertitel");
@@ -342,6 +410,17 @@ TEST_F(Legende, boxes_take_the_legend_colour_and_the_background_entry_its_colour
     const int lx = 10 + 102 + 9, ly = 23 + 16 + 16 / 5;
     EXPECT_EQ(linien[0].pts, (QVector<QPointF>{{double(lx), double(ly)}, {double(lx + 18), double(ly)}}));
     EXPECT_EQ(linien[0].pen.color, 0x000000);
+}
+
+TEST_F(Legende, background_entry_without_a_background_series_takes_the_chart_background) {
+    d.art = Typendef::diag_typ::balken;
+    d.hintergrund_y_zeigen = false;
+    zeichnen();
+    const auto boxen = cv.alle(Art::Polygon);
+    ASSERT_EQ(boxen.size(), 3u);
+    EXPECT_EQ(boxen[2].brush, (platform::Brush{0xFFFFFF, BrushStyle::Solid}));
+    EXPECT_NE(z->hg_y_farbe, 0xFFFFFF);
+    EXPECT_TRUE(cv.alle(Art::Line).empty()) << "no top line without the background series";
 }
 
 TEST_F(Legende, line_charts_draw_seven_strokes_and_leave_out_the_background_entry) {

@@ -119,3 +119,32 @@ TEST_F(ClipboardBitmapTest, failure_asks_to_try_again_no_gives_false_yes_then_su
         Clipboard::set_failure_hook(nullptr);
     }
 }
+
+TEST_F(ClipboardBitmapTest, a_bitmap_drawn_again_into_kept_memory_starts_white_and_leaves_the_last_one_alone) {
+    d.titel_darstellen = true;
+    const QImage erstes = zeichne::bitmap_optimiert_fuer_clipboard_zeichnen(d, true, true);
+    const QImage erstes_kopie = erstes.copy();
+    // Another chart into the memory the store keeps, while the first is still held.
+    d.titel1 = QStringLiteral("Ein ganz anderer Titel");
+    d.werte[2].y_wert[1] = 20;
+    const QImage zweites = zeichne::bitmap_optimiert_fuer_clipboard_zeichnen(d, true, true);
+    EXPECT_EQ(erstes, erstes_kopie) << "the first bitmap is not drawn over";
+    EXPECT_NE(zweites, erstes);
+
+    // Drawn again after the others were let go: the same pixels as a
+    // bitmap drawn on new white memory.
+    QImage frisch(zweites.size(), QImage::Format_RGB32);
+    frisch.fill(Qt::white);
+    {
+        platform::PainterCanvas cv(frisch);
+        zeichne::bitmap_optimiert_fuer_clipboard_zeichnen(d, true, true);  // the print styles, as before
+        cv.font.name = QStringLiteral("Arial");
+        cv.pen.color = platform::clBlack;
+        cv.brush.color = 0xC0C0C0;
+        const platform::TRect r{0, 0, frisch.width() - 1, frisch.height() - 1};
+        zeichne::draw_graph(cv, r, r, d);
+    }
+    const QImage nochmal = zeichne::bitmap_optimiert_fuer_clipboard_zeichnen(d, true, true);
+    EXPECT_EQ(nochmal, frisch);
+    EXPECT_EQ(nochmal, zweites);
+}

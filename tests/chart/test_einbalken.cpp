@@ -3,6 +3,7 @@
 #include "snapshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,44 @@ TEST_F(EinbalkenTest, labels_pushed_over_the_top_come_down_below_the_top_edge) {
     EXPECT_EQ(linien[0].second.y(), linien[0].first.y()) << "the big segment's label did not have to move";
 }
 
+TEST_F(EinbalkenTest, right_label_band_holds_the_widest_text_with_its_share) {
+    struct Row {
+        const char *name;
+        bool prozent;
+        int breite;
+    };
+    // "Lang" is 40 wide, "60,0% " 60.
+    const Row rows[] = {{"percentage_adds_the_share", true, 40 + 60}, {"otherwise_the_text_alone", false, 40}};
+    segmente({{"A", 40}, {"Lang", 60}});
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        d.prozent_verteilung = r.prozent;
+        zeichne::nach_init();
+        int tick = 0, breite = 0, abstand = 0;
+        z->bestimme_beschr_rechts(tick, breite, abstand);
+        EXPECT_EQ(breite, r.breite);
+    }
+}
+
+TEST_F(EinbalkenTest, a_hatched_segment_is_outlined_and_hatched_not_shaded) {
+    zeichne::init();
+    d.farbig = false;
+    d.schraffur = 4;
+    segmente({{"A", 60}, {"B", 40}});
+    d.werte[2].farbnr = 3;  // "/" hatching in black and white
+    zeichnen();
+    EXPECT_EQ(cv.alle(Art::Stretch).size(), 1u) << "only segment A is shaded";
+    bool umriss = false;
+    for (const auto &o : cv.alle(Art::Polygon))
+        umriss = umriss || (o.pts[0].x() == z->start_x + 1 && o.brush.style == platform::BrushStyle::Clear);
+    EXPECT_TRUE(umriss) << "the inner outline of the hatched segment";
+    int schraeg = 0;
+    for (const auto &o : cv.alle(Art::Line))
+        schraeg += o.pts[0].x() != o.pts[1].x() && o.pts[0].y() != o.pts[1].y() &&
+                   std::abs(std::abs(o.pts[1].x() - o.pts[0].x()) - std::abs(o.pts[1].y() - o.pts[0].y())) < 1e-9;
+    EXPECT_GT(schraeg, 3) << "45-degree hatch lines";
+}
+
 TEST_F(EinbalkenTest, segment_colour_outside_the_styles_takes_the_first) {
     segmente({{"A", 60}, {"B", 40}});
     d.werte[1].farbnr = 0;
@@ -300,13 +339,23 @@ TEST_F(EinbalkenTest, percentage_groups_bracket_their_rows_with_bold_captions_pu
     // The first group spans 0 .. 70 %, drawn as a curl.
     ASSERT_GE(klammern.size(), 1u);
     EXPECT_EQ(klammern[0].pts.back().y(), z->ursprung_y - 1);
-    // Groups two and three are 2 % high: a tick each, their captions
-    // pushed up with a leader line from beside the tip.
-    int leitlinien = 0;
+    // Groups two and three are 2 % high: a tick each. The third caption is
+    // pushed up above the second and gets the only leader line: from beside
+    // the bracket tip (the caption edge k plus the distance 5 and 1) up to
+    // its row, ending 2 * (width(" ") div 3) = 6 left of the caption's end k.
+    const int k = erste->pts[0].x() + 50;
+    std::vector<std::pair<QPointF, QPointF>> leitlinien;
     for (const auto &o : striche)
-        if (o.pts[1].y() == zweite->pts[0].y() + 10 || o.pts[1].y() == dritte->pts[0].y() + 10)
-            ++leitlinien;
-    EXPECT_GE(leitlinien, 1);
+        if (o.pts[0].x() == k + 6)
+            leitlinien.emplace_back(o.pts[0], o.pts[1]);
+    ASSERT_EQ(leitlinien.size(), 1u);
+    const double yv = dritte->pts[0].y() + 10, ykm = leitlinien[0].first.y();
+    EXPECT_EQ(leitlinien[0].second, QPointF(k - 6, yv));
+    EXPECT_GT(ykm, yv) << "from the bracket middle up to the caption";
+    // The third group's range is yvon 72 ... ybis 74 %: its middle lies one
+    // 2 % step above the second group's (rows 70 ... 72 %, caption unmoved).
+    const double ykm2 = zweite->pts[0].y() + 10;
+    EXPECT_NEAR(ykm2 - ykm, (z->ursprung_y - ykm2) * 2 / 71, 2);
     EXPECT_EQ(d.werte[1].y_wert[1], 40) << "the record is not changed";
 }
 

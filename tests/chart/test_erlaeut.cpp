@@ -100,17 +100,18 @@ TEST_F(Erlaeuterung, default_text_gives_two_paragraphs_with_a_dotted_separator_i
 
 TEST_F(Erlaeuterung, dashed_separator_follows_the_grid_period_and_is_cut_at_the_box_edge) {
     d.etext = QStringLiteral("a#b");
-    d.vorgabe_erl_text_breite = 100;
+    d.vorgabe_erl_text_breite = 110;
     d.raster_laenge = 21;
     d.raster_strich_laenge = 9;
     messen();
     zeichnen();
-    const int rechts = z->erl_x + 100 + 12 - 1;  // 117
+    const int rechts = z->erl_x + 110 + 12 - 1;  // 127
     std::vector<std::pair<int, int>> striche;
     for (const auto &op : cv.alle(Art::Line))
         striche.emplace_back(int(op.pts[0].x()), int(op.pts[1].x()));
-    EXPECT_EQ(striche, (std::vector<std::pair<int, int>>{{21, 30}, {42, 51}, {63, 72}, {84, 93}, {105, 114}}));
-    EXPECT_LT(striche.back().second, rechts);
+    EXPECT_EQ(striche,
+              (std::vector<std::pair<int, int>>{{21, 30}, {42, 51}, {63, 72}, {84, 93}, {105, 114}, {126, rechts}}))
+        << "the dash from 126 would reach 135: it ends at the box edge";
 }
 
 struct Umbruchfall {
@@ -197,6 +198,58 @@ TEST_F(Erlaeuterung, widening_stops_when_it_can_save_no_more_lines) {
     messen();
     EXPECT_EQ(z->erl_text_breite, 50) << "widened until \"aa bb\" is one line, then no further";
     EXPECT_EQ(z->erl_text_hoehe, 80);
+}
+
+TEST_F(Erlaeuterung, a_long_text_widens_to_the_first_step_that_fits_or_at_most_to_the_usable_width) {
+    // About 1,200 characters in four paragraphs.
+    QStringList absaetze;
+    const QStringList woerter = {QStringLiteral("Rente"), QStringLiteral("Beitragszeiten"), QStringLiteral("und"),
+                                 QStringLiteral("Versicherung"), QStringLiteral("der"), QStringLiteral("Jahre")};
+    for (int a = 0; a < 4; ++a) {
+        QString t;
+        for (int w = 0; t.size() < 290; ++w)
+            t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + woerter[(w + a) % woerter.size()];
+        absaetze << t;
+    }
+    const QString text = absaetze.join(u'#');
+    struct Row {
+        const char *name;
+        int breite, hoehe;
+        bool passt;
+    };
+    const Row rows[] = {
+        {"600_by_40_cannot_fit", 600, 40, false},
+        {"600_by_150_cannot_fit", 600, 150, false},
+        {"1000_by_500_fits", 1000, 500, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        z->nutzrect = TRect{0, 0, r.breite, r.hoehe};
+        d.etext = text;
+        d.vorgabe_erl_text_breite = 250;
+        long long messungen = 0;
+        cv.breite = [&messungen](const platform::Font &f, const QString &s) {
+            ++messungen;
+            return static_cast<int>(s.size()) * f.size;
+        };
+        messen();
+        // A layout pass measures about once per character: a search step by
+        // step would take one pass per X-width.
+        EXPECT_LT(messungen, 20 * text.size()) << "layout passes";
+        const int breite = z->erl_text_breite, hoehe = z->erl_text_hoehe;
+        EXPECT_LE(z->erl_x + breite + 2 * z->erl_rand_x, r.breite - z->erl_rand_x) << "the box stays in the chart";
+        EXPECT_EQ((breite - 250) % 10, 0) << "widened in X-widths";
+        EXPECT_EQ(hoehe + 4 * 11 <= r.hoehe, r.passt);
+        if (r.passt) {
+            // One X-width less does not fit: started there, it widens to the same.
+            d.vorgabe_erl_text_breite = breite - 10;
+            messen();
+            EXPECT_EQ(z->erl_text_breite, breite);
+            EXPECT_EQ(z->erl_text_hoehe, hoehe);
+        } else {
+            EXPECT_GT(breite, 500) << "widened toward the usable width, as far as it saves lines";
+        }
+    }
 }
 
 TEST_F(Erlaeuterung, a_carried_rest_longer_than_255_characters_is_kept_whole) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QWidget>
+#include <functional>
 
 using zeichne::draw_graph;
 
@@ -167,6 +168,77 @@ TEST_F(LayoutTest, a_drawing_started_while_one_runs_is_refused_as_internal_error
     cv.ops.clear();
     draw_graph(cv, {0, 0, 1000, 800}, {0, 0, 1000, 800}, d);
     EXPECT_FALSE(cv.ops.empty()) << "the next drawing runs";
+}
+
+TEST_F(LayoutTest, a_chart_refused_while_one_draws_leaves_the_running_drawing_as_it_was) {
+    struct Row {
+        const char *name;
+        std::function<void()> daneben;  // started from the message loop while the first draws
+    };
+    const Row rows[] = {
+        {"clipboard_bitmap", [this] { zeichne::bitmap_optimiert_fuer_clipboard_zeichnen(d, true, false); }},
+        // The document output holds the record before it fills it for its chart.
+        {"document_output_fill",
+         [] {
+             const zeichne::Zeichenrecht recht;
+             zeichne::diagr_typ = 999;
+             zeichne::init_graph();
+         }},
+    };
+    kategorien({{10}, {20}, {30}});
+    d.titel_darstellen = true;
+    d.titel1 = QStringLiteral("Titel");
+    d.erlaeut = true;
+    d.etext = QStringLiteral("Ein Text.");
+    d.vorgabe_erl_text_breite = 100;
+    d.x_titel = QStringLiteral("Jahr");
+    zeichnen();
+    const QString allein = snapshot::text(cv);
+    ASSERT_FALSE(cv.alle(Art::Text).empty());
+
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        bool abgewiesen = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                try {
+                    r.daneben();
+                } catch (const zeichne::EZeichnungLaeuft &) {
+                    abgewiesen = true;
+                }
+            },
+            Qt::QueuedConnection);
+        zeichnen();
+        EXPECT_TRUE(abgewiesen);
+        EXPECT_EQ(snapshot::text(cv), allein) << "the same texts, sizes, colours and shapes";
+        EXPECT_EQ(d.allg_font_size, 10);
+        EXPECT_EQ(d.hintergrund, 0xFFFFFF);
+        EXPECT_EQ(d.anz_werte, 3);
+        EXPECT_EQ(zeichne::diagr_typ, 0);
+    }
+    // Afterwards both run again.
+    const QImage bild = zeichne::bitmap_optimiert_fuer_clipboard_zeichnen(d, true, true);
+    EXPECT_EQ(bild.size(), QSize(1800, 1350));
+    const zeichne::Zeichenrecht recht;
+    zeichnen();
+    EXPECT_FALSE(cv.ops.empty()) << "a drawing under the holder runs";
+}
+
+TEST_F(LayoutTest, a_grey_last_segment_leaves_five_percent_room_above_the_values) {
+    for (bool grau : {false, true}) {
+        SCOPED_TRACE(grau ? "grey" : "plain");
+        zeilen({{10}, {100}});
+        for (int i = 1; i <= 2; ++i) {
+            d.werte[i].x_wert = QStringLiteral("XY");
+            d.werte[i].x_punkt[1] = 20 * i;
+        }
+        d.letzte_grau = grau;
+        zeichne::nach_init();
+        z->daten_reihen_diagramm();
+        EXPECT_DOUBLE_EQ(double(z->max_wert), grau ? 105.0 : 100.0);
+        EXPECT_DOUBLE_EQ(double(z->x_max_wert), grau ? 42.0 : 40.0);
+    }
 }
 
 TEST_F(LayoutTest, numeric_x_chart_without_explanation_starts_at_the_left_edge) {

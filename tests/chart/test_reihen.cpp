@@ -135,7 +135,7 @@ TEST_F(Reihen, stacked_area_toward_a_missing_value_falls_to_the_axis_minimum) {
     zeilen({{10, 5}, {20, fehlt}});
     zeichnen(diag_typ::stapelflaechen);
     const auto flaechen = cv.alle(Art::GpFillPolygon);
-    ASSERT_GE(flaechen.size(), 2u);
+    ASSERT_GE(flaechen.size(), 3u);
     EXPECT_EQ(flaechen[2].pts, (Punkte{{35, 490}, {35, 485}, {105, 500}, {105, 500}}))
         << "series 2 from 10..15 down to the bottom";
 }
@@ -189,6 +189,45 @@ TEST_F(Reihen, colour_lines_take_seven_strokes_and_fifteen_discs_the_last_from_t
     EXPECT_EQ(b(3, 1).y2, 470 + 8);
 }
 
+TEST_F(Reihen, colour_line_rows_before_and_at_a_gap_draw_nothing_and_points_name_their_series) {
+    zeilen({{10, 40}, {20, 50}, {30, 60}, {35, 65}});
+    d.werte[3].transparent = true;
+    zeichnen(diag_typ::linien);
+    // Per series only the segment 1 to 2, with its two points; none toward or from the gap.
+    const auto striche = cv.alle(Art::GpLine);
+    ASSERT_EQ(striche.size(), 14u);
+    for (const auto &op : striche)
+        EXPECT_EQ(op.pts[1].x(), 105) << "ends at row 2";
+    EXPECT_EQ(cv.alle(Art::GpFillPie).size(), 60u);
+    EXPECT_EQ(b(1, 2).anzeige, QStringLiteral("S2: \r40 (R1)")) << "several series: the legend text first";
+    EXPECT_EQ(b(2, 1).anzeige, QStringLiteral("S1: \r20 (R2)"));
+    EXPECT_EQ(b(3, 1).anzeige, QString());
+}
+
+TEST_F(Reihen, stacked_sum_counts_only_the_series_shown_in_the_legend) {
+    zeilen({{10, 5, 7}});
+    d.zeig_legend_eintr[2] = false;
+    zeichnen(diag_typ::stapelbalken);
+    EXPECT_EQ(b(1, 3).anzeige, QStringLiteral("S3: \r7 (R1)\r17 (Summe)"));
+    EXPECT_EQ(b(1, 2).anzeige, QString()) << "the hidden series is not drawn";
+}
+
+TEST_F(Reihen, hatched_stacked_columns_are_outlined_and_hatched_not_shaded) {
+    zeichne::init();
+    d.farbig = false;
+    d.schraffur = 4;
+    zeilen({{10, 20, 30}});
+    zeichnen(diag_typ::stapelbalken);
+    // Series 3 of the black-and-white set is hatched "/": outline and hatch lines, no picture.
+    EXPECT_EQ(z->fuellstile[3], BrushStyle::FDiagonal);
+    EXPECT_EQ(cv.alle(Art::Stretch).size(), 2u) << "series 1 and 2 shaded";
+    EXPECT_FALSE(cv.alle(Art::Line).empty()) << "hatch lines";
+    bool umriss = false;
+    for (const auto &op : cv.alle(Art::Polygon))
+        umriss = umriss || (op.pts == saeule(6, 469, 64, 441) && op.brush.style == BrushStyle::Clear);
+    EXPECT_TRUE(umriss) << "the inner outline of the hatched column";
+}
+
 TEST_F(Reihen, a_point_after_the_last_value_is_drawn_only_for_a_value) {
     zeilen({{10}, {fehlt}});
     zeichnen(diag_typ::linien);
@@ -217,6 +256,10 @@ TEST_F(Reihen, grey_last_segment_treats_rows_after_the_last_as_missing_and_taper
     EXPECT_NEAR(striche[21].pts[1].x(), 335 + 8 * 335.0 / 800, 1e-9);
     EXPECT_NEAR(striche[21].pts[1].y(), 470 - 0.1 * 8 * 335.0 / 800, 1e-9);
     EXPECT_EQ(striche[21].width, 1);
+    // "the start colour is dunkler(farben[9], 50) ... in that colour": the taper
+    // is drawn in the dark grey the segment's strokes start from.
+    for (int k = 14; k < 22; ++k)
+        EXPECT_EQ(striche[k].argb, tcolor_to_cardinal(dunkler(z->farben[9], 50))) << k;
     EXPECT_EQ(cv.alle(Art::GpFillPie).size(), 30u) << "no point at the grey end";
     EXPECT_EQ(b(3, 1).anzeige, QString());
 }

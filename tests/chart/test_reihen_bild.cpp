@@ -23,6 +23,11 @@ public:
     platform::TRect clip_rect() const override { return ziel_.clip_rect(); }
     QRectF gp_visible_clip_bounds() const override { return ziel_.gp_visible_clip_bounds(); }
     void gp_draw_line(platform::ARGB c, double w, QPointF a, QPointF b) override { ziel_.gp_draw_line(c, w, a, b); }
+    // The lines as on the bitmap itself: only the points are compared here.
+    void gp_draw_lines_over(const QVector<platform::ARGB> &c, const QVector<double> &w, QPointF a,
+                            QPointF b) override {
+        ziel_.gp_draw_lines_over(c, w, a, b);
+    }
     void gp_fill_polygon(platform::ARGB c, const QVector<QPointF> &p) override { ziel_.gp_fill_polygon(c, p); }
     void gp_draw_polygon(platform::ARGB c, double w, const QVector<QPointF> &p) override {
         ziel_.gp_draw_polygon(c, w, p);

@@ -215,7 +215,7 @@ TEST(Farbverlaeufe, pictures_run_from_dark_ends_to_a_light_middle) {
         SCOPED_TRACE(k);
         const QImage &b = f.ibar[k];
         ASSERT_EQ(b.size(), QSize(207, 25));
-        EXPECT_EQ(b.format(), QImage::Format_RGB888);
+        EXPECT_EQ(b.format(), QImage::Format_RGB32) << "the bitmap's format: stretched without a conversion";
         EXPECT_EQ(b.pixel(0, 0), b.pixel(206, 24)) << "symmetric";
         EXPECT_EQ(b.pixel(50, 0), b.pixel(50, 24)) << "constant across";
         if (k <= 10) {

@@ -3,10 +3,13 @@
 #include "foundation/typendef.h"
 #include "output/diagramm_anbindung.h"
 #include "output/r_print.h"
+#include "platform/canvas/painter_canvas.h"
 #include "pension/r_defs.h"
 #include "output_fixture.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QMetaObject>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -156,6 +159,43 @@ TEST_F(Diagrammprotokoll, a_chart_in_the_text_drops_explanation_and_title_and_wr
     EXPECT_FALSE(titel);
     EXPECT_TRUE(querformat);
     EXPECT_TRUE(geringe_qualitaet);
+}
+
+TEST_F(Diagrammprotokoll, a_chart_started_while_one_draws_is_refused_before_the_record_is_filled) {
+    Lauf l(berechnung, true, false, false, QString(), R_defs2::pers, QString());
+    Typendef::diag_record &g = zeichne::gdaten;
+    zeichne::init_graph();
+    zeichne::diagr_typ = 12;
+    g.anz_datenreihen = 1;
+    g.anz_werte = 2;
+    g.werte[1].y_wert[1] = 10;
+    g.werte[2].y_wert[1] = 20;
+    zeichne::nach_init();
+    bool abgewiesen = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            try {
+                diagramm_in_zwischenablage(l, 8, false);
+            } catch (const zeichne::EZeichnungLaeuft &) {
+                abgewiesen = true;
+            }
+        },
+        Qt::QueuedConnection);
+    QImage bild(400, 300, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        platform::PainterCanvas cv(bild);
+        zeichne::draw_graph(cv, {0, 0, 399, 299}, {0, 0, 399, 299}, g);
+    }
+    EXPECT_TRUE(abgewiesen);
+    EXPECT_EQ(gefuellt_mit, nullptr) << "the record was not filled for the second chart";
+    EXPECT_EQ(zeichne::diagr_typ, 12);
+    EXPECT_EQ(g.anz_werte, 2);
+
+    // Afterwards the word-processor chart goes through.
+    EXPECT_TRUE(diagramm_in_zwischenablage(l, 8, false));
+    EXPECT_EQ(nummer_beim_fuellen, 8);
 }
 
 TEST(Diagrammmeldung, names_the_chart_and_the_word_processor) {

@@ -1,10 +1,13 @@
 #include "platform/canvas/painter_canvas.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 
 using namespace platform;
 
@@ -150,6 +153,92 @@ TEST(PainterCanvas, anti_aliased_shapes_use_argb_and_gdiplus_units) {
     EXPECT_EQ(b.at(15, 15), gruen_rgb);
     // Half-transparent black over white.
     EXPECT_NEAR(qRed(b.at(5, 16)), 127, 2);
+}
+
+TEST(PainterCanvas, a_straight_two_pixel_line_sets_the_pixels_of_the_painters_round_ended_stroke) {
+    struct Row {
+        const char *name;
+        QPoint a, b;
+    };
+    const Row rows[] = {{"right", {3, 8}, {15, 8}},  {"left", {15, 9}, {3, 9}}, {"down", {7, 2}, {7, 17}},
+                        {"up", {12, 17}, {12, 2}}, {"one_pixel", {5, 5}, {6, 5}}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Bild canvas, painter;
+        {
+            PainterCanvas cv(canvas.img);
+            cv.pen = Pen{0x0000FF, PenStyle::Solid, 2};
+            cv.move_to(r.a.x(), r.a.y());
+            cv.line_to(r.b.x(), r.b.y());
+        }
+        {
+            QPainter p(&painter.img);
+            p.setPen(QPen(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(QPointF(r.a) + QPointF(0.5, 0.5), QPointF(r.b) + QPointF(0.5, 0.5));
+        }
+        EXPECT_EQ(canvas.img, painter.img);
+        EXPECT_NE(canvas.img.pixel(r.a), weiss);
+    }
+}
+
+TEST(PainterCanvas, strokes_over_one_another_on_a_bitmap_give_the_pixels_of_each_stroke_drawn_alone) {
+    struct Row {
+        const char *name;
+        QPointF a, b;
+    };
+    const Row rows[] = {
+        {"horizontal", {10, 60}, {110, 60}},     {"vertical", {60, 10}, {60, 110}},
+        {"diagonal", {15, 15}, {105, 105}},      {"steep", {50, 5}, {70, 115}},
+        {"shallow_back", {110, 70}, {10, 50}},   {"short", {60, 60}, {63.5, 61}},
+        {"half_pixel", {10.5, 40.25}, {100.5, 80.75}},
+    };
+    // Seven strokes from wide and dark to narrow and light, as a line series has them.
+    QVector<ARGB> farben;
+    QVector<double> breiten;
+    for (int k = 0; k < 7; ++k) {
+        farben << (0xFF000000u | (std::uint32_t(40 + 20 * k) << 16) | (std::uint32_t(10 + 15 * k) << 8) |
+                   std::uint32_t(90 + 15 * k));
+        breiten << 16 - k;
+    }
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QImage einzeln(120, 120, QImage::Format_RGB32), band(120, 120, QImage::Format_RGB32);
+        for (QImage *bild : {&einzeln, &band}) {
+            bild->fill(Qt::white);
+            // Something under the line that the strokes blend with.
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 60; ++x)
+                    bild->setPixel(x, y, qRgb(30, 200, 120));
+        }
+        {
+            PainterCanvas cv(einzeln);
+            for (int k = 0; k < 7; ++k)
+                cv.gp_draw_line(farben[k], breiten[k], r.a, r.b);
+        }
+        {
+            PainterCanvas cv(band);
+            cv.gp_draw_lines_over(farben, breiten, r.a, r.b);
+        }
+        int sichtbar = 0, gezeichnet = 0;
+        long long summe = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const QRgb p = einzeln.pixel(x, y), q = band.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+                summe += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                         std::abs(qBlue(p) - qBlue(q));
+                if (d > 64)
+                    ++sichtbar;
+                if (q != (x < 60 ? qRgb(30, 200, 120) : qRgb(255, 255, 255)))
+                    ++gezeichnet;
+            }
+        // The chart pictures' tolerance; of a line's own pixels only a few
+        // corner pixels of its slanted ends may differ visibly.
+        ASSERT_GT(gezeichnet, 20) << "the band was drawn";
+        EXPECT_LE(sichtbar, 3) << "visibly different pixels";
+        EXPECT_LT(summe / (3.0 * 120 * 120), 0.5) << "mean difference per channel";
+    }
 }
 
 TEST(PainterCanvas, stretch_draw_fills_the_rectangle_without_its_right_and_bottom_edge) {

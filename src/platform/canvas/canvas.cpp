@@ -39,4 +39,9 @@ void Canvas::ext_text_out(int x, int y, const QString &s, const int *abstaende) 
     draw_text_advances(x, y, s, advances);
 }
 
+void Canvas::gp_draw_lines_over(const QVector<ARGB> &c, const QVector<double> &widths, QPointF a, QPointF b) {
+    for (qsizetype k = 0; k < c.size() && k < widths.size(); ++k)
+        gp_draw_line(c[k], widths[k], a, b);
+}
+
 }  // namespace platform

@@ -105,6 +105,9 @@ public:
     // Anti-aliased operations in GDI+ units.
     virtual QRectF gp_visible_clip_bounds() const = 0;
     virtual void gp_draw_line(ARGB c, double width, QPointF a, QPointF b) = 0;
+    // Strokes of one line, each drawn over the one before (a DrawLine each,
+    // in that order); a canvas may draw them as one.
+    virtual void gp_draw_lines_over(const QVector<ARGB> &c, const QVector<double> &widths, QPointF a, QPointF b);
     virtual void gp_fill_polygon(ARGB c, const QVector<QPointF> &pts) = 0;
     virtual void gp_draw_polygon(ARGB c, double width, const QVector<QPointF> &pts) = 0;
     // Angles in degrees, clockwise from the positive x axis.

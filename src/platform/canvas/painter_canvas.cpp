@@ -2,7 +2,9 @@
 
 #include <QPagedPaintDevice>
 #include <QPolygonF>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 #include <utility>
@@ -63,7 +65,9 @@ PainterCanvas::PainterCanvas(QPaintDevice &device, int font_dpi, double gp_scale
     p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
-PainterCanvas::PainterCanvas(QImage &image, int font_dpi) : PainterCanvas(image, font_dpi, 1.0, false) {}
+PainterCanvas::PainterCanvas(QImage &image, int font_dpi) : PainterCanvas(image, font_dpi, 1.0, false) {
+    bild_ = &image;
+}
 
 PainterCanvas::PainterCanvas(QPagedPaintDevice &device)
     : PainterCanvas(device, device.logicalDpiY(), device.logicalDpiY() / 100.0, true) {}
@@ -153,6 +157,22 @@ void PainterCanvas::draw_line(QPoint from, QPoint to) {
             return;
         }
         cosmetic_line(from, to);
+        return;
+    }
+    if (pen.width == 2 && !seite_ && from != to && (from.x() == to.x() || from.y() == to.y())) {
+        // The pixels the painter sets for a straight two-pixel line with round
+        // ends, in two fills instead of a stroked outline: the run itself,
+        // and beside it (below or right) the run without its first pixel.
+        const int x = std::min(from.x(), to.x()), y = std::min(from.y(), to.y());
+        if (from.y() == to.y()) {
+            const int n = std::abs(to.x() - from.x()) + 1;
+            fill(x, y, n, 1, pen.color);
+            fill(x + 1, y + 1, n - 1, 1, pen.color);
+        } else {
+            const int n = std::abs(to.y() - from.y()) + 1;
+            fill(x, y, 1, n, pen.color);
+            fill(x + 1, y + 1, 1, n - 1, pen.color);
+        }
         return;
     }
     p_.setPen(QPen(qfarbe(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -292,6 +312,103 @@ void PainterCanvas::gp_draw_line(ARGB c, double width, QPointF a, QPointF b) {
     p_.setPen(QPen(qfarbe_argb(c), width * gp_scale_, Qt::SolidLine, Qt::FlatCap));
     p_.drawLine(gp(a), gp(b));
     p_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// On a bitmap, strokes narrowing on one line are drawn as one band: each
+// pixel takes the colours of the strokes over it, each blended as far as
+// its stroke reaches past the pixel centre, and the band's own edges and
+// ends are smoothed alike. One pass instead of one anti-aliased shape per
+// stroke, which were most of a large line chart's time.
+void PainterCanvas::gp_draw_lines_over(const QVector<ARGB> &c, const QVector<double> &widths, QPointF a,
+                                       QPointF b) {
+    const qsizetype n = std::min(c.size(), widths.size());
+    bool band = bild_ && bild_->format() == QImage::Format_RGB32 && n > 1 && p_.transform().isIdentity() &&
+                !p_.hasClipping();
+    for (qsizetype k = 0; band && k < n; ++k)
+        band = (c[k] >> 24) == 0xFF && widths[k] > 0 && (k == 0 || widths[k] <= widths[k - 1]);
+    const QPointF pa = gp(a), pb = gp(b);
+    const QPointF richtung = pb - pa;
+    const double laenge = std::hypot(richtung.x(), richtung.y());
+    if (!band || laenge < 1e-9) {
+        Canvas::gp_draw_lines_over(c, widths, a, b);
+        return;
+    }
+    const double ux = richtung.x() / laenge, uy = richtung.y() / laenge;  // along
+    const double nx = -uy, ny = ux;                                        // across
+    const double r = widths[0] * gp_scale_ / 2;
+
+    // The colour by distance from the middle, in sixteenths of a pixel; the
+    // same for every segment of a series.
+    constexpr int teile = 16;
+    const int stellen = int(std::ceil((r + 1) * teile)) + 1;
+    const bool neu = farbtafel_farben_ != c || farbtafel_breiten_ != widths ||
+                     farbtafel_.size() != std::size_t(stellen);
+    if (neu) {
+        farbtafel_farben_ = c;
+        farbtafel_breiten_ = widths;
+        farbtafel_.resize(stellen);
+    }
+    for (int i = 0; neu && i < stellen; ++i) {
+        const double d = double(i) / teile;
+        double rot = (c[0] >> 16) & 0xFF, gruen = (c[0] >> 8) & 0xFF, blau = c[0] & 0xFF;
+        for (qsizetype k = 1; k < n; ++k) {
+            const double deckung = std::clamp(widths[k] * gp_scale_ / 2 - d + 0.5, 0.0, 1.0);
+            rot += (((c[k] >> 16) & 0xFF) - rot) * deckung;
+            gruen += (((c[k] >> 8) & 0xFF) - gruen) * deckung;
+            blau += ((c[k] & 0xFF) - blau) * deckung;
+        }
+        farbtafel_[i] = {float(rot), float(gruen), float(blau), qRgb(qRound(rot), qRound(gruen), qRound(blau))};
+    }
+
+    // The painter's anti-aliased flat ends reach half a pixel past the end
+    // points; the band ends there too.
+    const double rand = r + 0.5;
+    const QPointF va = pa - QPointF(ux, uy) * 0.5, vb = pb + QPointF(ux, uy) * 0.5;
+    const double ex[4] = {va.x() + nx * r, vb.x() + nx * r, vb.x() - nx * r, va.x() - nx * r};
+    const double ey[4] = {va.y() + ny * r, vb.y() + ny * r, vb.y() - ny * r, va.y() - ny * r};
+    const int y0 = std::max(0, int(std::floor(*std::min_element(ey, ey + 4))) - 1);
+    const int y1 = std::min(bild_->height() - 1, int(std::ceil(*std::max_element(ey, ey + 4))) + 1);
+    const int xmin = std::max(0, int(std::floor(*std::min_element(ex, ex + 4))) - 1);
+    const int xmax = std::min(bild_->width() - 1, int(std::ceil(*std::max_element(ex, ex + 4))) + 1);
+    // The x range of a row where s0 + x * ds lies within lo .. hi.
+    auto bereich = [](double s0, double ds, double lo, double hi, double &von, double &bis) {
+        if (std::abs(ds) < 1e-12) {
+            if (s0 < lo || s0 > hi)
+                return false;
+            return true;
+        }
+        double x1 = (lo - s0) / ds, x2 = (hi - s0) / ds;
+        if (x1 > x2)
+            std::swap(x1, x2);
+        von = std::max(von, x1);
+        bis = std::min(bis, x2);
+        return true;
+    };
+    for (int y = y0; y <= y1; ++y) {
+        const double cy = y + 0.5 - pa.y();
+        // At pixel centre x + 0.5: u along, v across.
+        const double u0 = (0.5 - pa.x()) * ux + cy * uy, v0 = (0.5 - pa.x()) * nx + cy * ny;
+        double von = xmin, bis = xmax;
+        if (!bereich(v0, nx, -rand, rand, von, bis) || !bereich(u0, ux, -1, laenge + 1, von, bis))
+            continue;
+        const int xa = std::max(xmin, int(std::floor(von))), xb = std::min(xmax, int(std::ceil(bis)));
+        auto *zeile = reinterpret_cast<QRgb *>(bild_->scanLine(y));
+        for (int x = xa; x <= xb; ++x) {
+            const double u = u0 + x * ux, v = std::abs(v0 + x * nx);
+            const double deckung = std::clamp(rand - v, 0.0, 1.0) * std::clamp(u + 1, 0.0, 1.0) *
+                                   std::clamp(laenge + 1 - u, 0.0, 1.0);
+            if (deckung <= 0)
+                continue;
+            const Farbe &f = farbtafel_[std::min(stellen - 1, int(v * teile + 0.5))];
+            if (deckung >= 1) {
+                zeile[x] = f.voll;
+                continue;
+            }
+            const QRgb alt = zeile[x];
+            auto misch = [deckung](int unten, float oben) { return int(unten + (oben - unten) * deckung + 0.5); };
+            zeile[x] = qRgb(misch(qRed(alt), f.rot), misch(qGreen(alt), f.gruen), misch(qBlue(alt), f.blau));
+        }
+    }
 }
 
 void PainterCanvas::gp_fill_polygon(ARGB c, const QVector<QPointF> &pts) {

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <optional>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -40,6 +41,7 @@ public:
 
     QRectF gp_visible_clip_bounds() const override;
     void gp_draw_line(ARGB c, double width, QPointF a, QPointF b) override;
+    void gp_draw_lines_over(const QVector<ARGB> &c, const QVector<double> &widths, QPointF a, QPointF b) override;
     void gp_fill_polygon(ARGB c, const QVector<QPointF> &pts) override;
     void gp_draw_polygon(ARGB c, double width, const QVector<QPointF> &pts) override;
     void gp_fill_pie(ARGB c, QRectF box, double start, double sweep) override;
@@ -68,6 +70,14 @@ private:
     std::optional<Font> metrics_font_;
     QFont qfont_;
     std::optional<QFontMetrics> fm_;
+    QImage *bild_ = nullptr;  // the bitmap, drawn on directly where that is faster
+    struct Farbe {
+        float rot, gruen, blau;
+        QRgb voll;
+    };
+    std::vector<Farbe> farbtafel_;
+    QVector<ARGB> farbtafel_farben_;
+    QVector<double> farbtafel_breiten_;
 };
 
 }  // namespace platform
