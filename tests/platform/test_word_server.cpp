@@ -1,4 +1,5 @@
 #include "common/office_docs.h"
+#include "common/poppler.h"
 #include "common/office_env.h"
 #include "common/refuse_calls.h"
 #include "common/print_qt.h"
@@ -624,6 +625,130 @@ TEST_F(WordServerTest, pasted_chart_becomes_a_floating_picture_of_the_size_set) 
     EXPECT_EQ(lines[0], "1 0");
     EXPECT_NEAR(lines[1].toDouble(), 490.0 / 0.75, 0.05);
     EXPECT_NEAR(lines[2].toDouble(), 490.0, 0.05);
+}
+
+// The steps of a chart row of the Word road, pasted from the clipboard: on a
+// landscape page of its own, or in the text at 16.44 x 11.4 cm. Rows after
+// it follow, and the document shows it in its place with screen updating on
+// or off (the document locked): read from the document exported as PDF.
+TEST_F(WordServerTest, pasted_charts_stay_on_their_page_and_in_their_place_whatever_the_lock_state) {
+    QTemporaryDir dir;
+    const QString png = write_png(dir.path(), 360, 270);
+    const QString pdf = dir.filePath("ansicht.pdf");
+    for (const bool updating : {true, false}) {
+        for (const bool own_page : {true, false}) {
+            SCOPED_TRACE(std::string(updating ? "screen updating on" : "screen updating off") +
+                         (own_page ? ", own page" : ", in the text"));
+            add_document();
+            app.Set_ScreenUpdating(updating);
+            plain_page();
+            const auto sel = selection();
+            type("vorher\r");
+            if (own_page) {
+                const auto ps = next_section();
+                ps.put("Orientation", wdOrientLandscape);
+            } else {
+                type("im Text\r");
+            }
+            picture_to_clipboard(png);
+            sel.put("Start", content_end() + 1);
+            sel.put("Start", start() + 1);
+            sel.invoke("Paste");
+            wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape").invoke("Select");
+            auto shape = sel.get("ShapeRange");
+            shape.get("WrapFormat").put("Side", wdWrapBoth);
+            shape.get("WrapFormat").put("Type", wdWrapTopBottom);
+            if (own_page) {
+                shape.put("Height", 490.0);
+                shape.put("Width", 490.0 / 0.75);
+                shape.put("RelativeHorizontalPosition", wdRelativeHorizontalPositionMargin);
+                shape.put("RelativeVerticalPosition", wdRelativeVerticalPositionMargin);
+                shape.put("Left", 0.0);
+                shape.put("Top", 0.0);
+                shape.get("WrapFormat").put("Type", wdWrapTopBottom);
+            } else {
+                shape.put("Height", double(cm(11.4f)));
+                shape.put("Width", double(cm(16.44f)));
+            }
+            sel.put("Start", content_end() + 1);
+            sel.put("Start", start() + 1);
+            if (own_page)
+                next_section().put("Orientation", wdOrientPortrait);
+            type("danach\r");
+            app.Set_ScreenUpdating(true);
+
+            doc.invoke("storeToURL", {QUrl::fromLocalFile(pdf).toString(),
+                                      Variant::array({property("FilterName", "writer_pdf_Export")})});
+            const auto pages = poppler::seiteninhalt(pdf);
+            ASSERT_EQ(pages.size(), own_page ? 3u : 1u) << poppler::beschreibung(pages);
+            const poppler::Seite &page = pages[own_page ? 1 : 0];
+            ASSERT_EQ(page.bilder.size(), 1u) << poppler::beschreibung(pages);
+            const poppler::Kasten &b = page.bilder[0];
+            if (own_page) {
+                EXPECT_GT(page.breite, page.hoehe);
+                EXPECT_TRUE(page.texte.empty());
+                EXPECT_EQ(pages[0].texte.size(), 1u);
+                EXPECT_EQ(pages[2].texte.size(), 1u);
+                EXPECT_TRUE(pages[0].bilder.empty());
+                EXPECT_TRUE(pages[2].bilder.empty());
+                // At the margins the section took over: 2.2 cm from the top.
+                EXPECT_NEAR(b.oben, cm(2.2f), 1.5);
+                EXPECT_NEAR(b.hoehe, 490.0, 1.5);
+            } else {
+                QStringList order;
+                for (const auto &t : page.texte)
+                    order << t.text;
+                EXPECT_EQ(order, QStringList({"vorher", "im Text", "danach"}));
+                ASSERT_EQ(page.texte.size(), 3u);
+                EXPECT_LE(page.texte[1].oben + page.texte[1].hoehe, b.oben + 1);
+                EXPECT_GE(page.texte[2].oben, b.oben + b.hoehe - 1);
+                EXPECT_NEAR(b.hoehe, cm(11.4f), 1.5);
+            }
+            wdoc.Disconnect();
+            font.Disconnect();
+            paragraph.Disconnect();
+            close_text_documents();
+        }
+    }
+}
+
+// A picture added as a link stays a link when the document is stored, made
+// floating or not; saved with the document, its bytes are in the file.
+TEST_F(WordServerTest, add_picture_links_or_embeds_as_asked_in_the_stored_file) {
+    QTemporaryDir dir;
+    const QString png = write_png(dir.path(), 200, 100);
+    struct Case {
+        bool link, save, floating;
+        bool linked;
+    };
+    const Case cases[] = {
+        {true, false, false, true}, {true, false, true, true}, {false, true, true, false}, {true, true, true, false}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("link %1, save %2, floating %3").arg(c.link).arg(c.save).arg(c.floating).toStdString());
+        add_document();
+        app.Set_ScreenUpdating(false);
+        type("Text\r");
+        wdoc.InlineShapes().invoke("AddPicture", {png, c.link, c.save, wdoc.Paragraphs().get("Last").get("Range")});
+        if (c.floating)
+            wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape").invoke("Select");
+        const QString file = dir.filePath(QString("bild-%1.doc").arg(++n));
+        wdoc.SaveAs(file, wdFormatDocument);
+        wdoc.Close(false, false, false);
+        app.Set_ScreenUpdating(true);
+        QFile stored(file);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        const QByteArray bytes = stored.readAll();
+        EXPECT_EQ(bytes.contains(QByteArray("\x89PNG", 4)), !c.linked);
+        const auto reopened = office_docs::open_hidden(file);
+        const auto graphics = reopened.invoke("getGraphicObjects");
+        ASSERT_EQ(graphics.invoke("getCount").toInt(), 1);
+        EXPECT_EQ(graphics.invoke("getByIndex", {0}).get("Graphic").get("Linked").toBool(), c.linked);
+        reopened.invoke("close", {true});
+        wdoc.Disconnect();
+        font.Disconnect();
+        paragraph.Disconnect();
+    }
 }
 
 TEST_F(WordServerTest, paste_special_inserts_in_line_and_an_empty_clipboard_is_an_error) {
