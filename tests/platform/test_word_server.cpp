@@ -751,6 +751,113 @@ TEST_F(WordServerTest, add_picture_links_or_embeds_as_asked_in_the_stored_file) 
     }
 }
 
+// The document as the office holds it: per paragraph its text, page style,
+// spacing and own character format, and its runs with their format (runs of
+// equal format joined).
+QStringList read_back(const Variant &doc) {
+    QStringList out;
+    const auto paras = doc.invoke("getText").invoke("createEnumeration");
+    const auto font = [](const Variant &o) {
+        return QString("%1/%2/%3/%4/%5/%6/%7/%8")
+            .arg(o.get("CharFontName").toString())
+            .arg(o.get("CharHeight").toDouble())
+            .arg(o.get("CharWeight").toDouble())
+            .arg(o.get("CharPosture").toInt())
+            .arg(o.get("CharUnderline").toInt())
+            .arg(o.get("CharFontFamily").toInt())
+            .arg(o.get("CharFontPitch").toInt())
+            .arg(o.get("CharFontCharSet").toInt());
+    };
+    while (paras.invoke("hasMoreElements").toBool()) {
+        const auto p = paras.invoke("nextElement");
+        const auto spacing = p.get("ParaLineSpacing");
+        QString line = QString("[%1] %2 %3 top %4 bottom %5 spacing %6/%7 own %8 |")
+                           .arg(p.invoke("getString").toString(), p.get("PageStyleName").toString(),
+                                p.get("PageDescName").toString())
+                           .arg(p.get("ParaTopMargin").toInt())
+                           .arg(p.get("ParaBottomMargin").toInt())
+                           .arg(spacing.get("Mode").toInt())
+                           .arg(spacing.get("Height").toInt())
+                           .arg(font(p));
+        QString last, text;
+        const auto flush_run = [&] {
+            if (!text.isEmpty())
+                line += QString(" \"%1\" %2").arg(text, last);
+            text.clear();
+        };
+        const auto portions = p.invoke("createEnumeration");
+        while (portions.invoke("hasMoreElements").toBool()) {
+            const auto r = portions.invoke("nextElement");
+            if (r.get("TextPortionType").toString() != "Text")
+                continue;
+            const QString f = font(r);
+            if (f != last)
+                flush_run();
+            last = f;
+            text += r.invoke("getString").toString();
+        }
+        flush_run();
+        out << line;
+    }
+    return out;
+}
+
+// Typed while screen updating is off, the text reaches the office in few
+// calls; the document must be the one typing on gives: the same paragraphs,
+// page styles, spacing and format of each run and paragraph. Positions read
+// meanwhile count the gathered text.
+TEST_F(WordServerTest, text_typed_with_screen_updating_off_gives_the_same_document) {
+    std::vector<QStringList> documents;
+    for (const bool updating : {true, false}) {
+        SCOPED_TRACE(updating ? "screen updating on" : "screen updating off");
+        add_document();
+        app.Set_ScreenUpdating(updating);
+        plain_page();
+        const auto sel = selection();
+        for (int i = 1; i <= 40; ++i) {
+            if (i % 13 == 0) {
+                next_section();
+                continue;
+            }
+            if (i % 7 == 0) {
+                type("\r");  // an empty row
+                continue;
+            }
+            if (i % 11 == 0)
+                font.Set_Bold(1);  // switched on in an empty paragraph
+            type(QString("Zeile %1:  zwei  Leerzeichen,\tTab, <&> \"Ä€ß\" ").arg(i));
+            font.Set_Bold(1);
+            type("fett");
+            font.Set_Bold(0);
+            font.Set_Underline(1);
+            type(" unterstrichen");
+            font.Set_Underline(0);
+            font.Set_Size(6);
+            type("klein");
+            font.Set_Size(10);
+            if (i % 5 == 0)
+                font.Set_Italic(-1);
+            type(" Ende ");
+            font.Set_Italic(0);
+            type("\r");
+            EXPECT_EQ(start(), content_end() - 1);
+        }
+        type("ohne Absatzende");
+        const int end = content_end();
+        EXPECT_EQ(wdoc.Range(0, end).get("Text").toString().size(), end);
+        app.Set_ScreenUpdating(true);
+        documents.push_back(read_back(doc));
+        wdoc.Disconnect();
+        font.Disconnect();
+        paragraph.Disconnect();
+        close_text_documents();
+    }
+    ASSERT_EQ(documents[0].size(), documents[1].size());
+    EXPECT_GT(documents[0].size(), 40);
+    for (int i = 0; i < documents[0].size(); ++i)
+        EXPECT_EQ(documents[1][i].toStdString(), documents[0][i].toStdString()) << "paragraph " << i;
+}
+
 TEST_F(WordServerTest, paste_special_inserts_in_line_and_an_empty_clipboard_is_an_error) {
     add_document();
     QTemporaryDir dir;

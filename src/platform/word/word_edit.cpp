@@ -1,5 +1,7 @@
 #include "platform/word/word_edit.h"
 
+#include "platform/word/word_batch.h"
+
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -88,6 +90,12 @@ void shift_main(Document &doc, int pos, int n) {
 void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (text.isEmpty())
         return;
+    if (gather_text(doc, s, pos, text)) {
+        s.shifted(pos, int(text.size()));
+        insert_marks(s, pos, text);
+        shift_main(doc, pos, int(text.size()));
+        return;
+    }
     s.move_cursor(pos);
     // The format goes to the cursor once after it moved or changed: typed on,
     // a row costs one call per run. (A single call carrying text and format
@@ -156,6 +164,7 @@ void insert_section_break(Document &doc, int pos) {
     Section next;
     next.page = doc.sections[k].page;
     next.style = new_section_style(doc, next.name, next.page);
+    s.flush();
     if (pos == s.length() - 1) {
         // At the end a new paragraph is appended: what is anchored at the end
         // (a chart on its own page) stays before the break. Split there, the
@@ -254,6 +263,7 @@ InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphi
 Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type) {
     const Variant graphic = old.get(QStringLiteral("Graphic"));
     const Variant size = old.get(QStringLiteral("Size"));
+    s.flush();
     s.text.invoke(QStringLiteral("removeTextContent"), {old});
     // Where the office's cursor stands after the removal is its own choice.
     s.cursor.invoke(QStringLiteral("gotoStart"), {false});
