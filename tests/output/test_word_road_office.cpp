@@ -428,6 +428,10 @@ TEST_F(WordWegOffice, the_letterhead_picture_is_linked_or_embedded_in_the_stored
     ASSERT_TRUE(img.save(bild));
     R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Bitmap/JPEG drucken");
     R_defs::sammel.Briefkopfname = bild;
+    Typendef::mit_briefkopf_oben = 4.0L;
+    Typendef::mit_briefkopf_links = 2.5L;
+    Typendef::mit_briefkopf_schrift = QStringLiteral("Arial");
+    Typendef::mit_briefkopf_groesse = 11;
     struct Fall {
         int einbetten;
         bool verknuepft;
