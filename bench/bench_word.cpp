@@ -81,7 +81,9 @@ void BM_word_road_7048_rows(benchmark::State &state) {
             state.SkipWithError("Word-Weg fehlgeschlagen");
         state.SetIterationTime(s);
         release_word();
-        close_text_documents();
+        // Left open for bench/word_documents_equal.py beside python's document.
+        if (qEnvironmentVariableIsEmpty("QUARVEL_BENCH_KEEP_DOCUMENT"))
+            close_text_documents();
     }
 }
 

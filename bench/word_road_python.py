@@ -1,6 +1,7 @@
 """The work of the Word road for 7048 rows (format switches inside every row,
 a page break with a page style of its own every 63 text rows) done directly
 from python3-uno on the office that QUARVEL_UNO_PIPE names; prints the time."""
+import os
 import sys
 import time
 
@@ -24,6 +25,8 @@ def main():
         style = doc.createInstance("com.sun.star.style.PageStyle")
         styles.insertByName("Abschnitt%d" % n, style)
         style.IsLandscape = False
+        style.Width = 21000  # A4, as Word's new documents
+        style.Height = 29700
         style.TopMargin = 2200
         style.LeftMargin = 2200
         style.RightMargin = 600
@@ -58,8 +61,10 @@ def main():
         text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
     doc.unlockControllers()
     elapsed = time.perf_counter() - start
-    doc.close(True)
     print("python3-uno, the same 7048 rows: %.0f ms" % (elapsed * 1000))
+    if os.environ.get("QUARVEL_BENCH_KEEP_DOCUMENT"):
+        return  # compared with ours by word_documents_equal.py, which closes it
+    doc.close(True)
 
 
 if __name__ == "__main__":

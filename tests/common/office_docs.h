@@ -52,6 +52,14 @@ inline void picture_to_clipboard(const QString &png) {
     source.invoke("close", {true});
 }
 
+// A stored file opened hidden, as the office reads it; the caller closes it.
+inline Automation::Variant open_hidden(const QString &path) {
+    using Automation::property_value;
+    using Automation::Variant;
+    return desktop().invoke("loadComponentFromURL", {QUrl::fromLocalFile(path).toString(), "_blank", 0,
+                                                     Variant::array({property_value("Hidden", true)})});
+}
+
 inline std::vector<Automation::Variant> spreadsheets() { return documents("com.sun.star.sheet.SpreadsheetDocument"); }
 
 // A test starts from an office without spreadsheets, so that the one a run

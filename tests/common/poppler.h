@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -84,6 +85,66 @@ inline QImage bild(const QString &pdf, int seite, int dpi) {
                                        QStringLiteral("-l"), QString::number(seite), QStringLiteral("-singlefile"),
                                        pdf, stamm});
     return QImage(stamm + QStringLiteral(".png"));
+}
+
+// What pdftohtml -xml sees on each page: texts and pictures with their boxes,
+// in points from the top-left corner.
+struct Kasten {
+    double oben, links, breite, hoehe;
+    QString text;  // empty for a picture
+};
+struct Seite {
+    double breite = 0, hoehe = 0;
+    std::vector<Kasten> texte, bilder;
+};
+
+inline std::vector<Seite> seiteninhalt(const QString &pdf);
+
+// For a failure message: each page's size, texts and pictures.
+inline std::string beschreibung(const std::vector<Seite> &seiten) {
+    QString r;
+    for (size_t i = 0; i < seiten.size(); ++i) {
+        const Seite &s = seiten[i];
+        r += QStringLiteral("page %1 (%2 x %3):").arg(i + 1).arg(s.breite).arg(s.hoehe);
+        for (const Kasten &t : s.texte)
+            r += QStringLiteral(" \"%1\"@%2").arg(t.text).arg(t.oben);
+        for (const Kasten &b : s.bilder)
+            r += QStringLiteral(" picture@%1+%2").arg(b.oben).arg(b.hoehe);
+        r += QLatin1Char('\n');
+    }
+    return r.toStdString();
+}
+
+inline std::vector<Seite> seiteninhalt(const QString &pdf) {
+    QTemporaryDir dir;
+    lauf(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-q"), QStringLiteral("-zoom"),
+                                        QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("s"))});
+    QFile f(dir.filePath(QStringLiteral("s.xml")));
+    std::vector<Seite> r;
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    static const QRegularExpression re_seite(QStringLiteral("<page number=\"\\d+\"[^>]* height=\"([\\d.]+)\" width=\"([\\d.]+)\""));
+    static const QRegularExpression re_kasten(QStringLiteral(
+        "<(image|text) top=\"([-\\d.]+)\" left=\"([-\\d.]+)\" width=\"([\\d.]+)\" height=\"([\\d.]+)\"[^>]*>(.*)"));
+    static const QRegularExpression re_tag(QStringLiteral("<[^>]*>"));
+    for (const QString &zeile : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (const auto m = re_seite.match(zeile); m.hasMatch()) {
+            r.push_back({m.captured(2).toDouble(), m.captured(1).toDouble(), {}, {}});
+            continue;
+        }
+        const auto m = re_kasten.match(zeile);
+        if (!m.hasMatch() || r.empty())
+            continue;
+        Kasten k{m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                 m.captured(5).toDouble(), {}};
+        if (m.captured(1) == QLatin1String("image")) {
+            r.back().bilder.push_back(k);
+        } else {
+            k.text = m.captured(6).remove(re_tag).trimmed();
+            r.back().texte.push_back(k);
+        }
+    }
+    return r;
 }
 
 }  // namespace poppler

@@ -1,3 +1,4 @@
+#include "common/poppler.h"
 #include "output_fixture.h"
 #include "word_docs.h"
 
@@ -336,6 +337,147 @@ TEST_F(WordWegOffice, rendered_charts_reach_the_document_on_their_page_and_in_th
     ASSERT_FALSE(absaetze.empty());
     EXPECT_TRUE(word_docs::seitenstil(doc, absaetze.front().seitenstil).get("IsLandscape").toBool());
     EXPECT_FALSE(word_docs::seitenstil(doc, absaetze.back().seitenstil).get("IsLandscape").toBool());
+}
+
+// The document as the user sees it: exported as PDF, read back page by page.
+std::vector<poppler::Seite> als_pdf(const Variant &doc, const QTemporaryDir &dir) {
+    const QString pdf = dir.filePath(QStringLiteral("ansicht.pdf"));
+    auto filter = Uno::create_struct("com.sun.star.beans.PropertyValue");
+    filter.put("Name", "FilterName");
+    filter.put("Value", "writer_pdf_Export");
+    doc.invoke("storeToURL", {QUrl::fromLocalFile(pdf).toString(), Variant::array({filter})});
+    return poppler::seiteninhalt(pdf);
+}
+
+// Each chart row whatever follows it: kind 11 alone on the landscape page
+// made for it, kind 12 in the text between the rows around it. The road runs
+// with screen updating off, as always; the picture comes from a file on the
+// clipboard or from the renderer.
+TEST_F(WordWegOffice, charts_stand_on_their_landscape_page_or_at_their_place_in_the_text_whatever_rows_follow) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("diagramm.png"));
+    QImage img(360, 270, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    ASSERT_TRUE(img.save(png));
+    struct Zeile {
+        const char *text;
+        std::uint8_t art;
+    };
+    struct Fall {
+        const char *name;
+        std::vector<Zeile> zeilen;
+        std::vector<QStringList> seiten;  // the texts of each page, top to bottom
+        std::vector<bool> quer;
+        int bildseite;                    // counted from 1
+        const char *darueber, *darunter;  // the texts around the picture on its page
+    };
+    const Fall faelle[] = {
+        {"page chart between rows", {{"vorher", 0}, {"", 6}, {"xx8:1#", 11}, {"", 6}, {"danach", 0}},
+         {{"vorher"}, {}, {"danach"}}, {false, true, false}, 2, nullptr, nullptr},
+        {"page chart first", {{"xx8:1#", 11}, {"", 6}, {"danach", 0}}, {{}, {"danach"}}, {true, false}, 1, nullptr,
+         nullptr},
+        {"page chart last", {{"vorher", 0}, {"", 6}, {"xx8:1#", 11}}, {{"vorher"}, {}}, {false, true}, 2, nullptr,
+         nullptr},
+        {"chart in the text", {{"vorher", 0}, {"im Text", 0}, {"ab8:1#20", 12}, {"danach", 0}},
+         {{"vorher", "im Text", "danach"}}, {false}, 1, "im Text", "danach"},
+    };
+    for (const bool gezeichnet : {false, true}) {
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromUtf8(f.name),
+                                                       gezeichnet ? QStringLiteral("rendered chart")
+                                                                  : QStringLiteral("picture from a file"))
+                             .toStdString());
+            if (gezeichnet)
+                diagramm_anbindung::set_ersatz({});
+            else
+                diagramm_anbindung::set_ersatz({{}, [&](Typendef::diag_record &, bool, bool) {
+                                                    office_docs::picture_to_clipboard(png);
+                                                    return true;
+                                                }});
+            R_puffer::dr_zeile = 0;
+            for (const Zeile &z : f.zeilen)
+                put(QString::fromUtf8(z.text), z.art);
+            std::vector<Shown> shown;
+            ASSERT_TRUE(ausgabe->word(&shown));
+            EXPECT_TRUE(shown.empty());
+            const auto seiten = als_pdf(einziges_dokument(), dir);
+            ASSERT_EQ(seiten.size(), f.seiten.size()) << poppler::beschreibung(seiten);
+            int bilder = 0;
+            for (size_t i = 0; i < seiten.size(); ++i) {
+                SCOPED_TRACE("page " + std::to_string(i + 1));
+                const poppler::Seite &s = seiten[i];
+                EXPECT_EQ(s.breite > s.hoehe, f.quer[i]);
+                QStringList texte;
+                for (const auto &t : s.texte)
+                    texte << t.text;
+                EXPECT_EQ(texte, f.seiten[i]);
+                bilder += int(s.bilder.size());
+            }
+            EXPECT_EQ(bilder, 1);
+            const poppler::Seite &s = seiten[f.bildseite - 1];
+            ASSERT_EQ(s.bilder.size(), 1u) << poppler::beschreibung(seiten);
+            const poppler::Kasten &b = s.bilder[0];
+            // Inside the page, not cut off.
+            EXPECT_GE(b.oben, 0);
+            EXPECT_LE(b.oben + b.hoehe, s.hoehe + 0.5);
+            for (const auto &t : s.texte) {
+                if (f.darueber && t.text == QLatin1String(f.darueber)) {
+                    EXPECT_LE(t.oben + t.hoehe, b.oben + 1);
+                }
+                if (f.darunter && t.text == QLatin1String(f.darunter)) {
+                    EXPECT_GE(t.oben, b.oben + b.hoehe - 1);
+                }
+            }
+            word_docs::close_text_documents();
+        }
+    }
+}
+
+// A linked letterhead stays a reference to its file in the stored document;
+// an embedded one is stored in it.
+TEST_F(WordWegOffice, the_letterhead_picture_is_linked_or_embedded_in_the_stored_file_as_set) {
+    QTemporaryDir dir;
+    const QString bild = dir.filePath(QStringLiteral("kopf.png"));
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    ASSERT_TRUE(img.save(bild));
+    R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Bitmap/JPEG drucken");
+    R_defs::sammel.Briefkopfname = bild;
+    Typendef::mit_briefkopf_oben = 4.0L;
+    Typendef::mit_briefkopf_links = 2.5L;
+    Typendef::mit_briefkopf_schrift = QStringLiteral("Arial");
+    Typendef::mit_briefkopf_groesse = 11;
+    struct Fall {
+        int einbetten;
+        bool verknuepft;
+    };
+    for (const Fall f : {Fall{0, true}, Fall{1, false}, Fall{2, true}}) {
+        SCOPED_TRACE("briefkopf_in_textverarb_einbetten " + std::to_string(f.einbetten));
+        R_defs::seiten_parameter.briefkopf_in_textverarb_einbetten = f.einbetten;
+        const QString datei = dir.filePath(QStringLiteral("brief-%1.doc").arg(f.einbetten));
+        R_puffer::dr_zeile = 0;
+        put(QStringLiteral("Kopf"), 15);
+        put(QStringLiteral("Text"), 0);
+        ASSERT_TRUE(ausgabe->word(nullptr, QString(), datei));
+        QFile gespeichert(datei);
+        ASSERT_TRUE(gespeichert.open(QIODevice::ReadOnly));
+        const QByteArray bytes = gespeichert.readAll();
+        // The picture's own bytes, or the file's name where Word keeps a link.
+        EXPECT_EQ(bytes.contains(QByteArray("\x89PNG", 4)), !f.verknuepft);
+        const QString name = QStringLiteral("kopf.png");
+        const QByteArray utf16(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
+        EXPECT_EQ(bytes.contains(utf16), f.verknuepft);
+        // Opened again, the office finds the link to the file.
+        const Variant doc = office_docs::open_hidden(datei);
+        const Variant bilder = doc.invoke("getGraphicObjects");
+        ASSERT_EQ(bilder.invoke("getCount").toInt(), 1);
+        const Variant g = bilder.invoke("getByIndex", {0}).get("Graphic");
+        EXPECT_EQ(g.get("Linked").toBool(), f.verknuepft);
+        if (f.verknuepft) {
+            EXPECT_EQ(g.get("OriginURL").toString(), QUrl::fromLocalFile(bild).toString(QUrl::FullyEncoded));
+        }
+        doc.invoke("close", {true});
+    }
 }
 
 const char *const allgemein =

@@ -1,4 +1,5 @@
 #include "common/office_docs.h"
+#include "common/poppler.h"
 #include "common/office_env.h"
 #include "common/refuse_calls.h"
 #include "common/print_qt.h"
@@ -624,6 +625,237 @@ TEST_F(WordServerTest, pasted_chart_becomes_a_floating_picture_of_the_size_set) 
     EXPECT_EQ(lines[0], "1 0");
     EXPECT_NEAR(lines[1].toDouble(), 490.0 / 0.75, 0.05);
     EXPECT_NEAR(lines[2].toDouble(), 490.0, 0.05);
+}
+
+// The steps of a chart row of the Word road, pasted from the clipboard: on a
+// landscape page of its own, or in the text at 16.44 x 11.4 cm. Rows after
+// it follow, and the document shows it in its place with screen updating on
+// or off (the document locked): read from the document exported as PDF.
+TEST_F(WordServerTest, pasted_charts_stay_on_their_page_and_in_their_place_whatever_the_lock_state) {
+    QTemporaryDir dir;
+    const QString png = write_png(dir.path(), 360, 270);
+    const QString pdf = dir.filePath("ansicht.pdf");
+    for (const bool updating : {true, false}) {
+        for (const bool own_page : {true, false}) {
+            SCOPED_TRACE(std::string(updating ? "screen updating on" : "screen updating off") +
+                         (own_page ? ", own page" : ", in the text"));
+            add_document();
+            app.Set_ScreenUpdating(updating);
+            plain_page();
+            const auto sel = selection();
+            type("vorher\r");
+            if (own_page) {
+                const auto ps = next_section();
+                ps.put("Orientation", wdOrientLandscape);
+            } else {
+                type("im Text\r");
+            }
+            picture_to_clipboard(png);
+            sel.put("Start", content_end() + 1);
+            sel.put("Start", start() + 1);
+            sel.invoke("Paste");
+            wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape").invoke("Select");
+            auto shape = sel.get("ShapeRange");
+            shape.get("WrapFormat").put("Side", wdWrapBoth);
+            shape.get("WrapFormat").put("Type", wdWrapTopBottom);
+            if (own_page) {
+                shape.put("Height", 490.0);
+                shape.put("Width", 490.0 / 0.75);
+                shape.put("RelativeHorizontalPosition", wdRelativeHorizontalPositionMargin);
+                shape.put("RelativeVerticalPosition", wdRelativeVerticalPositionMargin);
+                shape.put("Left", 0.0);
+                shape.put("Top", 0.0);
+                shape.get("WrapFormat").put("Type", wdWrapTopBottom);
+            } else {
+                shape.put("Height", double(cm(11.4f)));
+                shape.put("Width", double(cm(16.44f)));
+            }
+            sel.put("Start", content_end() + 1);
+            sel.put("Start", start() + 1);
+            if (own_page)
+                next_section().put("Orientation", wdOrientPortrait);
+            type("danach\r");
+            app.Set_ScreenUpdating(true);
+
+            doc.invoke("storeToURL", {QUrl::fromLocalFile(pdf).toString(),
+                                      Variant::array({property("FilterName", "writer_pdf_Export")})});
+            const auto pages = poppler::seiteninhalt(pdf);
+            ASSERT_EQ(pages.size(), own_page ? 3u : 1u) << poppler::beschreibung(pages);
+            const poppler::Seite &page = pages[own_page ? 1 : 0];
+            ASSERT_EQ(page.bilder.size(), 1u) << poppler::beschreibung(pages);
+            const poppler::Kasten &b = page.bilder[0];
+            if (own_page) {
+                EXPECT_GT(page.breite, page.hoehe);
+                EXPECT_TRUE(page.texte.empty());
+                EXPECT_EQ(pages[0].texte.size(), 1u);
+                EXPECT_EQ(pages[2].texte.size(), 1u);
+                EXPECT_TRUE(pages[0].bilder.empty());
+                EXPECT_TRUE(pages[2].bilder.empty());
+                // At the margins the section took over: 2.2 cm from the top.
+                EXPECT_NEAR(b.oben, cm(2.2f), 1.5);
+                EXPECT_NEAR(b.hoehe, 490.0, 1.5);
+            } else {
+                QStringList order;
+                for (const auto &t : page.texte)
+                    order << t.text;
+                EXPECT_EQ(order, QStringList({"vorher", "im Text", "danach"}));
+                ASSERT_EQ(page.texte.size(), 3u);
+                EXPECT_LE(page.texte[1].oben + page.texte[1].hoehe, b.oben + 1);
+                EXPECT_GE(page.texte[2].oben, b.oben + b.hoehe - 1);
+                EXPECT_NEAR(b.hoehe, cm(11.4f), 1.5);
+            }
+            wdoc.Disconnect();
+            font.Disconnect();
+            paragraph.Disconnect();
+            close_text_documents();
+        }
+    }
+}
+
+// A picture added as a link stays a link when the document is stored, made
+// floating or not; saved with the document, its bytes are in the file.
+TEST_F(WordServerTest, add_picture_links_or_embeds_as_asked_in_the_stored_file) {
+    QTemporaryDir dir;
+    const QString png = write_png(dir.path(), 200, 100);
+    struct Case {
+        bool link, save, floating;
+        bool linked;
+    };
+    const Case cases[] = {
+        {true, false, false, true}, {true, false, true, true}, {false, true, true, false}, {true, true, true, false}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("link %1, save %2, floating %3").arg(c.link).arg(c.save).arg(c.floating).toStdString());
+        add_document();
+        app.Set_ScreenUpdating(false);
+        type("Text\r");
+        wdoc.InlineShapes().invoke("AddPicture", {png, c.link, c.save, wdoc.Paragraphs().get("Last").get("Range")});
+        if (c.floating)
+            wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape").invoke("Select");
+        const QString file = dir.filePath(QString("bild-%1.doc").arg(++n));
+        wdoc.SaveAs(file, wdFormatDocument);
+        wdoc.Close(false, false, false);
+        app.Set_ScreenUpdating(true);
+        QFile stored(file);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        const QByteArray bytes = stored.readAll();
+        EXPECT_EQ(bytes.contains(QByteArray("\x89PNG", 4)), !c.linked);
+        const auto reopened = office_docs::open_hidden(file);
+        const auto graphics = reopened.invoke("getGraphicObjects");
+        ASSERT_EQ(graphics.invoke("getCount").toInt(), 1);
+        EXPECT_EQ(graphics.invoke("getByIndex", {0}).get("Graphic").get("Linked").toBool(), c.linked);
+        reopened.invoke("close", {true});
+        wdoc.Disconnect();
+        font.Disconnect();
+        paragraph.Disconnect();
+    }
+}
+
+// The document as the office holds it: per paragraph its text, page style,
+// spacing and own character format, and its runs with their format (runs of
+// equal format joined).
+QStringList read_back(const Variant &doc) {
+    QStringList out;
+    const auto paras = doc.invoke("getText").invoke("createEnumeration");
+    const auto font = [](const Variant &o) {
+        return QString("%1/%2/%3/%4/%5/%6/%7/%8")
+            .arg(o.get("CharFontName").toString())
+            .arg(o.get("CharHeight").toDouble())
+            .arg(o.get("CharWeight").toDouble())
+            .arg(o.get("CharPosture").toInt())
+            .arg(o.get("CharUnderline").toInt())
+            .arg(o.get("CharFontFamily").toInt())
+            .arg(o.get("CharFontPitch").toInt())
+            .arg(o.get("CharFontCharSet").toInt());
+    };
+    while (paras.invoke("hasMoreElements").toBool()) {
+        const auto p = paras.invoke("nextElement");
+        const auto spacing = p.get("ParaLineSpacing");
+        QString line = QString("[%1] %2 %3 top %4 bottom %5 spacing %6/%7 own %8 |")
+                           .arg(p.invoke("getString").toString(), p.get("PageStyleName").toString(),
+                                p.get("PageDescName").toString())
+                           .arg(p.get("ParaTopMargin").toInt())
+                           .arg(p.get("ParaBottomMargin").toInt())
+                           .arg(spacing.get("Mode").toInt())
+                           .arg(spacing.get("Height").toInt())
+                           .arg(font(p));
+        QString last, text;
+        const auto flush_run = [&] {
+            if (!text.isEmpty())
+                line += QString(" \"%1\" %2").arg(text, last);
+            text.clear();
+        };
+        const auto portions = p.invoke("createEnumeration");
+        while (portions.invoke("hasMoreElements").toBool()) {
+            const auto r = portions.invoke("nextElement");
+            if (r.get("TextPortionType").toString() != "Text")
+                continue;
+            const QString f = font(r);
+            if (f != last)
+                flush_run();
+            last = f;
+            text += r.invoke("getString").toString();
+        }
+        flush_run();
+        out << line;
+    }
+    return out;
+}
+
+// Typed while screen updating is off, the text reaches the office in few
+// calls; the document must be the one typing on gives: the same paragraphs,
+// page styles, spacing and format of each run and paragraph. Positions read
+// meanwhile count the gathered text.
+TEST_F(WordServerTest, text_typed_with_screen_updating_off_gives_the_same_document) {
+    std::vector<QStringList> documents;
+    for (const bool updating : {true, false}) {
+        SCOPED_TRACE(updating ? "screen updating on" : "screen updating off");
+        add_document();
+        app.Set_ScreenUpdating(updating);
+        plain_page();
+        const auto sel = selection();
+        for (int i = 1; i <= 40; ++i) {
+            if (i % 13 == 0) {
+                next_section();
+                continue;
+            }
+            if (i % 7 == 0) {
+                type("\r");  // an empty row
+                continue;
+            }
+            if (i % 11 == 0)
+                font.Set_Bold(1);  // switched on in an empty paragraph
+            type(QString("Zeile %1:  zwei  Leerzeichen,\tTab, <&> \"Ä€ß\" ").arg(i));
+            font.Set_Bold(1);
+            type("fett");
+            font.Set_Bold(0);
+            font.Set_Underline(1);
+            type(" unterstrichen");
+            font.Set_Underline(0);
+            font.Set_Size(6);
+            type("klein");
+            font.Set_Size(10);
+            if (i % 5 == 0)
+                font.Set_Italic(-1);
+            type(" Ende ");
+            font.Set_Italic(0);
+            type("\r");
+            EXPECT_EQ(start(), content_end() - 1);
+        }
+        type("ohne Absatzende");
+        const int end = content_end();
+        EXPECT_EQ(wdoc.Range(0, end).get("Text").toString().size(), end);
+        app.Set_ScreenUpdating(true);
+        documents.push_back(read_back(doc));
+        wdoc.Disconnect();
+        font.Disconnect();
+        paragraph.Disconnect();
+        close_text_documents();
+    }
+    ASSERT_EQ(documents[0].size(), documents[1].size());
+    EXPECT_GT(documents[0].size(), 40);
+    for (int i = 0; i < documents[0].size(); ++i)
+        EXPECT_EQ(documents[1][i].toStdString(), documents[0][i].toStdString()) << "paragraph " << i;
 }
 
 TEST_F(WordServerTest, paste_special_inserts_in_line_and_an_empty_clipboard_is_an_error) {

@@ -71,6 +71,7 @@ Variant WordDocument::call(CallKind kind, const Member &member, Args &args) {
 }
 
 void WordDocument::save_as(const Args &args) {
+    doc_->main->flush();
     const QString name = given(args, 0) ? args[0].toString() : QString();
     if (name.isEmpty())
         fail(Member(QStringLiteral("SaveAs")), QStringLiteral("kein Dateiname angegeben"));
@@ -92,6 +93,7 @@ void WordDocument::save_as(const Args &args) {
 // SaveChanges: wdDoNotSaveChanges (0, False) closes as it is; wdSaveChanges
 // (-1, True) stores first, into the file the document came from.
 void WordDocument::close(const Args &args) {
+    doc_->main->flush();
     const int save = int_arg(args, 0, 0);
     if (save == -1 || save == 1) {
         if (!doc_->model.invoke(QStringLiteral("hasLocation")).toBool())

@@ -1,5 +1,7 @@
 #include "platform/word/word_documents.h"
 
+#include "platform/word/word_batch.h"
+
 #include "platform/word/word_application.h"
 #include "platform/word/word_document.h"
 #include "platform/word/word_edit.h"
@@ -51,6 +53,7 @@ Variant WordDocuments::add(const Args &args) {
         doc->main->cursor.put(QStringLiteral("PageDescName"), first.name);
         doc->sections.push_back(first);
         doc->sel.story = doc->main;
+        watch_closing(*doc);
         office_->adopt(doc);
         apply_window(*office_, *doc);
     } catch (...) {

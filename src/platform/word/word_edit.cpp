@@ -1,5 +1,7 @@
 #include "platform/word/word_edit.h"
 
+#include "platform/word/word_batch.h"
+
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -88,6 +90,12 @@ void shift_main(Document &doc, int pos, int n) {
 void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (text.isEmpty())
         return;
+    if (gather_text(doc, s, pos, text)) {
+        s.shifted(pos, int(text.size()));
+        insert_marks(s, pos, text);
+        shift_main(doc, pos, int(text.size()));
+        return;
+    }
     s.move_cursor(pos);
     // The format goes to the cursor once after it moved or changed: typed on,
     // a row costs one call per run. (A single call carrying text and format
@@ -156,6 +164,21 @@ void insert_section_break(Document &doc, int pos) {
     Section next;
     next.page = doc.sections[k].page;
     next.style = new_section_style(doc, next.name, next.page);
+    s.flush();
+    if (pos == s.length() - 1) {
+        // At the end a new paragraph is appended: what is anchored at the end
+        // (a chart on its own page) stays before the break. Split there, the
+        // office would move it to the paragraph after.
+        s.text.invoke(QStringLiteral("finishParagraph"), {Variant::array()});
+        s.cursor.invoke(QStringLiteral("gotoEnd"), {false});
+        s.cursor_pos = pos + 1;
+        s.format_applied = false;
+        set_paragraph_style(s, next.name);
+        s.marks.back().pos = pos + 1;
+        s.marks.insert(s.marks.end() - 1, Mark{pos, true});
+        doc.sections.insert(doc.sections.begin() + k + 1, next);
+        return;
+    }
     const bool at_section_start = doc.section_span(k).first == pos;
     s.move_cursor(pos);
     s.text.invoke(QStringLiteral("insertControlCharacter"), {s.cursor, PARAGRAPH_BREAK, false});
@@ -194,15 +217,10 @@ FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code) {
     return field;
 }
 
-InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic, const QString &link_url) {
-    const Variant object = doc.model.invoke(QStringLiteral("createInstance"),
-                                            {QStringLiteral("com.sun.star.text.TextGraphicObject")});
-    if (link_url.isEmpty())
-        object.put(QStringLiteral("Graphic"), graphic);
-    else
-        object.put(QStringLiteral("GraphicURL"), link_url);
-    object.put(QStringLiteral("AnchorType"), AS_CHARACTER);
-    // Its own size: as stored in the picture, else its pixels at 96 per inch.
+namespace {
+
+// Its own size: as stored in the picture, else its pixels at 96 per inch.
+Variant own_size(const Variant &graphic) {
     Variant size = graphic.get(QStringLiteral("Size100thMM"));
     if (size.get(QStringLiteral("Width")).toInt() <= 0 || size.get(QStringLiteral("Height")).toInt() <= 0) {
         const Variant pixels = graphic.get(QStringLiteral("SizePixel"));
@@ -210,9 +228,25 @@ InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphi
         size.put(QStringLiteral("Width"), int(std::lround(pixels.get(QStringLiteral("Width")).toInt() * 2540.0 / 96.0)));
         size.put(QStringLiteral("Height"), int(std::lround(pixels.get(QStringLiteral("Height")).toInt() * 2540.0 / 96.0)));
     }
+    return size;
+}
+
+Variant insert_graphic_object(Document &doc, Story &s, int pos, const Variant &graphic, const Variant &size,
+                              int anchor_type) {
+    const Variant object = doc.model.invoke(QStringLiteral("createInstance"),
+                                            {QStringLiteral("com.sun.star.text.TextGraphicObject")});
+    object.put(QStringLiteral("Graphic"), graphic);
+    object.put(QStringLiteral("AnchorType"), anchor_type);
     object.put(QStringLiteral("Size"), size);
     s.move_cursor(pos);
     s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, object, false});
+    return object;
+}
+
+}  // namespace
+
+InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic) {
+    const Variant object = insert_graphic_object(doc, s, pos, graphic, own_size(graphic), AS_CHARACTER);
     s.cursor_pos = pos + 1;
     s.shifted(pos, 1);
     auto item = std::make_shared<Inline>(Inline{pos, object});
@@ -221,6 +255,24 @@ InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphi
     if (&s == doc.main.get())
         shift_main(doc, pos, 1);
     return item;
+}
+
+// Changing the anchor of a placed picture makes the office take the new
+// anchor from its layout, which is stale while the controllers are locked:
+// the picture would land wherever the last layout put it.
+Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type) {
+    const Variant graphic = old.get(QStringLiteral("Graphic"));
+    const Variant size = old.get(QStringLiteral("Size"));
+    s.flush();
+    s.text.invoke(QStringLiteral("removeTextContent"), {old});
+    // Where the office's cursor stands after the removal is its own choice.
+    s.cursor.invoke(QStringLiteral("gotoStart"), {false});
+    s.cursor_pos = 0;
+    s.format_applied = false;
+    const Variant object = insert_graphic_object(doc, s, pos, graphic, size, anchor_type);
+    s.cursor.invoke(QStringLiteral("gotoStart"), {false});
+    s.cursor_pos = 0;
+    return object;
 }
 
 void show_selection(Document &doc) {
@@ -239,17 +291,20 @@ void show_selection(Document &doc) {
     }
 }
 
-Variant graphic_from_file(const OfficeState &office, const QString &file, QString &url) {
+Variant graphic_from_file(const OfficeState &office, const QString &file, bool link) {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.isFile())
         throw Error(QStringLiteral("AddPicture"), QStringLiteral("InlineShapes"),
                     QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
     // A local name only: whatever it holds, it never becomes another kind of URL.
-    url = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString url = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
     const Variant provider = office.smgr.invoke(QStringLiteral("createInstance"),
                                                 {QStringLiteral("com.sun.star.graphic.GraphicProvider")});
-    return provider.invoke(QStringLiteral("queryGraphic"),
-                           {Variant::array({property_value(QStringLiteral("URL"), url)})});
+    std::vector<Variant> props{property_value(QStringLiteral("URL"), url)};
+    // Read as a link, the picture is stored as a reference to the file.
+    if (link)
+        props.push_back(property_value(QStringLiteral("LoadAsLink"), true));
+    return provider.invoke(QStringLiteral("queryGraphic"), {Variant::array(props)});
 }
 
 Variant graphic_from_clipboard(const OfficeState &office) {

@@ -22,7 +22,11 @@ void insert_section_break(Document &doc, int pos);
 // A field of this server at pos, one position.
 FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code);
 // A picture in the text at pos, at its own size.
-InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic, const QString &link_url);
+InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic);
+// Puts a picture of the text anew at pos with the anchor type given (the
+// office's TextContentAnchorType) and the size and graphic it had; returns the
+// new object. The old one is removed first.
+Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type);
 // Keeps anchors of shapes in step with the main text.
 void shift_main(Document &doc, int pos, int n);
 
@@ -33,8 +37,9 @@ void write_page(const Variant &style, const PageValues &page);
 // Shows the selection in the document's window.
 void show_selection(Document &doc);
 
-// A picture file as the office reads it; `url` receives its file URL.
-Variant graphic_from_file(const OfficeState &office, const QString &file, QString &url);
+// A picture file as the office reads it; a linked one stays a link to the
+// file when the document is stored.
+Variant graphic_from_file(const OfficeState &office, const QString &file, bool link);
 // The picture on the office's clipboard.
 Variant graphic_from_clipboard(const OfficeState &office);
 

@@ -27,6 +27,7 @@ void lock(Document &doc) {
 }
 
 void unlock(Document &doc) {
+    doc.main->flush();
     if (doc.controllers_locked) {
         doc.model.invoke(QStringLiteral("unlockControllers"));
         doc.controllers_locked = false;
@@ -102,6 +103,7 @@ int Story::paragraph_start(int pos) const {
 }
 
 void Story::move_cursor(int pos) {
+    flush();
     int delta = pos - cursor_pos;
     if (delta == 0)
         return;

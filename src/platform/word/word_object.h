@@ -3,6 +3,7 @@
 #include "platform/automation/office_object.h"
 
 #include <QHash>
+#include <atomic>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -72,6 +73,8 @@ private:
     int next_version_ = 1;
 };
 
+struct Pending;
+
 // One text: the main text or that of a text box. Positions count as Word's:
 // every character, paragraph end, section break, field and picture in the
 // text is one. The office's cursor stays where the last operation left it,
@@ -85,8 +88,14 @@ struct Story {
     std::vector<Mark> marks{{0, false}};
     std::vector<FieldPtr> fields;
     std::vector<InlinePtr> inlines;
+    // Text typed while screen updating is off that the office has not got
+    // yet; the mirror already counts it.
+    std::shared_ptr<Pending> pending;
 
     int length() const { return marks.back().pos + 1; }
+    // Hands pending text to the office; every call that reaches the office's
+    // text makes it first.
+    void flush();
     int paragraph_start(int pos) const;
     // Index of the mark that ends the paragraph holding pos.
     int paragraph_index(int pos) const;
@@ -137,6 +146,8 @@ struct Document {
     Format format;
     bool show_field_codes = false;
     bool controllers_locked = false;
+    // Set by the office when the document is closed, also from outside.
+    std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
     int next_section_name = 1;
 
     int content_end() const { return main->length(); }

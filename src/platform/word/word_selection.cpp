@@ -297,7 +297,7 @@ void WordSelection::paste(const Member &member, const Args &args, bool special) 
         fail(member, QStringLiteral("in einem Feldcode nicht möglich"));
     const Variant graphic = graphic_from_clipboard(*office_);
     replace_selection();
-    insert_picture(*doc_, *sel.story, sel.start, graphic, QString());
+    insert_picture(*doc_, *sel.story, sel.start, graphic);
     sel.start = sel.end = sel.start + 1;
 }
 

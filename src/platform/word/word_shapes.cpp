@@ -54,9 +54,8 @@ int vertical_relation(int word) {
     }
 }
 
-// A picture changing between in the text and floating adds or removes one
-// position; the office's cursor is set anew, since where it stands then is
-// the office's choice.
+// After a frame was inserted, where the office's cursor stands is the
+// office's choice: it is set anew.
 void reset_cursor(Story &s) {
     s.cursor.invoke(QStringLiteral("gotoStart"), {false});
     s.cursor_pos = 0;
@@ -116,11 +115,10 @@ Variant WordInlineShapes::add_picture(const Member &member, const Args &args) {
         start = range->start();
         end = range->end();
     }
-    QString url;
-    const Variant graphic = graphic_from_file(*office_, args[0].toString(), url);
+    const Variant graphic = graphic_from_file(*office_, args[0].toString(), link && !save);
     start = std::min(start, story->length() - 1);
     delete_range(*doc_, *story, start, end);
-    const InlinePtr picture = insert_picture(*doc_, *story, start, graphic, link && !save ? url : QString());
+    const InlinePtr picture = insert_picture(*doc_, *story, start, graphic);
     return Variant(std::make_shared<WordInlineShape>(office_, doc_, picture));
 }
 
@@ -144,21 +142,15 @@ Variant WordInlineShape::call(CallKind kind, const Member &member, Args &args) {
     return {};
 }
 
+// Word leaves a picture made floating where it stood: at the paragraph and
+// column of its place in the text.
 Variant WordInlineShape::convert_to_shape(const Member &) {
     Story &s = *doc_->main;
     const int pos = shape_->pos;
-    shape_->object.put(QStringLiteral("AnchorType"), AT_CHARACTER);
     s.removed(pos, pos + 1);
     for (const FloatingPtr &f : doc_->shapes)
         if (f->pos > pos)
             --f->pos;
-    reset_cursor(s);
-    auto shape = std::make_shared<Floating>();
-    shape->object = shape_->object;
-    shape->pos = pos;
-    shape->wrap_type = wdWrapSquare;
-    apply_wrap(*shape);
-    doc_->shapes.push_back(shape);
     SelectionState &sel = doc_->sel;
     if (sel.story == doc_->main && !sel.shape) {
         if (sel.start > pos)
@@ -166,6 +158,19 @@ Variant WordInlineShape::convert_to_shape(const Member &) {
         if (sel.end > pos)
             --sel.end;
     }
+    auto shape = std::make_shared<Floating>();
+    shape->object = reinsert_picture(*doc_, s, shape_->object, pos, AT_CHARACTER);
+    shape->pos = pos;
+    shape->wrap_type = wdWrapSquare;
+    const Variant &object = shape->object;
+    object.put(QStringLiteral("HoriOrient"), orient_none);
+    object.put(QStringLiteral("HoriOrientRelation"), horizontal_relation(shape->relative_h));
+    object.put(QStringLiteral("HoriOrientPosition"), 0);
+    object.put(QStringLiteral("VertOrient"), orient_none);
+    object.put(QStringLiteral("VertOrientRelation"), vertical_relation(shape->relative_v));
+    object.put(QStringLiteral("VertOrientPosition"), 0);
+    apply_wrap(*shape);
+    doc_->shapes.push_back(shape);
     return Variant(std::make_shared<WordShape>(office_, doc_, shape));
 }
 
@@ -335,14 +340,13 @@ Variant WordShape::convert_to_inline(const Member &member) {
         fail(member, QStringLiteral("Ein Textfeld kann nicht in den Text gestellt werden."));
     Story &s = *doc_->main;
     const int pos = std::min(shape_->pos, s.length() - 1);
-    shape_->object.put(QStringLiteral("AnchorType"), AS_CHARACTER);
+    const Variant object = reinsert_picture(*doc_, s, shape_->object, pos, AS_CHARACTER);
     std::erase(doc_->shapes, shape_);
     s.shifted(pos, 1);
     shift_main(*doc_, pos, 1);
-    auto picture = std::make_shared<Inline>(Inline{pos, shape_->object});
+    auto picture = std::make_shared<Inline>(Inline{pos, object});
     s.inlines.push_back(picture);
     std::sort(s.inlines.begin(), s.inlines.end(), [](const InlinePtr &a, const InlinePtr &b) { return a->pos < b->pos; });
-    reset_cursor(s);
     doc_->sel = SelectionState{doc_->main, pos + 1, pos + 1, nullptr, 0, nullptr};
     return Variant(std::make_shared<WordInlineShape>(office_, doc_, picture));
 }
