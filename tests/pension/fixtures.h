@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/zeichne.h"
 #include "pension/auf_rec.h"
 #include "pension/r_defs.h"
 #include "pension/r_defs2.h"
@@ -66,6 +67,21 @@ protected:
 
     static std::unique_ptr<R_defs2::ergebnis_record> neues_ergebnis() {
         return std::make_unique<R_defs2::ergebnis_record>();
+    }
+};
+
+// The statistics charts with the version year of the tables (2018); the chart
+// record is reset afterwards.
+class VersionsjahrTest : public PensionTest {
+protected:
+    void SetUp() override {
+        PensionTest::SetUp();
+        R_defs::versionsjahr = 2018;
+    }
+    void TearDown() override {
+        R_defs::versionsjahr = 0;
+        zeichne::init_graph();
+        PensionTest::TearDown();
     }
 };
 

@@ -72,18 +72,8 @@ const auto spalten4 =
     tafel<4, 2000, 2003>({{2001, {100, 200, 300, 400}}, {2002, {10, 20, 30, 40}}});
 const auto spalten5 = tafel<5, 2000, 2003>({{2001, {10, 20, 30, 40, 900}}});
 
-class RDataTest : public PensionTest {
+class RDataTest : public VersionsjahrTest {
 protected:
-    void SetUp() override {
-        PensionTest::SetUp();
-        R_defs::versionsjahr = 2018;
-    }
-    void TearDown() override {
-        R_defs::versionsjahr = 0;
-        zeichne::init_graph();
-        PensionTest::TearDown();
-    }
-
     static diag_record &fuellen(int nr) {
         zeichne::init_graph();
         statistik().at(nr)(zeichne::gdaten);

@@ -18,18 +18,8 @@ namespace {
 
 constexpr long double kurs = 1.95583L;
 
-class QuellenTest : public PensionTest {
+class QuellenTest : public VersionsjahrTest {
 protected:
-    void SetUp() override {
-        PensionTest::SetUp();
-        R_defs::versionsjahr = 2018;
-    }
-    void TearDown() override {
-        R_defs::versionsjahr = 0;
-        zeichne::init_graph();
-        PensionTest::TearDown();
-    }
-
     static const diag_record &fuellen(void (*fill)(diag_record &)) {
         zeichne::init_graph();
         fill(zeichne::gdaten);
