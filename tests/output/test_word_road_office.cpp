@@ -17,6 +17,13 @@ using R_puffer::put;
 
 namespace {
 
+// A picture standing in for a rendered chart: 360 x 270, one colour.
+QImage diagrammbild() {
+    QImage img(360, 270, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    return img;
+}
+
 // The Word road on the real server and a test office without text documents.
 class WordWegOffice : public ::testing::Test {
 protected:
@@ -238,9 +245,7 @@ TEST_F(WordWegOffice, the_title_reaches_the_document_properties_verbatim) {
 TEST_F(WordWegOffice, charts_are_pasted_on_a_landscape_page_of_their_own_and_into_the_text_at_their_sizes) {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("diagramm.png"));
-    QImage img(360, 270, QImage::Format_RGB32);
-    img.fill(Qt::darkGreen);
-    ASSERT_TRUE(img.save(png));
+    ASSERT_TRUE(diagrammbild().save(png));
     struct Aufruf {
         std::int32_t nummer;
         QString titel;
@@ -356,9 +361,7 @@ std::vector<poppler::Seite> als_pdf(const Variant &doc, const QTemporaryDir &dir
 TEST_F(WordWegOffice, charts_stand_on_their_landscape_page_or_at_their_place_in_the_text_whatever_rows_follow) {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("diagramm.png"));
-    QImage img(360, 270, QImage::Format_RGB32);
-    img.fill(Qt::darkGreen);
-    ASSERT_TRUE(img.save(png));
+    ASSERT_TRUE(diagrammbild().save(png));
     struct Zeile {
         const char *text;
         std::uint8_t art;
