@@ -973,16 +973,18 @@ void release_all_at_exit() {
         for (Holder *h : live())
             h->release_now();
     }
-    {
-        std::lock_guard lock(session_mutex);
-        current_session.reset();
-    }
+    // Held here first: a connection whose last owner went before its bridge
+    // was disposed would leave the bridge's threads running into exit.
     std::vector<std::shared_ptr<Session>> all;
     {
         std::lock_guard lock(sessions_mutex);
         for (const auto &w : sessions())
             if (auto s = w.lock())
                 all.push_back(std::move(s));
+    }
+    {
+        std::lock_guard lock(session_mutex);
+        current_session.reset();
     }
     for (const auto &s : all) {
         s->dead = true;
