@@ -135,19 +135,21 @@ void delete_range(Document &doc, Story &s, int from, int to) {
             f->pos -= to - from;
 }
 
+// One call: each is a round trip, and a section break makes a style.
 void write_page(const Variant &style, const PageValues &page) {
-    style.put(QStringLiteral("IsLandscape"), page.landscape);
-    style.put(QStringLiteral("Width"), page.width);
-    style.put(QStringLiteral("Height"), page.height);
-    style.put(QStringLiteral("TopMargin"), page.top);
-    style.put(QStringLiteral("BottomMargin"), page.bottom);
-    style.put(QStringLiteral("LeftMargin"), page.left);
-    style.put(QStringLiteral("RightMargin"), page.right);
+    style.invoke(QStringLiteral("setPropertyValues"),
+                 {Variant::array({QStringLiteral("IsLandscape"), QStringLiteral("Width"), QStringLiteral("Height"),
+                                  QStringLiteral("TopMargin"), QStringLiteral("BottomMargin"),
+                                  QStringLiteral("LeftMargin"), QStringLiteral("RightMargin")}),
+                  Variant::array({page.landscape, page.width, page.height, page.top, page.bottom, page.left,
+                                  page.right})});
 }
 
 Variant new_section_style(Document &doc, QString &name, const PageValues &page) {
-    const Variant styles = doc.model.invoke(QStringLiteral("getStyleFamilies"))
-                               .invoke(QStringLiteral("getByName"), {QStringLiteral("PageStyles")});
+    if (!doc.page_styles.isObject())
+        doc.page_styles = doc.model.invoke(QStringLiteral("getStyleFamilies"))
+                              .invoke(QStringLiteral("getByName"), {QStringLiteral("PageStyles")});
+    const Variant &styles = doc.page_styles;
     do
         name = QStringLiteral("Abschnitt %1").arg(doc.next_section_name++);
     while (styles.invoke(QStringLiteral("hasByName"), {name}).toBool());

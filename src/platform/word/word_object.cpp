@@ -136,9 +136,11 @@ Variant Story::cursor_over(int from, int to) {
 }
 
 void Story::shifted(int pos, int n) {
-    for (Mark &m : marks)
-        if (m.pos >= pos)
-            m.pos += n;
+    // Marks are in order; typing on at the end moves only the last.
+    for (auto it = std::lower_bound(marks.begin(), marks.end(), pos,
+                                    [](const Mark &m, int p) { return m.pos < p; });
+         it != marks.end(); ++it)
+        it->pos += n;
     shift_items(fields, pos, n);
     shift_items(inlines, pos, n);
 }

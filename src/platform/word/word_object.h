@@ -139,6 +139,7 @@ struct Document {
     Variant model;
     Variant controller;
     Variant window;
+    Variant page_styles;  // the office's page styles, once asked for
     StoryPtr main;
     std::vector<Section> sections;
     std::vector<FloatingPtr> shapes;
