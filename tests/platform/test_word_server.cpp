@@ -825,6 +825,16 @@ TEST_F(WordServerTest, text_typed_with_screen_updating_off_gives_the_same_docume
             }
             if (i % 11 == 0)
                 font.Set_Bold(1);  // switched on in an empty paragraph
+            if (i % 3 == 0) {
+                // A space opening the paragraph, and spaces meeting across a switch.
+                type(" ");
+                font.Set_Bold(1);
+                type(" beidseits ");
+                font.Set_Bold(0);
+                type(" \t ");
+            }
+            if (i % 4 == 0)
+                type("Zeilen\vwechsel ");  // a control character the stored format lacks
             type(QString("Zeile %1:  zwei  Leerzeichen,\tTab, <&> \"Ä€ß\" ").arg(i));
             font.Set_Bold(1);
             type("fett");

@@ -101,6 +101,8 @@ std::mutex thread_mutex;
 // make a call, and the thread must not be joined while exit runs.
 std::shared_ptr<CallThread> &call_thread = *new std::shared_ptr<CallThread>;
 std::atomic<bool> calls_closed{false};
+// Calls handed to a call thread whose work has not ended.
+std::atomic<int> calls_away{0};
 
 std::shared_ptr<CallThread> current_call_thread() {
     std::lock_guard lock(thread_mutex);
@@ -145,7 +147,14 @@ void run_waiting(const std::function<void()> &work, int timeoutMs,
         return;
     }
     auto job = std::make_shared<Job>();
-    job->work = work;
+    // Counted until the work ends, also when its caller gave up on it.
+    ++calls_away;
+    job->work = [work] {
+        struct Done {
+            ~Done() { --calls_away; }
+        } done;
+        work();
+    };
     worker->post(job);
 
     const bool pump = on_ui_thread();
@@ -176,6 +185,8 @@ Variant call(const Variant &target, CallKind kind, const Member &member, Args ar
                     QStringLiteral("Variant enthält kein Objekt"));
     if (failure_hook)
         failure_hook(*obj, kind, member);
+    if (!calls_closed && calls_away == 0 && on_ui_thread() && obj->runsHere(kind, member))
+        return obj->dispatch(kind, member, args);
     // Shared with the job: a call abandoned after its time limit may still finish later.
     struct State {
         Args args;

@@ -30,6 +30,10 @@ public:
     virtual Variant dispatch(CallKind kind, const Member &member, Args &args) = 0;
     // Longest wait for one call in milliseconds; 0 waits without limit.
     virtual int callTimeoutMs() const { return 0; }
+    // True when this call reaches no office and is quick: it then runs on the
+    // user-interface thread while no other call is under way, since handing it
+    // to the call thread costs more than the call itself.
+    virtual bool runsHere(CallKind, const Member &) const { return false; }
     // Called from the waiting thread when a call ran past callTimeoutMs: must
     // make the pending call return soon (for an office: drop its connection).
     virtual void abortCalls() {}

@@ -52,6 +52,11 @@ void apply_window(const OfficeState &office, Document &doc) {
     apply_geometry(office, nullptr, doc);
 }
 
+// The selection object is made here; what it does later reaches the office itself.
+bool WordApplication::runsHere(CallKind kind, const Member &member) const {
+    return kind == CallKind::Get && member.dispid < 0 && member.name.compare(QLatin1String("Selection"), Qt::CaseInsensitive) == 0;
+}
+
 Variant WordApplication::call(CallKind kind, const Member &member, Args &args) {
     enum {
         Version, Build, Documents, ActiveDocument, ActiveWindow, Selection, Visible, Activate,

@@ -80,26 +80,28 @@ struct Pending {
     struct Run {
         QString text;
         QString format;  // text properties
-        Values values;
+        std::shared_ptr<const Values> values;
     };
     struct Paragraph {
         std::vector<Run> runs;
         QString format;  // paragraph properties, then its own text properties
+        QString text_format;  // its own text properties alone
     };
 
     int start = 0;
     int length = 0;
     // The format the office would give: of the text typed next, of the
-    // paragraph (its own character format changes only while it is empty).
+    // paragraph (its own character format changes only while it is empty);
+    // each with its attributes in the document format, made when it changes.
     Values run, node, para;
+    std::shared_ptr<const Values> run_values;
+    QString run_attributes, node_attributes, para_attributes;
     QString parent_style;
     QString face;  // the font's details besides its name
     std::set<QString> fonts;
     std::vector<Paragraph> paragraphs{1};
 
-    QString paragraph_format() const {
-        return *attributes(para) + QLatin1Char('|') + *attributes(node);
-    }
+    QString paragraph_format() const { return para_attributes + QLatin1Char('|') + node_attributes; }
 };
 
 namespace {
@@ -176,12 +178,17 @@ QByteArray stored_zip(const std::vector<std::pair<QByteArray, QByteArray>> &entr
     return out;
 }
 
-// Spaces one by one: the format collapses runs of them and drops leading ones.
-QString text_element(const QString &text) {
+// The format drops a paragraph's leading space and collapses a run of them:
+// such a space is written as an element. A plain space costs the office less.
+// `after_space` carries across the runs of a paragraph.
+QString text_element(const QString &text, bool &after_space) {
     QString r;
     for (const QChar c : text) {
-        if (c == QLatin1Char(' '))
+        const bool space = c == QLatin1Char(' ');
+        if (space && after_space)
             r += QStringLiteral("<text:s/>");
+        else if (space)
+            r += c;
         else if (c == QLatin1Char('\t'))
             r += QStringLiteral("<text:tab/>");
         else if (c == QLatin1Char('&'))
@@ -192,6 +199,7 @@ QString text_element(const QString &text) {
             r += QStringLiteral("&gt;");
         else
             r += c;
+        after_space = space || c == QLatin1Char('\t');
     }
     return r;
 }
@@ -204,11 +212,18 @@ QByteArray content_xml(const Pending &p) {
         if (added)
             it->second = QStringLiteral("P%1").arg(paragraph_styles.size());
         body += QStringLiteral("<text:p text:style-name=\"%1\">").arg(it->second);
+        bool after_space = true;
         for (const Pending::Run &run : para.runs) {
+            // Text in the paragraph's own format needs no span; each span costs the office.
+            if (run.format == para.text_format) {
+                body += text_element(run.text, after_space);
+                continue;
+            }
             auto [t, new_text] = text_styles.emplace(run.format, QString());
             if (new_text)
                 t->second = QStringLiteral("T%1").arg(text_styles.size());
-            body += QStringLiteral("<text:span text:style-name=\"%1\">%2</text:span>").arg(t->second, text_element(run.text));
+            body += QStringLiteral("<text:span text:style-name=\"%1\">%2</text:span>")
+                        .arg(t->second, text_element(run.text, after_space));
         }
         body += QStringLiteral("</text:p>");
     };
@@ -302,7 +317,7 @@ void write_pending(Story &s, Pending &p) {
     for (const Pending::Run &run : p.paragraphs.back().runs) {
         s.text.invoke(QStringLiteral("insertString"), {s.cursor, run.text, false});
         s.cursor.invoke(QStringLiteral("goLeft"), {int(run.text.size()), true});
-        set_values(s.cursor, run.values);
+        set_values(s.cursor, *run.values);
         s.cursor.invoke(QStringLiteral("collapseToEnd"));
     }
     s.cursor_pos = p.start + p.length;
@@ -331,6 +346,11 @@ void Story::flush() {
         // The text was typed by TypeText: its failure is that call's.
         throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"), e.message);
     }
+}
+
+bool gathers_at(const Document &doc, const Story &s, int pos) {
+    return doc.controllers_locked && &s == doc.main.get() && s.pending && !doc.closed->load() &&
+           pos == s.pending->start + s.pending->length;
 }
 
 bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
@@ -377,10 +397,6 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
         const int extra = values.lowBound() + int(std::size(paragraph_properties));
         const auto face = face_of(values.at(extra + 1).toInt(), values.at(extra + 2).toInt(),
                                   values.at(extra).toInt(), values.at(extra + 3).toString());
-        if (!face || !attributes(p->node) || !attributes(p->para))
-            return false;
-        p->face = *face;
-        p->parent_style = values.at(extra + 4).toString();
         p->run = p->node;
         // The typing attributes: what the cursor carries of the format.
         if (s.format_applied)
@@ -388,6 +404,18 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
                 if (s.applied.count(v.property) && s.applied.at(v.property) == v.version &&
                     v.property.startsWith(QLatin1String("Char")))
                     p->run.insert_or_assign(v.property, v.value);
+        const auto node = attributes(p->node), para = attributes(p->para), run = attributes(p->run);
+        if (!face || !node || !para || !run)
+            return false;
+        p->face = *face;
+        p->parent_style = values.at(extra + 4).toString();
+        p->node_attributes = *node;
+        p->para_attributes = *para;
+        p->run_attributes = *run;
+        p->run_values = std::make_shared<const Values>(p->run);
+        for (const Values *v : {&p->run, &p->node})
+            if (const auto font = v->find(QStringLiteral("CharFontName")); font != v->end())
+                p->fonts.insert(font->second.toString());
         s.pending = p;
     }
     Pending &p = *s.pending;
@@ -398,47 +426,61 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
         s.applied.clear();
         s.format_applied = true;
     }
-    Values run = p.run, node = p.node, para = p.para;
     std::vector<const Format::Value *> changed;
-    const bool empty = p.paragraphs.back().runs.empty();
     for (const Format::Value &v : doc.format.office) {
         const auto it = s.applied.find(v.property);
-        if (it != s.applied.end() && it->second == v.version)
-            continue;
-        changed.push_back(&v);
-        if (v.property.startsWith(QLatin1String("Para"))) {
-            para.insert_or_assign(v.property, v.value);
-        } else {
-            run.insert_or_assign(v.property, v.value);
-            if (empty)
-                node.insert_or_assign(v.property, v.value);
+        if (it == s.applied.end() || it->second != v.version)
+            changed.push_back(&v);
+    }
+    if (!changed.empty()) {
+        Values run = p.run, node = p.node, para = p.para;
+        const bool empty = p.paragraphs.back().runs.empty();
+        bool to_run = false, to_node = false, to_para = false;
+        for (const Format::Value *v : changed) {
+            if (v->property.startsWith(QLatin1String("Para"))) {
+                para.insert_or_assign(v->property, v->value);
+                to_para = true;
+            } else {
+                run.insert_or_assign(v->property, v->value);
+                to_run = true;
+                if (empty) {
+                    node.insert_or_assign(v->property, v->value);
+                    to_node = true;
+                }
+            }
         }
+        const auto run_attributes = to_run ? attributes(run) : p.run_attributes;
+        const auto node_attributes = to_node ? attributes(node) : p.node_attributes;
+        const auto para_attributes = to_para ? attributes(para) : p.para_attributes;
+        if (!run_attributes || !node_attributes || !para_attributes) {
+            // No exact counterpart: the text goes the ordinary way.
+            s.flush();
+            return false;
+        }
+        for (const Format::Value *v : changed)
+            s.applied[v->property] = v->version;
+        p.run = std::move(run);
+        p.node = std::move(node);
+        p.para = std::move(para);
+        p.run_attributes = *run_attributes;
+        p.node_attributes = *node_attributes;
+        p.para_attributes = *para_attributes;
+        p.run_values = std::make_shared<const Values>(p.run);
+        for (const Values *v : {&p.run, &p.node})
+            if (const auto font = v->find(QStringLiteral("CharFontName")); font != v->end())
+                p.fonts.insert(font->second.toString());
     }
-    const auto run_format = attributes(run);
-    if (!run_format || !attributes(node) || !attributes(para)) {
-        // No exact counterpart: the text goes the ordinary way.
-        s.flush();
-        return false;
-    }
-    for (const Format::Value *v : changed)
-        s.applied[v->property] = v->version;
-    p.run = std::move(run);
-    p.node = std::move(node);
-    p.para = std::move(para);
-    if (const auto font = p.run.find(QStringLiteral("CharFontName")); font != p.run.end())
-        p.fonts.insert(font->second.toString());
-    if (const auto font = p.node.find(QStringLiteral("CharFontName")); font != p.node.end())
-        p.fonts.insert(font->second.toString());
 
     qsizetype from = 0;
     while (from <= text.size()) {
         const qsizetype cr = text.indexOf(QLatin1Char('\r'), from);
         const QString piece = text.mid(from, (cr < 0 ? text.size() : cr) - from);
         if (!piece.isEmpty())
-            p.paragraphs.back().runs.push_back({piece, *run_format, p.run});
+            p.paragraphs.back().runs.push_back({piece, p.run_attributes, p.run_values});
         if (cr < 0)
             break;
         p.paragraphs.back().format = p.paragraph_format();
+        p.paragraphs.back().text_format = p.node_attributes;
         p.paragraphs.emplace_back();
         from = cr + 1;
     }

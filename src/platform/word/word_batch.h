@@ -15,6 +15,9 @@ namespace WordServer {
 // starting in an empty paragraph. Otherwise the caller inserts it itself.
 bool gather_text(Document &doc, Story &s, int pos, const QString &text);
 
+// True when text typed at pos goes on where the gathered text ends.
+bool gathers_at(const Document &doc, const Story &s, int pos);
+
 // Watches the document for being closed, by Word or from outside.
 void watch_closing(Document &doc);
 

@@ -39,6 +39,12 @@ Variant cursor_at_selection(Document &doc) {
 
 }  // namespace
 
+// A value set only records it, unless it goes to selected text at once.
+bool WordFont::runsHere(CallKind kind, const Member &) const {
+    const SelectionState &sel = doc_->sel;
+    return kind == CallKind::Put && (sel.shape || sel.field || sel.end <= sel.start);
+}
+
 Variant WordFont::call(CallKind kind, const Member &member, Args &args) {
     const int id = member_id({{Name, "Name"}, {Size, "Size"}, {Bold, "Bold"}, {Italic, "Italic"},
                               {Underline, "Underline"}},

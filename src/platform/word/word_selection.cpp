@@ -1,5 +1,6 @@
 #include "platform/word/word_selection.h"
 
+#include "platform/word/word_batch.h"
 #include "platform/word/word_edit.h"
 #include "platform/word/word_fields.h"
 #include "platform/word/word_format.h"
@@ -14,6 +15,15 @@ namespace {
 QString shown_code(const Field &f) { return QLatin1Char('{') + f.code + QLatin1Char('}'); }
 
 }  // namespace
+
+// Typing on where the gathered text ends only adds to it.
+bool WordSelection::runsHere(CallKind kind, const Member &member) const {
+    if (kind != CallKind::Method || member.dispid >= 0 ||
+        member.name.compare(QLatin1String("TypeText"), Qt::CaseInsensitive) != 0)
+        return false;
+    const SelectionState &sel = doc_->sel;
+    return !sel.shape && !sel.field && sel.start == sel.end && gathers_at(*doc_, *sel.story, sel.start);
+}
 
 Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
     enum {
