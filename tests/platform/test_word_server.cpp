@@ -817,6 +817,12 @@ TEST_F(WordServerTest, text_typed_with_screen_updating_off_gives_the_same_docume
         for (int i = 1; i <= 40; ++i) {
             if (i % 13 == 0) {
                 next_section();
+                if (i == 26) {
+                    // A refresh right after a break, then a section with no text.
+                    app.Set_ScreenUpdating(true);
+                    app.Set_ScreenUpdating(updating);
+                    next_section();
+                }
                 continue;
             }
             if (i % 7 == 0) {

@@ -86,6 +86,7 @@ struct Pending {
         std::vector<Run> runs;
         QString format;  // paragraph properties, then its own text properties
         QString text_format;  // its own text properties alone
+        QString page_style;  // the page style it starts a section with, if any
     };
 
     int start = 0;
@@ -205,10 +206,11 @@ QString text_element(const QString &text, bool &after_space) {
 }
 
 QByteArray content_xml(const Pending &p) {
-    std::map<QString, QString> text_styles, paragraph_styles;
+    std::map<QString, QString> text_styles;
+    std::map<std::pair<QString, QString>, QString> paragraph_styles;  // by format and page style
     QString body;
     const auto paragraph = [&](const Pending::Paragraph &para) {
-        auto [it, added] = paragraph_styles.emplace(para.format, QString());
+        auto [it, added] = paragraph_styles.emplace(std::pair(para.format, para.page_style), QString());
         if (added)
             it->second = QStringLiteral("P%1").arg(paragraph_styles.size());
         body += QStringLiteral("<text:p text:style-name=\"%1\">").arg(it->second);
@@ -240,11 +242,16 @@ QByteArray content_xml(const Pending &p) {
     for (const auto &[format, name] : text_styles)
         styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"text\"><style:text-properties%2/></style:style>")
                       .arg(name, format);
-    for (const auto &[format, name] : paragraph_styles) {
+    for (const auto &[key, name] : paragraph_styles) {
+        const auto &[format, page_style] = key;
         const qsizetype bar = format.indexOf(QLatin1Char('|'));
-        styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\" style:parent-style-name=\"%2\">"
-                                 "<style:paragraph-properties%3/><style:text-properties%4/></style:style>")
-                      .arg(name, xml_escaped(p.parent_style), format.left(bar), format.mid(bar + 1));
+        // The page style exists in the document already: the office finds it by name.
+        const QString master = page_style.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" style:master-page-name=\"%1\"").arg(xml_escaped(page_style));
+        styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\" style:parent-style-name=\"%2\"%3>"
+                                 "<style:paragraph-properties%4/><style:text-properties%5/></style:style>")
+                      .arg(name, xml_escaped(p.parent_style), master, format.left(bar), format.mid(bar + 1));
     }
     const QString xml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -311,6 +318,8 @@ void write_pending(Story &s, Pending &p) {
     Values tail = p.para;
     for (const auto &[name, v] : p.node)
         tail.emplace(name, v);
+    if (!p.paragraphs.back().page_style.isEmpty())
+        tail.insert_or_assign(QStringLiteral("PageDescName"), Variant(p.paragraphs.back().page_style));
     set_values(s.cursor, tail);
     // A paragraph begun but not ended: its runs one by one, each formatted
     // after it is in, so that the paragraph's own format stays.
@@ -351,6 +360,57 @@ void Story::flush() {
 bool gathers_at(const Document &doc, const Story &s, int pos) {
     return doc.controllers_locked && &s == doc.main.get() && s.pending && !doc.closed->load() &&
            pos == s.pending->start + s.pending->length;
+}
+
+namespace {
+
+// What the office gives a paragraph appended at the end: its style's format
+// alone, none of the paragraph before.
+const Values &style_values(Document &doc, const QString &style) {
+    const auto known = doc.paragraph_style_values.find(style);
+    if (known != doc.paragraph_style_values.end())
+        return known->second;
+    std::vector<Variant> names;
+    for (const char *n : paragraph_properties)
+        names.push_back(QString::fromLatin1(n));
+    const Variant values = doc.model.invoke(QStringLiteral("getStyleFamilies"))
+                               .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
+                               .invoke(QStringLiteral("getByName"), {style})
+                               .invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)});
+    Values v;
+    for (size_t k = 0; k < names.size(); ++k)
+        v.emplace(names[k].toString(), values.at(values.lowBound() + int(k)));
+    return doc.paragraph_style_values.emplace(style, std::move(v)).first->second;
+}
+
+}  // namespace
+
+bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_style) {
+    if (!gathers_at(doc, s, pos) || pos != s.length() - 1)
+        return false;
+    Pending &p = *s.pending;
+    Values node, para;
+    for (const auto &[name, v] : style_values(doc, p.parent_style))
+        (name.startsWith(QLatin1String("Char")) ? node : para).emplace(name, v);
+    const auto node_attributes = attributes(node), para_attributes = attributes(para);
+    if (!node_attributes || !para_attributes)
+        return false;
+    p.paragraphs.back().format = p.paragraph_format();
+    p.paragraphs.back().text_format = p.node_attributes;
+    p.paragraphs.emplace_back();
+    p.paragraphs.back().page_style = page_style;
+    p.length += 1;
+    p.run = node;
+    p.node = std::move(node);
+    p.para = std::move(para);
+    p.run_attributes = p.node_attributes = *node_attributes;
+    p.para_attributes = *para_attributes;
+    p.run_values = std::make_shared<const Values>(p.run);
+    if (const auto font = p.node.find(QStringLiteral("CharFontName")); font != p.node.end())
+        p.fonts.insert(font->second.toString());
+    // The format given so far goes to it anew, as after the cursor moved.
+    s.format_applied = false;
+    return true;
 }
 
 bool gather_text(Document &doc, Story &s, int pos, const QString &text) {

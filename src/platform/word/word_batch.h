@@ -15,6 +15,11 @@ namespace WordServer {
 // starting in an empty paragraph. Otherwise the caller inserts it itself.
 bool gather_text(Document &doc, Story &s, int pos, const QString &text);
 
+// Takes a section break at the end of the text when the gathered text ends
+// there: the paragraph after it starts the page style `page_style`, which
+// the document already has. Otherwise the caller inserts it itself.
+bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_style);
+
 // True when text typed at pos goes on where the gathered text ends.
 bool gathers_at(const Document &doc, const Story &s, int pos);
 

@@ -166,21 +166,25 @@ void insert_section_break(Document &doc, int pos) {
     Section next;
     next.page = doc.sections[k].page;
     next.style = new_section_style(doc, next.name, next.page);
-    s.flush();
     if (pos == s.length() - 1) {
         // At the end a new paragraph is appended: what is anchored at the end
         // (a chart on its own page) stays before the break. Split there, the
-        // office would move it to the paragraph after.
-        s.text.invoke(QStringLiteral("finishParagraph"), {Variant::array()});
-        s.cursor.invoke(QStringLiteral("gotoEnd"), {false});
-        s.cursor_pos = pos + 1;
-        s.format_applied = false;
-        set_paragraph_style(s, next.name);
+        // office would move it to the paragraph after. Gathered text ending
+        // there takes the break along.
+        if (!gather_section_break(doc, s, pos, next.name)) {
+            s.flush();
+            s.text.invoke(QStringLiteral("finishParagraph"), {Variant::array()});
+            s.cursor.invoke(QStringLiteral("gotoEnd"), {false});
+            s.cursor_pos = pos + 1;
+            s.format_applied = false;
+            set_paragraph_style(s, next.name);
+        }
         s.marks.back().pos = pos + 1;
         s.marks.insert(s.marks.end() - 1, Mark{pos, true});
         doc.sections.insert(doc.sections.begin() + k + 1, next);
         return;
     }
+    s.flush();
     const bool at_section_start = doc.section_span(k).first == pos;
     s.move_cursor(pos);
     s.text.invoke(QStringLiteral("insertControlCharacter"), {s.cursor, PARAGRAPH_BREAK, false});

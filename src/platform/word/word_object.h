@@ -140,6 +140,8 @@ struct Document {
     Variant controller;
     Variant window;
     Variant page_styles;  // the office's page styles, once asked for
+    // A paragraph style's own format (the road changes no style), by name.
+    std::map<QString, std::map<QString, Variant>> paragraph_style_values;
     StoryPtr main;
     std::vector<Section> sections;
     std::vector<FloatingPtr> shapes;
