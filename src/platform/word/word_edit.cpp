@@ -135,14 +135,15 @@ void delete_range(Document &doc, Story &s, int from, int to) {
             f->pos -= to - from;
 }
 
-// One call: each is a round trip, and a section break makes a style.
+// One call: each is a round trip, and a section break makes a style. The
+// names in the order the interface asks for.
 void write_page(const Variant &style, const PageValues &page) {
     style.invoke(QStringLiteral("setPropertyValues"),
-                 {Variant::array({QStringLiteral("IsLandscape"), QStringLiteral("Width"), QStringLiteral("Height"),
-                                  QStringLiteral("TopMargin"), QStringLiteral("BottomMargin"),
-                                  QStringLiteral("LeftMargin"), QStringLiteral("RightMargin")}),
-                  Variant::array({page.landscape, page.width, page.height, page.top, page.bottom, page.left,
-                                  page.right})});
+                 {Variant::array({QStringLiteral("BottomMargin"), QStringLiteral("Height"), QStringLiteral("IsLandscape"),
+                                  QStringLiteral("LeftMargin"), QStringLiteral("RightMargin"),
+                                  QStringLiteral("TopMargin"), QStringLiteral("Width")}),
+                  Variant::array({page.bottom, page.height, page.landscape, page.left, page.right, page.top,
+                                  page.width})});
 }
 
 Variant new_section_style(Document &doc, QString &name, const PageValues &page) {
