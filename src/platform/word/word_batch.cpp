@@ -1,6 +1,7 @@
 #include "platform/word/word_batch.h"
 
 #include "platform/automation/uno_local.h"
+#include "platform/word/word_edit.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -21,6 +22,13 @@ namespace {
 // What a paragraph's own format is read as, besides its font's details.
 const char *const paragraph_properties[] = {"CharFontName", "CharHeight",   "CharPosture",      "CharUnderline",
                                             "CharWeight",   "ParaBottomMargin", "ParaLineSpacing", "ParaTopMargin"};
+
+std::vector<Variant> paragraph_property_names() {
+    std::vector<Variant> names;
+    for (const char *n : paragraph_properties)
+        names.push_back(QString::fromLatin1(n));
+    return names;
+}
 
 using Values = std::map<QString, Variant>;
 
@@ -102,7 +110,20 @@ struct Pending {
     std::set<QString> fonts;
     std::vector<Paragraph> paragraphs{1};
 
-    QString paragraph_format() const { return para_attributes + QLatin1Char('|') + node_attributes; }
+    // The paragraph typed into ends with the format it has now; a new one begins.
+    void end_paragraph() {
+        paragraphs.back().format = para_attributes + QLatin1Char('|') + node_attributes;
+        paragraphs.back().text_format = node_attributes;
+        paragraphs.emplace_back();
+    }
+    // After the run's or the paragraph's format changed: the values the text
+    // typed next shares, and their fonts declared.
+    void took_format() {
+        run_values = std::make_shared<const Values>(run);
+        for (const Values *v : {&run, &node})
+            if (const auto font = v->find(QStringLiteral("CharFontName")); font != v->end())
+                fonts.insert(font->second.toString());
+    }
 };
 
 namespace {
@@ -370,9 +391,7 @@ const Values &style_values(Document &doc, const QString &style) {
     const auto known = doc.paragraph_style_values.find(style);
     if (known != doc.paragraph_style_values.end())
         return known->second;
-    std::vector<Variant> names;
-    for (const char *n : paragraph_properties)
-        names.push_back(QString::fromLatin1(n));
+    const std::vector<Variant> names = paragraph_property_names();
     const Variant values = doc.model.invoke(QStringLiteral("getStyleFamilies"))
                                .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
                                .invoke(QStringLiteral("getByName"), {style})
@@ -395,9 +414,7 @@ bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_
     const auto node_attributes = attributes(node), para_attributes = attributes(para);
     if (!node_attributes || !para_attributes)
         return false;
-    p.paragraphs.back().format = p.paragraph_format();
-    p.paragraphs.back().text_format = p.node_attributes;
-    p.paragraphs.emplace_back();
+    p.end_paragraph();
     p.paragraphs.back().page_style = page_style;
     p.length += 1;
     p.run = node;
@@ -405,9 +422,7 @@ bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_
     p.para = std::move(para);
     p.run_attributes = p.node_attributes = *node_attributes;
     p.para_attributes = *para_attributes;
-    p.run_values = std::make_shared<const Values>(p.run);
-    if (const auto font = p.node.find(QStringLiteral("CharFontName")); font != p.node.end())
-        p.fonts.insert(font->second.toString());
+    p.took_format();
     // The format given so far goes to it anew, as after the cursor moved.
     s.format_applied = false;
     return true;
@@ -441,9 +456,7 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
                 return false;
         s.move_cursor(pos);
         const Variant paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
-        std::vector<Variant> names;
-        for (const char *n : paragraph_properties)
-            names.push_back(QString::fromLatin1(n));
+        std::vector<Variant> names = paragraph_property_names();
         for (const char *n : {"CharFontCharSet", "CharFontFamily", "CharFontPitch", "CharFontStyleName", "ParaStyleName"})
             names.push_back(QString::fromLatin1(n));
         const Variant values = paragraph.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)});
@@ -472,26 +485,14 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
         p->node_attributes = *node;
         p->para_attributes = *para;
         p->run_attributes = *run;
-        p->run_values = std::make_shared<const Values>(p->run);
-        for (const Values *v : {&p->run, &p->node})
-            if (const auto font = v->find(QStringLiteral("CharFontName")); font != v->end())
-                p->fonts.insert(font->second.toString());
+        p->took_format();
         s.pending = p;
     }
     Pending &p = *s.pending;
 
     // The format as the office would take it: changed values go to the text
     // typed next, to the paragraph, and while it is empty to its own format.
-    if (!s.format_applied) {
-        s.applied.clear();
-        s.format_applied = true;
-    }
-    std::vector<const Format::Value *> changed;
-    for (const Format::Value &v : doc.format.office) {
-        const auto it = s.applied.find(v.property);
-        if (it == s.applied.end() || it->second != v.version)
-            changed.push_back(&v);
-    }
+    const std::vector<const Format::Value *> changed = format_changes(doc, s);
     if (!changed.empty()) {
         Values run = p.run, node = p.node, para = p.para;
         const bool empty = p.paragraphs.back().runs.empty();
@@ -525,10 +526,7 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
         p.run_attributes = *run_attributes;
         p.node_attributes = *node_attributes;
         p.para_attributes = *para_attributes;
-        p.run_values = std::make_shared<const Values>(p.run);
-        for (const Values *v : {&p.run, &p.node})
-            if (const auto font = v->find(QStringLiteral("CharFontName")); font != v->end())
-                p.fonts.insert(font->second.toString());
+        p.took_format();
     }
 
     qsizetype from = 0;
@@ -539,9 +537,7 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
             p.paragraphs.back().runs.push_back({piece, p.run_attributes, p.run_values});
         if (cr < 0)
             break;
-        p.paragraphs.back().format = p.paragraph_format();
-        p.paragraphs.back().text_format = p.node_attributes;
-        p.paragraphs.emplace_back();
+        p.end_paragraph();
         from = cr + 1;
     }
     p.length += int(text.size());

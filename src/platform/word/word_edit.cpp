@@ -39,9 +39,7 @@ QString typeable(const QString &text) {
     return out;
 }
 
-// Only what changed since the cursor last took the format goes to the office,
-// in one call; after the cursor moved, all of it.
-void apply_format(Document &doc, Story &s) {
+std::vector<const Format::Value *> format_changes(const Document &doc, Story &s) {
     if (!s.format_applied) {
         s.applied.clear();
         s.format_applied = true;
@@ -52,6 +50,13 @@ void apply_format(Document &doc, Story &s) {
         if (it == s.applied.end() || it->second != v.version)
             changed.push_back(&v);
     }
+    return changed;
+}
+
+// Only what changed since the cursor last took the format goes to the office,
+// in one call; after the cursor moved, all of it.
+void apply_format(Document &doc, Story &s) {
+    std::vector<const Format::Value *> changed = format_changes(doc, s);
     if (changed.empty())
         return;
     std::sort(changed.begin(), changed.end(),
@@ -272,13 +277,9 @@ Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, i
     const Variant size = old.get(QStringLiteral("Size"));
     s.flush();
     s.text.invoke(QStringLiteral("removeTextContent"), {old});
-    // Where the office's cursor stands after the removal is its own choice.
-    s.cursor.invoke(QStringLiteral("gotoStart"), {false});
-    s.cursor_pos = 0;
-    s.format_applied = false;
+    s.reset_cursor();
     const Variant object = insert_graphic_object(doc, s, pos, graphic, size, anchor_type);
-    s.cursor.invoke(QStringLiteral("gotoStart"), {false});
-    s.cursor_pos = 0;
+    s.reset_cursor();
     return object;
 }
 

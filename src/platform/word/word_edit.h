@@ -9,6 +9,8 @@ namespace WordServer {
 // Text for TypeText: a CR ends a paragraph, other codes below 32 but tab are dropped.
 QString typeable(const QString &text);
 
+// The format values not yet given to the story's cursor: after it moved, all.
+std::vector<const Format::Value *> format_changes(const Document &doc, Story &s);
 // Gives the office's cursor the format of the insertion point, once after it moved.
 void apply_format(Document &doc, Story &s);
 // Sets one format value for the text typed next and on the selected text.

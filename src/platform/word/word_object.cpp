@@ -127,6 +127,12 @@ void Story::move_cursor(int pos) {
     cursor_pos = pos;
 }
 
+void Story::reset_cursor() {
+    cursor.invoke(QStringLiteral("gotoStart"), {false});
+    cursor_pos = 0;
+    format_applied = false;
+}
+
 Variant Story::cursor_over(int from, int to) {
     move_cursor(from);
     const Variant c = text.invoke(QStringLiteral("createTextCursorByRange"), {cursor});

@@ -101,6 +101,9 @@ struct Story {
     int paragraph_index(int pos) const;
     // Moves the office's cursor there, collapsed.
     void move_cursor(int pos);
+    // Sets the office's cursor anew at the start, after an insertion or
+    // removal left it where the office chose.
+    void reset_cursor();
     // The office's cursor spanning from..to.
     Variant cursor_over(int from, int to);
     // Keeps the mirror in step with an insertion of n positions at pos.

@@ -54,13 +54,16 @@ int vertical_relation(int word) {
     }
 }
 
-// After a frame was inserted, where the office's cursor stands is the
-// office's choice: it is set anew.
-void reset_cursor(Story &s) {
-    s.cursor.invoke(QStringLiteral("gotoStart"), {false});
-    s.cursor_pos = 0;
-    s.format_applied = false;
+// At a fixed distance (1/100 mm) from what each relation names.
+void place_at(const Variant &object, int h_relation, int h_position, int v_relation, int v_position) {
+    object.put(QStringLiteral("HoriOrient"), orient_none);
+    object.put(QStringLiteral("HoriOrientRelation"), h_relation);
+    object.put(QStringLiteral("HoriOrientPosition"), h_position);
+    object.put(QStringLiteral("VertOrient"), orient_none);
+    object.put(QStringLiteral("VertOrientRelation"), v_relation);
+    object.put(QStringLiteral("VertOrientPosition"), v_position);
 }
+
 
 }  // namespace
 
@@ -162,13 +165,7 @@ Variant WordInlineShape::convert_to_shape(const Member &) {
     shape->object = reinsert_picture(*doc_, s, shape_->object, pos, AT_CHARACTER);
     shape->pos = pos;
     shape->wrap_type = wdWrapSquare;
-    const Variant &object = shape->object;
-    object.put(QStringLiteral("HoriOrient"), orient_none);
-    object.put(QStringLiteral("HoriOrientRelation"), horizontal_relation(shape->relative_h));
-    object.put(QStringLiteral("HoriOrientPosition"), 0);
-    object.put(QStringLiteral("VertOrient"), orient_none);
-    object.put(QStringLiteral("VertOrientRelation"), vertical_relation(shape->relative_v));
-    object.put(QStringLiteral("VertOrientPosition"), 0);
+    place_at(shape->object, horizontal_relation(shape->relative_h), 0, vertical_relation(shape->relative_v), 0);
     apply_wrap(*shape);
     doc_->shapes.push_back(shape);
     return Variant(std::make_shared<WordShape>(office_, doc_, shape));
@@ -211,16 +208,11 @@ Variant WordShapes::add_textbox(const Member &member, const Args &args) {
     frame.put(QStringLiteral("AnchorType"), AT_CHARACTER);
     frame.put(QStringLiteral("SizeType"), size_fix);
     frame.put(QStringLiteral("Size"), size_of(to_hmm(width), to_hmm(height)));
-    frame.put(QStringLiteral("HoriOrient"), orient_none);
-    frame.put(QStringLiteral("HoriOrientRelation"), rel_frame);
-    frame.put(QStringLiteral("HoriOrientPosition"), to_hmm(args[1].toDouble()));
-    frame.put(QStringLiteral("VertOrient"), orient_none);
-    frame.put(QStringLiteral("VertOrientRelation"), rel_frame);
-    frame.put(QStringLiteral("VertOrientPosition"), to_hmm(args[2].toDouble()));
+    place_at(frame, rel_frame, to_hmm(args[1].toDouble()), rel_frame, to_hmm(args[2].toDouble()));
     Story &main = *doc_->main;
     main.move_cursor(pos);
     main.text.invoke(QStringLiteral("insertTextContent"), {main.cursor, frame, false});
-    reset_cursor(main);
+    main.reset_cursor();
     auto shape = std::make_shared<Floating>();
     shape->object = frame;
     shape->pos = pos;
