@@ -18,6 +18,14 @@ namespace {
 
 constexpr long double kurs = 1.95583L;
 
+struct Quelle {
+    const char *name;
+    void (*fill)(diag_record &);
+    int jahr, reihe;
+    long double veroeffentlicht;  // in the chart's unit
+    long double toleranz;         // half a unit of the table
+};
+
 class QuellenTest : public VersionsjahrTest {
 protected:
     static const diag_record &fuellen(void (*fill)(diag_record &)) {
@@ -34,14 +42,17 @@ protected:
         ADD_FAILURE() << "no row for " << j;
         return fehlwert;
     }
-};
 
-struct Quelle {
-    const char *name;
-    void (*fill)(diag_record &);
-    int jahr, reihe;
-    long double veroeffentlicht;  // in the chart's unit
-    long double toleranz;         // half a unit of the table
+    // Each chart value within its tolerance of the published figure.
+    template <size_t N>
+    static void erwarte_veroeffentlicht(const Quelle (&faelle)[N]) {
+        for (const Quelle &f : faelle) {
+            SCOPED_TRACE(f.name);
+            const long double v = wert(fuellen(f.fill), f.jahr, f.reihe);
+            EXPECT_LE(std::fabs(double(v - f.veroeffentlicht)), double(f.toleranz) + 1e-9)
+                << double(v) << " against " << double(f.veroeffentlicht);
+        }
+    }
 };
 
 }  // namespace
@@ -84,12 +95,7 @@ TEST_F(QuellenTest, filled_tables_show_the_published_figures) {
         {"14 duration, men", R_data::fill14, 1960, 1, 9.6L, 0.05L},
         {"14 duration, women", R_data::fill14, 1960, 2, 10.6L, 0.05L},
     };
-    for (const Quelle &f : faelle) {
-        SCOPED_TRACE(f.name);
-        const long double v = wert(fuellen(f.fill), f.jahr, f.reihe);
-        EXPECT_LE(std::fabs(double(v - f.veroeffentlicht)), double(f.toleranz) + 1e-9)
-            << double(v) << " against " << double(f.veroeffentlicht);
-    }
+    erwarte_veroeffentlicht(faelle);
 }
 
 // A year or column the sources do not show is no value, never a guess from
@@ -152,10 +158,5 @@ TEST_F(QuellenTest, derived_contributions_agree_with_published_amounts) {
         {"33 minimum 2013", R_data::fill33, 2013, 1, 85.05L, 0.005L},
         {"33 minimum 2014", R_data::fill33, 2014, 1, 85.05L, 0.005L},
     };
-    for (const Quelle &f : faelle) {
-        SCOPED_TRACE(f.name);
-        const long double v = wert(fuellen(f.fill), f.jahr, f.reihe);
-        EXPECT_LE(std::fabs(double(v - f.veroeffentlicht)), double(f.toleranz) + 1e-9)
-            << double(v) << " against " << double(f.veroeffentlicht);
-    }
+    erwarte_veroeffentlicht(faelle);
 }
