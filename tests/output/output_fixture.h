@@ -89,7 +89,4 @@ inline void diagramme_ohne_bild(bool gelingt = true) {
     diagramm_anbindung::set_ersatz({{}, [gelingt](Typendef::diag_record &, bool, bool) { return gelingt; }});
 }
 
-// The 43 lines of the Word road for `zeilen` text rows, no file name, log on.
-inline QStringList word_test_protokoll(int zeilen = 1) { return systemtexte::word_weg(zeilen); }
-
 }  // namespace output_test

@@ -27,7 +27,7 @@ TEST_F(WordWegFake, word_test_row_logs_every_step_and_leaves_the_document_open_a
     std::vector<Shown> shown;
     EXPECT_TRUE(ausgabe.word(&shown));
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(ausgabe.zeilen(), word_test_protokoll());
+    EXPECT_EQ(ausgabe.zeilen(), systemtexte::word_weg());
 
     const int sx = QGuiApplication::primaryScreen()->geometry().width();
     for (const QString &c :

@@ -1,4 +1,5 @@
 #include "common/poppler.h"
+#include "common/systemtexte.h"
 #include "output_fixture.h"
 #include "word_docs.h"
 
@@ -52,6 +53,21 @@ protected:
                 return true;
         return false;
     }
+    // A letterhead picture (kopf.png in dir, 200 x 100) and the letterhead
+    // page's set-up: 4 cm top, 2.5 cm left, Arial 11. Returns the picture's file.
+    static QString briefkopf_als_bild(const QTemporaryDir &dir) {
+        const QString bild = dir.filePath(QStringLiteral("kopf.png"));
+        QImage img(200, 100, QImage::Format_RGB32);
+        img.fill(Qt::darkBlue);
+        EXPECT_TRUE(img.save(bild));
+        R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Bitmap/JPEG drucken");
+        R_defs::sammel.Briefkopfname = bild;
+        Typendef::mit_briefkopf_oben = 4.0L;
+        Typendef::mit_briefkopf_links = 2.5L;
+        Typendef::mit_briefkopf_schrift = QStringLiteral("Arial");
+        Typendef::mit_briefkopf_groesse = 11;
+        return bild;
+    }
     std::unique_ptr<Ausgabe> ausgabe;
 };
 
@@ -85,19 +101,10 @@ void erwarte_seite(const Variant &stil, const Seite &s) {
 
 TEST_F(WordWegOffice, rows_become_sections_with_their_page_set_up_and_formatted_runs) {
     QTemporaryDir dir;
-    const QString bild = dir.filePath(QStringLiteral("kopf.png"));
-    QImage img(200, 100, QImage::Format_RGB32);
-    img.fill(Qt::darkBlue);
-    ASSERT_TRUE(img.save(bild));
-    R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Bitmap/JPEG drucken");
+    briefkopf_als_bild(dir);
     R_defs::seiten_parameter.briefkopf_in_textverarb_einbetten = 1;
-    R_defs::sammel.Briefkopfname = bild;
     Typendef::brkopf_vonlinks = 1.0L;
     Typendef::brkopf_vonoben = 0.5L;
-    Typendef::mit_briefkopf_oben = 4.0L;
-    Typendef::mit_briefkopf_links = 2.5L;
-    Typendef::mit_briefkopf_schrift = QStringLiteral("Arial");
-    Typendef::mit_briefkopf_groesse = 11;
 
     put(QStringLiteral("Kopf"), 15);
     put(QStringLiteral("Sehr geehrte ") + QChar(16) + QStringLiteral("Damen") + QChar(17) +
@@ -440,16 +447,7 @@ TEST_F(WordWegOffice, charts_stand_on_their_landscape_page_or_at_their_place_in_
 // an embedded one is stored in it.
 TEST_F(WordWegOffice, the_letterhead_picture_is_linked_or_embedded_in_the_stored_file_as_set) {
     QTemporaryDir dir;
-    const QString bild = dir.filePath(QStringLiteral("kopf.png"));
-    QImage img(200, 100, QImage::Format_RGB32);
-    img.fill(Qt::darkBlue);
-    ASSERT_TRUE(img.save(bild));
-    R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Bitmap/JPEG drucken");
-    R_defs::sammel.Briefkopfname = bild;
-    Typendef::mit_briefkopf_oben = 4.0L;
-    Typendef::mit_briefkopf_links = 2.5L;
-    Typendef::mit_briefkopf_schrift = QStringLiteral("Arial");
-    Typendef::mit_briefkopf_groesse = 11;
+    const QString bild = briefkopf_als_bild(dir);
     struct Fall {
         int einbetten;
         bool verknuepft;
@@ -483,9 +481,8 @@ TEST_F(WordWegOffice, the_letterhead_picture_is_linked_or_embedded_in_the_stored
     }
 }
 
-const char *const allgemein =
-    "Es konnten keine weiteren Daten in Microsoft Word eingefügt werden!\r\r"
-    "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet.";
+const QString word_name = QStringLiteral("Microsoft Word");
+const QString allgemein = systemtexte::meldung(QStringLiteral("Es konnten keine weiteren")).arg(word_name);
 
 // The document goes while the rows come: at Word's repaint (the refresh after
 // 87 rows, when the server sees that it was closed) or before a row is typed.
@@ -519,7 +516,7 @@ TEST_F(WordWegOffice, a_document_closed_during_the_road_ends_it_with_the_general
         EXPECT_FALSE(ausgabe->word(&shown));
         Automation::set_failure_hook(nullptr);
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, QString::fromUtf8(allgemein));
+        EXPECT_EQ(shown[0].text, allgemein);
         EXPECT_TRUE(word_docs::text_documents().empty());
 
         R_puffer::dr_zeile = 0;
@@ -538,23 +535,19 @@ struct Fehlerfall {
     const char *zeile;
     std::uint8_t art;
     const char *datei;
-    const char *meldung;
+    QString meldung;
 };
 
 TEST_F(WordWegOffice, a_failed_step_shows_its_message_fails_and_leaves_nothing_locked_and_the_next_run_works) {
+    const QString diagramm = systemtexte::meldung(QStringLiteral("Das Diagramm Nr."));
     const Fehlerfall faelle[] = {
-        {"documents add refused", "Documents", "Add", "x", 0, "",
-         "In Word konnte kein neues Dokument angelegt werden!\r\rEventuell wurde Word zwischenzeitlich beendet."},
+        {"documents add refused", "Documents", "Add", "x", 0, "", systemtexte::meldung(QStringLiteral("In Word konnte kein"))},
         {"type text refused", "Selection", "TypeText", "x", 0, "", allgemein},
         {"bold refused", "Font", "Bold", "a\x10" "b", 0, "", allgemein},
-        {"clipboard refused", "", "", "xx8:1#", 11, "",
-         "Das Diagramm Nr. 8 konnte nicht in Microsoft Word eingefügt werden!\r\r"
-         "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet."},
-        {"malformed chart row", "", "", "xx8#1:", 12, "",
-         "Das Diagramm Nr. xx8#1: konnte nicht in Microsoft Word eingefügt werden!\r\r"
-         "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet."},
+        {"clipboard refused", "", "", "xx8:1#", 11, "", diagramm.arg(QStringLiteral("8"), word_name)},
+        {"malformed chart row", "", "", "xx8#1:", 12, "", diagramm.arg(QStringLiteral("xx8#1:"), word_name)},
         {"unwritable file", "", "", "x", 0, "/nonexistent/quarvel/ergebnis.doc",
-         "Das Microsoft Word-Dokument konnte nicht gespeichert werden!"},
+         systemtexte::meldung(QStringLiteral("Das Microsoft Word-Dokument"))},
     };
     for (const Fehlerfall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -572,7 +565,7 @@ TEST_F(WordWegOffice, a_failed_step_shows_its_message_fails_and_leaves_nothing_l
         EXPECT_FALSE(ausgabe->word(&shown, QString(), QString::fromUtf8(f.datei)));
         Automation::set_failure_hook(nullptr);
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, QString::fromUtf8(f.meldung));
+        EXPECT_EQ(shown[0].text, f.meldung);
         EXPECT_FALSE(irgendeines_gesperrt());
         word_docs::close_text_documents();
 
