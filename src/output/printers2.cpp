@@ -60,7 +60,7 @@ QString os_fehler(int nummer) {
     case EBADF: return QStringLiteral("Ungültiger Dateideskriptor");
     case ECONNREFUSED: return QStringLiteral("Verbindungsaufbau abgelehnt");
     case ECONNRESET: return QStringLiteral("Die Verbindung wurde vom Kommunikationspartner zurückgesetzt");
-    case EPIPE: return QStringLiteral("Datenübergabe unterbrochen");
+    case EPIPE: return QStringLiteral("Datenübergabe unterbrochen (broken pipe)");
     case ENOENT: return QStringLiteral("Datei oder Verzeichnis nicht gefunden");
     default: return QStringLiteral("Systemfehler %1").arg(nummer);
     }

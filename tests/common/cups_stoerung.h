@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/print/spooler.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -150,6 +152,19 @@ private:
 };
 
 // Points CUPS_SERVER elsewhere for a scope.
+// The spooler's time limit for the scheduler, set for a scope and put back
+// when it ends, also when a test fails inside it.
+class Frist {
+public:
+    explicit Frist(int ms) : alt_(Spooler::time_limit()) { Spooler::set_time_limit(ms); }
+    ~Frist() { Spooler::set_time_limit(alt_); }
+    Frist(const Frist &) = delete;
+    Frist &operator=(const Frist &) = delete;
+
+private:
+    int alt_;
+};
+
 class Server {
 public:
     explicit Server(const QByteArray &wert) : alt_(qgetenv("CUPS_SERVER")) { qputenv("CUPS_SERVER", wert); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/print_env.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,7 +52,7 @@ public:
         const QString server = QStringLiteral("127.0.0.1:%1").arg(port_);
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 60000 && !ausgabe("lpstat", {"-h", server, "-r"}).contains("is running"))
+        while (t.elapsed() < 60000 && !print_env::run("lpstat", {"-h", server, "-r"}).contains("is running"))
             QThread::msleep(100);
         // cups-pdf reads /etc/cups/cups-pdf-NAME.conf: the name is this run's.
         name_ = QStringLiteral("geraet_%1").arg(QFileInfo(d).fileName().section('-', -1));
@@ -77,19 +79,10 @@ public:
     QString out() const { return dir_.filePath(QStringLiteral("out")); }
     QString name() const { return name_; }
 
-    // The first PDF the printer wrote, waited for at most limit_ms.
-    QString erstes_pdf(int limit_ms = 60000) const {
-        QElapsedTimer t;
-        t.start();
-        do {
-            const QStringList f = QDir(out()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
-            if (!f.isEmpty()) {
-                QThread::msleep(500);  // written whole
-                return QDir(out()).filePath(f.first());
-            }
-            QThread::msleep(200);
-        } while (t.elapsed() < limit_ms);
-        return {};
+    // The first PDF the printer wrote; whole once the printer's job completed.
+    QString erstes_pdf() const {
+        const QStringList f = QDir(out()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+        return f.isEmpty() ? QString() : QDir(out()).filePath(f.first());
     }
 
 private:
@@ -109,15 +102,6 @@ private:
     static void schreiben(const QString &pfad, const QString &text) {
         QFile f(pfad);
         if (f.open(QIODevice::WriteOnly)) f.write(text.toUtf8());
-    }
-    static QString ausgabe(const QString &programm, const QStringList &args) {
-        QProcess p;
-        p.start(programm, args);
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     QTemporaryDir dir_{QStringLiteral("/tmp/quarvel-ipp-XXXXXX")};

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -133,6 +134,13 @@ std::optional<Wort> finde(const std::vector<Wort> &w, const QString &text) {
 }
 
 QString pdfinfo(const QString &pdf) { return print_env::run("pdfinfo", {pdf}); }
+
+// The first page's width and height in points.
+QSizeF seitengroesse(const QString &pdf) {
+    static const QRegularExpression re(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)");
+    const auto m = re.match(pdfinfo(pdf));
+    return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+}
 
 int seiten(const QString &pdf) {
     static const QRegularExpression re(R"(Pages:\s+(\d+))");
@@ -731,15 +739,19 @@ TEST_F(Druckerweg, a_stuck_or_ended_scheduler_ends_the_road_with_the_cause_and_l
         const char *name;
         Zwischenstelle::Art art;
         QStringList anfaenge;  // the German text the message starts with
+        // Short only where waiting is what fails: the requests before pass
+        // through to the test scheduler.
+        int frist_ms;
     };
     const QStringList zeitueberschreitung{"Die Wartezeit für die Verbindung ist abgelaufen ("};
     const Fall faelle[] = {
-        {"never answers", Zwischenstelle::nie_antworten, zeitueberschreitung},
-        {"stuck while the document goes", Zwischenstelle::anhalten, zeitueberschreitung},
+        {"never answers", Zwischenstelle::nie_antworten, zeitueberschreitung, 1000},
+        {"stuck while the document goes", Zwischenstelle::anhalten, zeitueberschreitung, 5000},
         // The C library's German texts of what a closed connection gives.
         {"ends while the document goes", Zwischenstelle::abbrechen,
          {"Ungültiger Dateideskriptor (", "Datenübergabe unterbrochen (broken pipe) (",
-          "Die Verbindung wurde vom Kommunikationspartner zurückgesetzt ("}},
+          "Die Verbindung wurde vom Kommunikationspartner zurückgesetzt ("},
+         30000},
     };
     const QByteArray echt = qgetenv("CUPS_SERVER");
     for (const Fall &f : faelle) {
@@ -752,18 +764,19 @@ TEST_F(Druckerweg, a_stuck_or_ended_scheduler_ends_the_road_with_the_cause_and_l
             Zwischenstelle stelle(f.art, echt, 16384);
             ASSERT_TRUE(stelle.bereit());
             cups_stoerung::Server umgeleitet(stelle.pfad());
-            Spooler::set_time_limit(1000);
-            try {
-                drucken();
-                ADD_FAILURE() << "no EPrinter";
-            } catch (const Printers2::EPrinter &e) {
-                bool deutsch = false;
-                for (const QString &a : f.anfaenge)
-                    deutsch |= e.text().startsWith(a);
-                EXPECT_TRUE(deutsch) << e.what();
-                EXPECT_TRUE(e.text().endsWith(")")) << e.what();
+            {
+                cups_stoerung::Frist frist(f.frist_ms);
+                try {
+                    drucken();
+                    ADD_FAILURE() << "no EPrinter";
+                } catch (const Printers2::EPrinter &e) {
+                    bool deutsch = false;
+                    for (const QString &a : f.anfaenge)
+                        deutsch |= e.text().startsWith(a);
+                    EXPECT_TRUE(deutsch) << e.what();
+                    EXPECT_TRUE(e.text().endsWith(")")) << e.what();
+                }
             }
-            Spooler::set_time_limit(30000);
             EXPECT_FALSE(Printer().Printing());
         }
         for (const Auftrag &a : auftraege_seit(seit)) {
@@ -871,8 +884,12 @@ TEST_F(Druckerweg, the_print_id_of_a_landscape_chart_page_stands_on_that_page) {
         ASSERT_FALSE(a.pdf.isEmpty());
         const std::optional<Wort> id = finde(woerter(a.pdf), "ID-4711");
         ASSERT_TRUE(id.has_value());
+        // Wholly on the sheet of its own job.
+        const QSizeF blatt = seitengroesse(a.pdf);
         EXPECT_GT(id->x, 0);
         EXPECT_GT(id->y, 0);
+        EXPECT_LT(id->x2, blatt.width());
+        EXPECT_LT(id->y2, blatt.height());
     }
 }
 

@@ -238,7 +238,7 @@ TEST(Printers2, a_scheduler_that_never_answers_raises_the_timeout_in_german_with
     cups_stoerung::Zwischenstelle stumm(cups_stoerung::Zwischenstelle::nie_antworten);
     ASSERT_TRUE(stumm.bereit());
     cups_stoerung::Server umgeleitet(stumm.pfad());
-    Spooler::set_time_limit(500);
+    cups_stoerung::Frist frist(500);
     TPrinter p;
     try {
         p.Printers();
@@ -248,5 +248,4 @@ TEST(Printers2, a_scheduler_that_never_answers_raises_the_timeout_in_german_with
         EXPECT_TRUE(e.text().startsWith("Die Wartezeit für die Verbindung ist abgelaufen (")) << e.what();
         EXPECT_TRUE(e.text().endsWith(")")) << e.what();
     }
-    Spooler::set_time_limit(30000);
 }

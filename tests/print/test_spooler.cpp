@@ -155,7 +155,7 @@ TEST(Spooler, a_scheduler_that_never_answers_ends_every_call_in_its_time_limit) 
     cups_stoerung::Zwischenstelle stumm(cups_stoerung::Zwischenstelle::nie_antworten);
     ASSERT_TRUE(stumm.bereit());
     cups_stoerung::Server umgeleitet(stumm.pfad());
-    set_time_limit(500);
+    cups_stoerung::Frist frist(500);
     struct Fall {
         const char *name;
         std::function<void()> aufruf;
@@ -175,7 +175,6 @@ TEST(Spooler, a_scheduler_that_never_answers_ends_every_call_in_its_time_limit) 
             EXPECT_EQ(e.os_error(), ETIMEDOUT) << e.what();
         }
     }
-    set_time_limit(30000);
 }
 
 TEST(Spooler, a_ppd_with_only_a_default_resolution_gives_it_and_its_defaults_make_the_mode) {
@@ -248,11 +247,12 @@ TEST(Spooler, a_queue_passing_its_jobs_to_an_ipp_printer_is_described_by_that_pr
     const int id = print_one_page(q.name, "Am IPP-Drucker", m, "Quarvel am Drucker");
     ASSERT_GT(id, 0);
     EXPECT_EQ(print_env::wait_for_job(id), IPP_JSTATE_COMPLETED);
+    // The printer's own job: its default paper, from the second tray.
+    cups_stoerung::Server am_drucker(geraet.uri().section('/', 2, 2).toUtf8());
+    ASSERT_EQ(print_env::wait_for_job(1), IPP_JSTATE_COMPLETED);
     const QString pdf = geraet.erstes_pdf();
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(print_env::run("pdfinfo", {pdf}).contains("595 x 842"));
-    // The printer's own job: its default paper, from the second tray.
-    cups_stoerung::Server am_drucker(geraet.uri().section('/', 2, 2).toUtf8());
     EXPECT_EQ(print_env::job_text(1, "media"), "iso_a4_210x297mm");
     EXPECT_EQ(print_env::job_text(1, "media-source"), info->input_slots.value(1));
     EXPECT_TRUE(print_env::run("pdftotext", {pdf, "-"}).contains("Quarvel am Drucker"));

@@ -77,12 +77,17 @@ struct Dests {
     // No scheduler: no queues; one that does not answer: Error.
     Dests() {
         const auto c = scheduler();
-        if (!*c) return;
-        count = cupsGetDests2(c->get(), &list);
-        if (count <= 0 && c->broken()) c->fail();
+        if (*c) read(*c);
+    }
+    explicit Dests(const Connection &c) { read(c); }
+    ~Dests() { cupsFreeDests(count, list); }
+
+private:
+    void read(const Connection &c) {
+        count = cupsGetDests2(c.get(), &list);
+        if (count <= 0 && c.broken()) c.fail();
         if (count < 0) count = 0;
     }
-    ~Dests() { cupsFreeDests(count, list); }
 };
 
 struct NamedDest {
@@ -97,25 +102,30 @@ struct NamedDest {
 // A queue's destination, looked up in the list of all: asking the
 // scheduler for one name waits far beyond the time limit when it is stuck.
 cups_dest_t *find_dest(const Connection &c, const char *name) {
-    cups_dest_t *list = nullptr;
-    const int n = cupsGetDests2(c.get(), &list);
-    if (n <= 0 && c.broken()) c.fail();
+    const Dests all(c);
     cups_dest_t *copy = nullptr;
-    if (cups_dest_t *d = cupsGetDest(name, nullptr, n, list)) cupsCopyDest(d, 0, &copy);
-    cupsFreeDests(n, list);
+    if (cups_dest_t *d = cupsGetDest(name, nullptr, all.count, all.list)) cupsCopyDest(d, 0, &copy);
     return copy;
+}
+
+// A request to the queue (and the job, when given) as this user; the
+// target comes first, as the protocol asks.
+ipp_t *queue_request(ipp_op_t op, const QByteArray &queue, int job = 0) {
+    ipp_t *request = ippNewRequest(op);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
 }
 
 // Create-Job with the options; the job's id, 0 when it was refused. (The
 // library's own call looks the queue up by name first.)
 int create_job(const Connection &c, const QByteArray &queue, const QByteArray &title, int n,
                cups_option_t *options) {
-    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     queue.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t *request = queue_request(IPP_OP_CREATE_JOB, queue);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
     cupsEncodeOptions2(request, n, options, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, n, options, IPP_TAG_JOB);
@@ -301,10 +311,9 @@ std::optional<DeviceInfo> device_info(const QString &queue) {
 
 DeviceMode default_mode(const DeviceInfo &info) {
     DeviceMode m;
-    if (info.default_size.compare(QLatin1String("A5"), Qt::CaseInsensitive) == 0)
-        m.paper_size = 11;
-    else if (info.default_size.compare(QLatin1String("A3"), Qt::CaseInsensitive) == 0)
-        m.paper_size = 8;
+    for (const int size : {11, 8})
+        if (info.default_size.compare(paper_name(size), Qt::CaseInsensitive) == 0)
+            m.paper_size = std::int16_t(size);
     const qsizetype slot = info.input_slots.indexOf(info.default_slot);
     if (slot >= 0) m.default_source = std::int16_t(slot + 1);
     return m;
@@ -381,11 +390,9 @@ DeviceCaps device_caps(const DeviceInfo &info, const DeviceMode &mode) {
 struct Job::Impl {
     QByteArray queue;
     QByteArray title;
-    bool ipp = false;
     int id = 0;
     bool open = false;
     std::unique_ptr<Connection> http;
-    NamedDest dest;  // destination jobs only
     QBuffer buffer;
     std::unique_ptr<QPdfWriter> writer;
 
@@ -403,7 +410,6 @@ Job::Job(const QString &queue, const QString &title, const DeviceInfo &info,
     : d(std::make_unique<Impl>()) {
     d->queue = queue.toUtf8();
     d->title = title.toUtf8();
-    d->ipp = info.ipp;
     d->http = scheduler();
     if (!*d->http) d->http->fail();
     http_t *http = d->http->get();
@@ -414,7 +420,7 @@ Job::Job(const QString &queue, const QString &title, const DeviceInfo &info,
     n = cupsAddOption("copies", QByteArray::number(std::max<int>(1, mode.copies)).constData(), n,
                       &options);
     const bool slot = mode.default_source >= 1 && mode.default_source <= info.input_slots.size();
-    if (!d->ipp) {
+    if (!info.ipp) {
         n = cupsAddOption("media", paper.name.toUtf8().constData(), n, &options);
         if (slot)
             n = cupsAddOption("InputSlot", info.input_slots[mode.default_source - 1].toUtf8().constData(), n,
@@ -428,10 +434,11 @@ Job::Job(const QString &queue, const QString &title, const DeviceInfo &info,
         if (slot)
             n = cupsAddOption("media-source", info.input_slots[mode.default_source - 1].toUtf8().constData(), n,
                               &options);
-        d->dest.dest = find_dest(*d->http, d->queue.constData());
-        if (d->dest.dest) d->dest.info = cupsCopyDestInfo(http, d->dest.dest);
-        if (d->dest.info &&
-            cupsCreateDestJob(http, d->dest.dest, d->dest.info, &d->id, d->title.constData(), n, options) >
+        NamedDest dest;
+        dest.dest = find_dest(*d->http, d->queue.constData());
+        if (dest.dest) dest.info = cupsCopyDestInfo(http, dest.dest);
+        if (dest.info &&
+            cupsCreateDestJob(http, dest.dest, dest.info, &d->id, d->title.constData(), n, options) >
                 IPP_STATUS_OK_CONFLICTING)
             d->id = 0;
     }
@@ -486,13 +493,7 @@ void Job::end() {
     }
     ::lseek(fd, 0, SEEK_SET);
 
-    ipp_t *request = ippNewRequest(IPP_OP_SEND_DOCUMENT);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     d->queue.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", d->id);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t *request = queue_request(IPP_OP_SEND_DOCUMENT, d->queue, d->id);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, d->title.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
     ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
