@@ -131,8 +131,8 @@ TEST_F(ClipboardBitmapTest, a_bitmap_drawn_again_into_kept_memory_starts_white_a
     EXPECT_EQ(erstes, erstes_kopie) << "the first bitmap is not drawn over";
     EXPECT_NE(zweites, erstes);
 
-    // Drawn again after the others were let go: the same pixels as a
-    // bitmap drawn on new white memory.
+    // Drawn again into kept memory: the same pixels as a bitmap drawn on new
+    // white memory.
     QImage frisch(zweites.size(), QImage::Format_RGB32);
     frisch.fill(Qt::white);
     {
@@ -144,6 +144,14 @@ TEST_F(ClipboardBitmapTest, a_bitmap_drawn_again_into_kept_memory_starts_white_a
         const platform::TRect r{0, 0, frisch.width() - 1, frisch.height() - 1};
         zeichne::draw_graph(cv, r, r, d);
     }
+    // Into the memory that just held another chart.
+    const QString titel = d.titel1;
+    d.titel1 = QStringLiteral("Noch ein Titel, nur für den Speicher");
+    {
+        const QImage anderes = zeichne::bitmap_optimiert_fuer_clipboard_zeichnen(d, true, true);
+        EXPECT_NE(anderes, frisch);
+    }
+    d.titel1 = titel;
     const QImage nochmal = zeichne::bitmap_optimiert_fuer_clipboard_zeichnen(d, true, true);
     EXPECT_EQ(nochmal, frisch);
     EXPECT_EQ(nochmal, zweites);
