@@ -374,9 +374,15 @@ namespace {
 // chart costs more in page faults than the drawing. One is kept: the
 // clipboard holds the last bitmap while the next is drawn into the one kept.
 // The store is never torn down, as an image may outlive every static object.
+struct Bildblock {
+    std::size_t groesse;
+    void *daten;
+};
+
+// The block let go of last is kept.
 struct Bildspeicher {
     std::mutex m;
-    std::vector<std::pair<std::size_t, void *>> frei;
+    Bildblock behalten{0, nullptr};
 };
 
 Bildspeicher &bildspeicher() {
@@ -384,20 +390,12 @@ Bildspeicher &bildspeicher() {
     return *s;
 }
 
-struct Bildblock {
-    std::size_t groesse;
-    void *daten;
-};
-
 void bildblock_zurueck(void *info) {
     auto *b = static_cast<Bildblock *>(info);
     Bildspeicher &s = bildspeicher();
     {
         const std::lock_guard<std::mutex> sperre(s.m);
-        if (s.frei.empty()) {
-            s.frei.emplace_back(b->groesse, b->daten);
-            b->daten = nullptr;
-        }
+        std::swap(s.behalten, *b);
     }
     std::free(b->daten);
     delete b;
@@ -412,12 +410,10 @@ QImage weisses_bild(int breite, int hoehe) {
     {
         Bildspeicher &s = bildspeicher();
         const std::lock_guard<std::mutex> sperre(s.m);
-        for (auto it = s.frei.begin(); it != s.frei.end(); ++it)
-            if (it->first == groesse) {
-                daten = it->second;
-                s.frei.erase(it);
-                break;
-            }
+        if (s.behalten.daten && s.behalten.groesse == groesse) {
+            daten = s.behalten.daten;
+            s.behalten = {0, nullptr};
+        }
     }
     if (!daten)
         daten = std::malloc(groesse);
@@ -443,10 +439,8 @@ QImage bitmap_optimiert_fuer_clipboard_zeichnen(diag_record &daten, bool querfor
 
     // Before the print styles are written: a refused drawing changes nothing.
     std::optional<Zeichenrecht> eigenes;
-    if (zeichenmarke == Marke::zeichnet)
-        throw EZeichnungLaeuft();
-    if (zeichenmarke == Marke::frei)
-        eigenes.emplace();
+    if (zeichenmarke != Marke::gehalten)
+        eigenes.emplace();  // raises EZeichnungLaeuft while a chart draws
     QImage bild = weisses_bild(b_wmf, h_wmf);
     {
         platform::PainterCanvas cv(bild);

@@ -3,7 +3,10 @@
 #include "chart/diag_record.h"
 #include "foundation/feld.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 // Statistics charts from built-in tables: the pension insurance, contribution
 // rates and ceilings, economic ratios. Each fill appends one row per year to
@@ -17,6 +20,26 @@ template <int N, int Lo, int Hi>
 using jahrestabelle = Feld<Feld<std::int32_t, 1, N>, Lo, Hi>;
 
 inline constexpr std::int32_t kein_wert = -1;
+
+// A table of the years Lo..Hi without any value.
+template <int N, int Lo, int Hi>
+jahrestabelle<N, Lo, Hi> leer() {
+    jahrestabelle<N, Lo, Hi> t;
+    for (auto &zeile : t) zeile.fill(kein_wert);
+    return t;
+}
+
+template <int N>
+using zeile = std::pair<int, std::array<std::int32_t, N>>;
+
+// A table of the years Lo..Hi with the rows given, no value elsewhere.
+template <int N, int Lo, int Hi>
+jahrestabelle<N, Lo, Hi> mit_zeilen(std::initializer_list<zeile<N>> zeilen) {
+    auto t = leer<N, Lo, Hi>();
+    for (const auto &[jahr, werte] : zeilen)
+        for (int i = 1; i <= N; ++i) t[jahr][i] = werte[std::size_t(i - 1)];
+    return t;
+}
 
 // Read access to a year table of any range and width, so that a chart can be
 // filled from a table other than its built-in one (a small one in a test).

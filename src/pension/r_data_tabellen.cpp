@@ -12,24 +12,6 @@ namespace R_data {
 
 namespace {
 
-template <int N, int Lo, int Hi>
-jahrestabelle<N, Lo, Hi> leer() {
-    jahrestabelle<N, Lo, Hi> t;
-    for (auto &zeile : t) zeile.fill(kein_wert);
-    return t;
-}
-
-template <int N>
-using zeile = std::pair<int, std::array<std::int32_t, N>>;
-
-template <int N, int Lo, int Hi>
-jahrestabelle<N, Lo, Hi> mit_zeilen(std::initializer_list<zeile<N>> zeilen) {
-    auto t = leer<N, Lo, Hi>();
-    for (const auto &[jahr, werte] : zeilen)
-        for (int i = 1; i <= N; ++i) t[jahr][i] = werte[std::size_t(i - 1)];
-    return t;
-}
-
 // Contribution rate of the general pension insurance in force in December, in
 // tenths of a percent (SGB VI and the earlier insurance laws).
 std::int32_t satz_dezember(int j) {

@@ -46,31 +46,20 @@ const std::map<int, void (*)(diag_record &)> &statistik() {
     return m;
 }
 
-// A small table of our own: the years Lo..Hi, the rows given, -1 elsewhere.
-template <int N, int Lo, int Hi>
-R_data::jahrestabelle<N, Lo, Hi> tafel(
-    std::initializer_list<std::pair<int, std::array<std::int32_t, N>>> zeilen) {
-    R_data::jahrestabelle<N, Lo, Hi> t;
-    for (auto &z : t) z.fill(R_data::kein_wert);
-    for (const auto &[j, w] : zeilen)
-        for (int c = 1; c <= N; ++c) t[j][c] = w[std::size_t(c - 1)];
-    return t;
-}
-
 // West 2000..2003, East from 2002: the shape of the insured-persons and
 // pension tables, with 2001 (DM) and 2002 (euro) on both sides of the change.
-const auto west3 = tafel<3, 2000, 2003>({{2000, {-1, 1500, 2500}},
+const auto west3 = R_data::mit_zeilen<3, 2000, 2003>({{2000, {-1, 1500, 2500}},
                                          {2001, {12345678, 2000, 3000}},
                                          {2002, {23456789, 4000, 6000}},
                                          {2003, {1, 2, -1}}});
-const auto ost3 = tafel<3, 2002, 2003>({{2002, {7000000, 8000, 9000}}, {2003, {-1, 50, 70}}});
-const auto west2 = tafel<2, 2000, 2003>(
+const auto ost3 = R_data::mit_zeilen<3, 2002, 2003>({{2002, {7000000, 8000, 9000}}, {2003, {-1, 50, 70}}});
+const auto west2 = R_data::mit_zeilen<2, 2000, 2003>(
     {{2000, {5000000, 2500000}}, {2001, {650, 720}}, {2002, {-1, 30}}, {2003, {10, 20}}});
-const auto ost2 = tafel<2, 2002, 2003>({{2002, {3000000, 1500}}, {2003, {40, -1}}});
-const auto spalte1 = tafel<1, 2000, 2003>({{2001, {1955830}}, {2002, {1234}}, {2003, {7}}});
+const auto ost2 = R_data::mit_zeilen<2, 2002, 2003>({{2002, {3000000, 1500}}, {2003, {40, -1}}});
+const auto spalte1 = R_data::mit_zeilen<1, 2000, 2003>({{2001, {1955830}}, {2002, {1234}}, {2003, {7}}});
 const auto spalten4 =
-    tafel<4, 2000, 2003>({{2001, {100, 200, 300, 400}}, {2002, {10, 20, 30, 40}}});
-const auto spalten5 = tafel<5, 2000, 2003>({{2001, {10, 20, 30, 40, 900}}});
+    R_data::mit_zeilen<4, 2000, 2003>({{2001, {100, 200, 300, 400}}, {2002, {10, 20, 30, 40}}});
+const auto spalten5 = R_data::mit_zeilen<5, 2000, 2003>({{2001, {10, 20, 30, 40, 900}}});
 
 class RDataTest : public VersionsjahrTest {
 protected:

@@ -144,8 +144,11 @@ TEST_F(QuellenTest, change_of_unemployment_uses_only_published_neighbours) {
 }
 
 // The contribution amounts derived from rates and bases agree with published
-// ones: the 1997 maximum (1 664.60 DM, press quote at
-// https://dict.la/%E4%BE%8B%E5%8F%A5/%E5%BE%B7%E8%AF%AD/H%C3%B6chstbeitrag),
+// ones: the 1997 maximum (1 664.60 DM: BILD 1997, "Beitragsbemessungsgrenze
+// (8200 Mark) und dem Beitragssatz von 20,3 % ... 1664,60 Mark/Monat", and
+// Berliner Zeitung 1996, both as quoted at
+// https://dict.la/%E4%BE%8B%E5%8F%A5/%E5%BE%B7%E8%AF%AD/H%C3%B6chstbeitrag;
+// no official table of that amount was found),
 // 2012 and 2014 (Wikipedia "Freiwillige Beiträge", revision 157928674) and
 // 2013 (DRV information at http://inas-cisl-dgb.de/component/content/article/7-notizie/17-drv-info).
 TEST_F(QuellenTest, derived_contributions_agree_with_published_amounts) {
