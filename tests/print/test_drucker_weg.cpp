@@ -231,6 +231,13 @@ protected:
         return {b, h};
     }
 
+    // Exactly one job since `seit`, with the word on its pages.
+    void erwarte_einen_auftrag_mit(const QString &wort) const {
+        const auto jobs = auftraege_seit(seit);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_TRUE(finde(woerter(jobs[0].pdf), wort).has_value());
+    }
+
     int seit = 0;
     QStringList meldungen;
     std::vector<Gezeichnet> gezeichnet;
@@ -659,9 +666,7 @@ TEST_F(Druckerweg, a_failure_mid_job_cancels_the_job_and_the_next_run_prints) {
     zeile(QStringLiteral("Danach"));
     seit = abgebrochen;
     ASSERT_TRUE(drucken());
-    const auto jobs = auftraege_seit(seit);
-    ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_TRUE(finde(woerter(jobs[0].pdf), "Danach").has_value());
+    erwarte_einen_auftrag_mit(QStringLiteral("Danach"));
 }
 
 TEST_F(Druckerweg, long_rows_and_many_euro_signs_print_whole) {
@@ -790,9 +795,7 @@ TEST_F(Druckerweg, a_stuck_or_ended_scheduler_ends_the_road_with_the_cause_and_l
     SetUp();
     zeile(QStringLiteral("Wieder da"));
     ASSERT_TRUE(drucken());
-    const auto jobs = auftraege_seit(seit);
-    ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_TRUE(finde(woerter(jobs[0].pdf), "Wieder").has_value());
+    erwarte_einen_auftrag_mit(QStringLiteral("Wieder"));
 }
 
 TEST_F(Druckerweg, an_underlined_run_in_a_proportional_font_has_one_underline) {
