@@ -11,29 +11,10 @@ namespace {
 
 // The German texts of the C library by their English originals.
 QHash<QByteArray, QString> libc_katalog() {
-    QHash<QByteArray, QString> texte;
     const Dateiinhalt datei = lies_datei(QStringLiteral("/usr/share/locale/de/LC_MESSAGES/libc.mo"));
     if (datei.stand != Dateiinhalt::gelesen)
-        return texte;
-    const QByteArray &mo = datei.daten;
-    const auto wort = [&mo](qsizetype at) -> quint32 {
-        if (at < 0 || at + 4 > mo.size())
-            return 0;
-        quint32 v;
-        std::memcpy(&v, mo.constData() + at, 4);
-        return v;
-    };
-    if (wort(0) != 0x950412deU)  // only the machine's own byte order
-        return texte;
-    const quint32 n = wort(8), original = wort(12), uebersetzt = wort(16);
-    for (quint32 i = 0; i < n; ++i) {
-        const quint32 ol = wort(original + 8 * i), oo = wort(original + 8 * i + 4);
-        const quint32 tl = wort(uebersetzt + 8 * i), to = wort(uebersetzt + 8 * i + 4);
-        if (qsizetype(oo) + ol > mo.size() || qsizetype(to) + tl > mo.size())
-            break;
-        texte.insert(mo.mid(oo, ol), QString::fromUtf8(mo.mid(to, tl)));
-    }
-    return texte;
+        return {};
+    return katalog_texte(datei.daten);
 }
 
 const QHash<QByteArray, QString> &katalog() {
@@ -42,6 +23,31 @@ const QHash<QByteArray, QString> &katalog() {
 }
 
 }  // namespace
+
+QHash<QByteArray, QString> katalog_texte(const QByteArray &mo) {
+    QHash<QByteArray, QString> texte;
+    const auto wort = [&mo](quint64 at) -> quint32 {
+        quint32 v;
+        std::memcpy(&v, mo.constData() + at, 4);
+        return v;
+    };
+    const quint64 groesse = quint64(mo.size());
+    if (groesse < 20 || wort(0) != 0x950412deU)  // only the machine's own byte order
+        return texte;
+    // Both tables must lie in the file, counted in 64 bits: a damaged count
+    // would otherwise run the loop up to 2^32 times and its offsets wrap.
+    const quint64 n = wort(8), original = wort(12), uebersetzt = wort(16);
+    if (original + 8 * n > groesse || uebersetzt + 8 * n > groesse)
+        return texte;
+    for (quint64 i = 0; i < n; ++i) {
+        const quint64 ol = wort(original + 8 * i), oo = wort(original + 8 * i + 4);
+        const quint64 tl = wort(uebersetzt + 8 * i), to = wort(uebersetzt + 8 * i + 4);
+        if (oo + ol > groesse || to + tl > groesse)
+            break;
+        texte.insert(mo.mid(qsizetype(oo), qsizetype(ol)), QString::fromUtf8(mo.mid(qsizetype(to), qsizetype(tl))));
+    }
+    return texte;
+}
 
 QString systemfehler_eigen(int nummer) {
     switch (nummer) {

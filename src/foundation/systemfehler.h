@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 class QFileDevice;
@@ -15,3 +17,7 @@ QString systemfehler(const QFileDevice &datei);
 
 // Our own text for the number, as used without the catalogue.
 QString systemfehler_eigen(int nummer);
+
+// The texts of a message catalogue (.mo, the machine's byte order) by their
+// originals; empty for anything else. A damaged table ends the reading.
+QHash<QByteArray, QString> katalog_texte(const QByteArray &mo);
