@@ -212,6 +212,31 @@ TEST_F(PdfWriter, an_unreadable_image_file_raises_an_error_naming_it) {
     }
 }
 
+// A picture file is read whole into memory: past 256 MB it is refused unread,
+// even where a picture stands at its start.
+TEST_F(PdfWriter, a_picture_file_past_256_mb_is_refused) {
+    einrichten(pdf);
+    QImage bild(4, 4, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    for (const qint64 groesse : {256LL * 1024 * 1024, 256LL * 1024 * 1024 + 1}) {
+        SCOPED_TRACE(groesse);
+        const QString name = datei(groesse > 256LL * 1024 * 1024 ? "zu_gross.png" : "gross.png");
+        ASSERT_TRUE(bild.save(name, "PNG"));
+        // Sparse: the test costs no disk.
+        ASSERT_EQ(truncate(QFile::encodeName(name).constData(), groesse), 0);
+        QString gemeldet;
+        try {
+            pdf.AddImageFromFile(name, 0);
+        } catch (const PdfFehler &e) {
+            gemeldet = e.meldung();
+        }
+        if (groesse > 256LL * 1024 * 1024)
+            EXPECT_EQ(gemeldet, QStringLiteral("Die Bilddatei \"") + name + QStringLiteral("\" kann nicht gelesen werden."));
+        else
+            EXPECT_EQ(gemeldet, QString()) << "a picture at the limit is read";
+    }
+}
+
 TEST_F(PdfWriter, nothing_reaches_the_disk_before_the_save) {
     einrichten(pdf);
     pdf.DrawText(360, 360, QStringLiteral("x"));

@@ -25,7 +25,9 @@ void PdfLibrary::pruefe(bool erlaubt, const char *operation, const QString &wert
 
 QImage PdfLibrary::bild_aus(const QString &datei) {
     // Only a regular file is opened: a pipe or a device in its place would hold the road.
-    Dateiinhalt inhalt = lies_datei(datei);
+    // Larger files than Qt's own image reader allocates for are refused unread.
+    constexpr qint64 hoechstens = 256LL * 1024 * 1024;
+    Dateiinhalt inhalt = lies_datei(datei, hoechstens);
     QImage bild;
     if (inhalt.stand == Dateiinhalt::gelesen) {
         QBuffer puffer(&inhalt.daten);
