@@ -261,15 +261,18 @@ const jahrestabelle<2, 1960, 1999> west12 = mit_zeilen<2, 1960, 1999>({{1960, {6
 // - 1990 (13,9 and 17,2 years): bpb, "Zahlen und Fakten: Soziale Situation in
 //   Deutschland", Rentenbezugsdauer; read at
 //   http://bpb.de/nachschlagen/zahlen-und-fakten/soziale-situation-in-deutschland/61863/rentenbezugsdauer
-// From 1980 the DRV series counts the KnRV too (aba, above: only ArV and AnV
-// before 1980), which the chart's text leaves out; no series without the KnRV
-// was found. Other years: no value.
+// The chart's text says its figures are without the miners' insurance ("Die
+// Zahlen verstehen sich ohne die Knappschaft."), but from 1980 on the DRV
+// series stored here counts the KnRV as well (aba, above: only ArV and AnV
+// before 1980), so the 1980, 1989 and 1990 values include it; no series
+// without the KnRV was found. Other years: no value.
 const jahrestabelle<2, 1960, 1999> west14 = mit_zeilen<2, 1960, 1999>(
     {{1960, {96, 106}}, {1980, {110, 138}}, {1989, {136, 169}}, {1990, {139, 172}}});
 
 // East, 1995 (the first year of the series): 11,6 and 19,6 years; bpb page as
-// for 1990 above, and the dts report as for 1989, which agree. 1996..1999: no
-// value.
+// for 1990 above, and the dts report as for 1989, which agree. The same DRV
+// series, so the value counts the KnRV, while the chart's text says the
+// figures are without it (see west14). 1996..1999: no value.
 const jahrestabelle<2, 1995, 1999> ost14 = mit_zeilen<2, 1995, 1999>({{1995, {116, 196}}});
 
 // Private consumption and private saving, billions DM: the published billions
