@@ -1,5 +1,6 @@
 #include "platform/automation/uno_provider.h"
 
+#include "foundation/user_action.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/office_process.h"
 #include "platform/automation/uno_local.h"
@@ -7,10 +8,7 @@
 #include "platform/automation/uno_runtime.h"
 #include "platform/automation/uno_session.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPointer>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -63,28 +61,17 @@ std::mutex session_mutex;
 std::shared_ptr<Session> current_session;
 std::optional<Options> configured;
 std::shared_ptr<Child> started;  // the office of the current or last connection
-// The failure of the last connection, kept until the program next waits for
-// the user: one press of a button waits for an office at most once, however
-// many connections its road asks for (a version query, then the connect).
-// A message the press shows meanwhile is part of the press. Asking anew
-// (disconnect, other options) tries again.
+// The failure of the last connection and the user action it happened in:
+// one press of a button waits for an office at most once, however many
+// connections its road asks for (a version query, then the connect). Asking
+// anew (disconnect, other options) tries again.
 std::optional<Error> failed_connection;
+std::uint64_t failed_in = 0;
 
 void remember_failure(const Error &e) {
-    static QPointer<QAbstractEventDispatcher> watched;
     std::lock_guard lock(session_mutex);
     failed_connection = e;
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    auto *loop = app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
-    if (loop && watched != loop) {
-        watched = loop;
-        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [] {
-            if (QGuiApplication::modalWindow())
-                return;
-            std::lock_guard lock(session_mutex);
-            failed_connection.reset();
-        });
-    }
+    failed_in = UserAction::current();
 }
 
 // One attempt to reach an office on the pipe; false when none listens there.
@@ -268,7 +255,7 @@ Variant service_manager() {
     if (!s) {
         {
             std::lock_guard lock(session_mutex);
-            if (failed_connection)
+            if (failed_connection && failed_in != 0 && failed_in == UserAction::current())
                 throw *failed_connection;
         }
         try {
