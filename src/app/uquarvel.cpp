@@ -5,6 +5,7 @@
 #include "foundation/tekledit.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
+#include "foundation/user_action.h"
 #include "output/r_berech.h"
 #include "output/r_print.h"
 #include "output/r_puffer.h"
@@ -101,6 +102,7 @@ void Tanwendung::bexcelClick(QObject *) {
     if (run_active_)
         return;
     const RunGuard guard(run_active_);
+    const UserAction press;
 
     prot(QStringLiteral("---------- Excel-Button geklickt ----------"));
     excel_2007_com::excelmemo = Memo1;
@@ -125,6 +127,7 @@ void Tanwendung::bwordClick(QObject *) {
     if (run_active_)
         return;
     const RunGuard guard(run_active_);
+    const UserAction press;
 
     prot(QStringLiteral("---------- Word-Button geklickt ----------"));
     R_defs2::pers.zeile = 1;

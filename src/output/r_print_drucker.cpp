@@ -5,6 +5,7 @@
 #include "foundation/meldung.h"
 #include "foundation/string_f.h"
 #include "foundation/typendef.h"
+#include "foundation/user_action.h"
 #include "output/diagramm_anbindung.h"
 #include "output/printers2.h"
 #include "output/r_hlp6.h"
@@ -132,7 +133,7 @@ private:
 bool Druckerweg::ausfuehren() {
     // From the press to the message the scheduler keeps the road waiting at
     // most once the time limit, however many requests it makes.
-    const Spooler::Action aktion;
+    const UserAction aktion;
     if (!pruefen_und_messen())
         return false;
 

@@ -1,9 +1,11 @@
 #include "common/office_env.h"
+#include "foundation/user_action.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -206,6 +208,58 @@ TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
     }
     // Given up at the limit, long before the silent start program ends by itself.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// A press whose road connects twice waited the whole start limit twice for
+// an office that never answers. The failure is kept for the user action it
+// happened in, also while the program waits meanwhile, and for no other.
+TEST(UnoStart, an_office_that_failed_to_start_is_waited_for_once_per_user_action) {
+    REQUIRE_TEST_OFFICE();
+    QTemporaryDir dir;
+    const QString starts = dir.filePath("starts");
+    const QString fake = dir.filePath("soffice");
+    QFile f(fake);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho start >> '" + QFile::encodeName(starts) + "'\nexec sleep 30\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Uno::Options o = office_env::options();
+    o.soffice = fake;
+    o.pipe = office_env::unique_pipe("quarvel-test-once");
+    o.startOffice = true;
+    o.startTimeoutMs = 1500;
+    Uno::disconnect();
+    Uno::set_options(o);
+    const auto failure = [] {
+        try {
+            CreateOleObject("com.sun.star.ServiceManager");
+        } catch (const Error &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("connected");
+    };
+    const auto started = [&] {
+        QFile file(starts);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count("start\n")) : 0;
+    };
+
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        const UserAction action;
+        const QString first = failure();
+        EXPECT_TRUE(first.contains("antwortet nicht innerhalb von 1.5 s")) << first.toStdString();
+        QEventLoop idle;
+        QTimer::singleShot(50, &idle, &QEventLoop::quit);
+        idle.exec();
+        EXPECT_EQ(failure(), first);
+        EXPECT_EQ(started(), press);
+    }
+    // Outside of one every connection tries.
+    failure();
+    failure();
+    EXPECT_EQ(started(), 4);
+    Uno::disconnect();
+    office_env::use();
 }
 
 // An office of its own: reached again after a disconnect it stays the one to

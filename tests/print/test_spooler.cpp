@@ -1,6 +1,7 @@
 #include "common/cups_stoerung.h"
 #include "common/ipp_geraet.h"
 #include "common/print_env.h"
+#include "foundation/user_action.h"
 #include "platform/print/spooler.h"
 
 #include <QElapsedTimer>
@@ -208,7 +209,7 @@ TEST(Spooler, the_calls_of_one_action_share_one_time_limit) {
     QElapsedTimer t;
     t.start();
     {
-        const Action aktion;
+        const UserAction aktion;
         for (const auto &aufruf : aufrufe)
             EXPECT_THROW(aufruf(), Error);
     }
@@ -217,7 +218,7 @@ TEST(Spooler, the_calls_of_one_action_share_one_time_limit) {
     // A new action has the whole limit again.
     t.restart();
     {
-        const Action aktion;
+        const UserAction aktion;
         EXPECT_THROW(queues(), Error);
     }
     EXPECT_GE(t.elapsed(), frist_ms - 50);

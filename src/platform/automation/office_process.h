@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/automation/uno_provider.h"
+#include "platform/automation/uno_options.h"
 
 #include <QString>
 

@@ -19,5 +19,7 @@ Automation::Variant local_object(const css::uno::Any &object);
 // there, and every office call that touches it would fail. Not at the end of
 // the program: a remote call then races the runtime's teardown.
 void on_disconnect(std::function<void()> handler);
+// The connection, before it lets go: runs the handlers in their order.
+void run_disconnect_handlers();
 
 }  // namespace Uno

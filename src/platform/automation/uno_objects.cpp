@@ -1,8 +1,6 @@
 #include "platform/automation/uno_objects.h"
 
 #include "platform/automation/automation.h"
-#include "platform/automation/uno_local.h"
-#include "platform/automation/uno_provider.h"
 #include "platform/automation/uno_runtime.h"
 #include "platform/automation/uno_session.h"
 
@@ -290,7 +288,7 @@ public:
         if (serviceManager_ && kind == CallKind::Method && lname == QLatin1String("bridge_getstruct")) {
             if (args.size() != 1)
                 throw Error(member.name, typeName(), QStringLiteral("falsche Parameteranzahl"));
-            return create_struct(args[0].toString());
+            return struct_object(args[0].toString());
         }
         try {
             Variant result = resolve_and_call(self, kind, member.name, lname, args);
@@ -612,17 +610,13 @@ Variant office_object(const Any &ref, std::shared_ptr<Session> s, bool serviceMa
     return Variant(std::make_shared<UnoObject>(ref, std::move(s), serviceManager));
 }
 
-Variant create_struct(const QString &typeName) {
+Variant struct_object(const QString &typeName) {
     auto cls = runtime().reflection->forName(u(typeName));
     if (!cls.is() || (cls->getTypeClass() != TypeClass_STRUCT && cls->getTypeClass() != TypeClass_EXCEPTION))
         throw Error(QStringLiteral("Bridge_GetStruct"), typeName, QStringLiteral("unbekannter Struct-Typ"));
     Any value;
     cls->createObject(value);
     return Variant(std::make_shared<StructObject>(value));
-}
-
-Variant local_object(const Any &object) {
-    return Variant(std::make_shared<UnoObject>(object, nullptr));
 }
 
 }  // namespace Uno

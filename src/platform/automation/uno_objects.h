@@ -18,6 +18,9 @@ struct Session;
 Automation::Variant office_object(const css::uno::Any &ref, std::shared_ptr<Session> s,
                                   bool serviceManager = false);
 
+// A new UNO struct by type name ("com.sun.star.awt.Size"), fields by name.
+Automation::Variant struct_object(const QString &typeName);
+
 // Lets go of every object of a connection that is closed or dead.
 void release_objects_of(const Session *s);
 

@@ -1,21 +1,18 @@
 #include "platform/automation/uno_provider.h"
-#include "platform/automation/uno_local.h"
 
+#include "foundation/user_action.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/office_process.h"
+#include "platform/automation/uno_local.h"
 #include "platform/automation/uno_objects.h"
 #include "platform/automation/uno_runtime.h"
 #include "platform/automation/uno_session.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPointer>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <signal.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -35,48 +32,6 @@ using namespace css::uno;
 using rtl::OUString;
 using Automation::Error;
 using Automation::Variant;
-
-namespace {
-
-void dispose(const Reference<lang::XComponent> &bridge) {
-    try {
-        if (bridge.is())
-            bridge->dispose();
-    } catch (const Exception &e) {
-        qWarning("Trennen der UNO-Verbindung: %s", qUtf8Printable(office_message(e)));
-    }
-}
-
-}  // namespace
-
-void Session::close_connection() {
-    try {
-        if (connection.is())
-            connection->close();
-    } catch (const Exception &e) {
-        qWarning("Schließen der Verbindung zu LibreOffice: %s", qUtf8Printable(office_message(e)));
-    }
-}
-
-void Session::abort(bool end_office) {
-    dead = true;
-    close_connection();
-    std::shared_ptr<Child> office = end_office ? child : nullptr;
-    Reference<lang::XComponent> to_dispose = disposing.exchange(true) ? nullptr : bridge;
-    std::thread([office, to_dispose] {
-        // Not forever: an office that does not end is reported, not waited for.
-        if (office && office->signal(SIGKILL) && !office->wait_end(3000))
-            qWarning("LibreOffice (Prozess %d) endet nicht", int(office->pid));
-        dispose(to_dispose);
-    }).detach();
-}
-
-void Session::close() {
-    dead = true;
-    close_connection();
-    if (!disposing.exchange(true))
-        dispose(bridge);
-}
 
 namespace {
 
@@ -104,31 +59,19 @@ private:
 
 std::mutex session_mutex;
 std::shared_ptr<Session> current_session;
-std::function<bool()> end_office_question;
 std::optional<Options> configured;
 std::shared_ptr<Child> started;  // the office of the current or last connection
-// The failure of the last connection, kept until the program next waits for
-// the user: one press of a button waits for an office at most once, however
-// many connections its road asks for (a version query, then the connect).
-// A message the press shows meanwhile is part of the press. Asking anew
-// (disconnect, other options) tries again.
+// The failure of the last connection and the user action it happened in:
+// one press of a button waits for an office at most once, however many
+// connections its road asks for (a version query, then the connect). Asking
+// anew (disconnect, other options) tries again.
 std::optional<Error> failed_connection;
+std::uint64_t failed_in = 0;
 
 void remember_failure(const Error &e) {
-    static QPointer<QAbstractEventDispatcher> watched;
     std::lock_guard lock(session_mutex);
     failed_connection = e;
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    auto *loop = app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
-    if (loop && watched != loop) {
-        watched = loop;
-        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [] {
-            if (QGuiApplication::modalWindow())
-                return;
-            std::lock_guard lock(session_mutex);
-            failed_connection.reset();
-        });
-    }
+    failed_in = UserAction::current();
 }
 
 // One attempt to reach an office on the pipe; false when none listens there.
@@ -221,23 +164,6 @@ std::shared_ptr<Session> connect_session(const Options &o) {
     return s;
 }
 
-std::mutex handlers_mutex;
-std::vector<std::function<void()>> &disconnect_handlers() {
-    static auto *h = new std::vector<std::function<void()>>;
-    return *h;
-}
-
-// Before a connection goes, while its objects still reach the office.
-void run_disconnect_handlers() {
-    std::vector<std::function<void()>> handlers;
-    {
-        std::lock_guard lock(handlers_mutex);
-        handlers = disconnect_handlers();
-    }
-    for (const auto &h : handlers)
-        h();
-}
-
 // Lets go of every object of a connection that is closed or dead, then of the
 // connection. A proxy of an old bridge that is released only after a new
 // bridge to the same office exists takes the new bridge down with it (both
@@ -277,17 +203,6 @@ void release_all_at_exit() {
 
 }  // namespace
 
-bool may_end_office(Session &s) {
-    if (!s.child || !s.child->holds_documents || s.child->end_status())
-        return true;
-    std::function<bool()> ask;
-    {
-        std::lock_guard lock(session_mutex);
-        ask = end_office_question;
-    }
-    return !ask || ask();
-}
-
 Options options_from_environment() {
     Options o;
     o.soffice = find_soffice();
@@ -323,6 +238,8 @@ void set_call_timeout(int ms) {
         current_session->callTimeoutMs = ms;
 }
 
+Variant create_struct(const QString &typeName) { return struct_object(typeName); }
+
 Variant service_manager() {
     const Options o = options();
     std::shared_ptr<Session> s, dead;
@@ -338,7 +255,7 @@ Variant service_manager() {
     if (!s) {
         {
             std::lock_guard lock(session_mutex);
-            if (failed_connection)
+            if (failed_connection && failed_in != 0 && failed_in == UserAction::current())
                 throw *failed_connection;
         }
         try {
@@ -363,10 +280,7 @@ qint64 office_pid() {
     return started && !started->end_status() ? started->pid : 0;
 }
 
-void set_end_office_question(std::function<bool()> ask) {
-    std::lock_guard lock(session_mutex);
-    end_office_question = std::move(ask);
-}
+void set_end_office_question(std::function<bool()> ask) { set_end_question(std::move(ask)); }
 
 bool signal_office(int sig) {
     std::shared_ptr<Child> c;
@@ -392,11 +306,5 @@ void disconnect() {
     if (s)
         drop_session(*s);
 }
-
-void on_disconnect(std::function<void()> handler) {
-    std::lock_guard lock(handlers_mutex);
-    disconnect_handlers().push_back(std::move(handler));
-}
-
 
 }  // namespace Uno

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/automation/uno_options.h"
 #include "platform/automation/variant.h"
 
 #include <QString>
@@ -12,15 +13,6 @@
 // members, which interface of an object holds a name) is kept for every later
 // object of that type, so a call costs the remote round trips only.
 namespace Uno {
-
-struct Options {
-    QString soffice;  // the office's start program
-    QString pipe;     // the pipe the office accepts connections on
-    QString profile;  // the office's user profile folder; empty: the user's own
-    int startTimeoutMs = 30000;  // attach or start, until the office answers
-    int callTimeoutMs = 20000;   // one call, until it counts as unanswered
-    bool startOffice = true;     // false: only attach to an office already on the pipe
-};
 
 // From the environment: QUARVEL_SOFFICE (else soffice on the PATH, else the
 // office's program folder), QUARVEL_UNO_PIPE (else quarvel-<uid>),

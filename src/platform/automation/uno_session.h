@@ -3,6 +3,7 @@
 #include "platform/automation/office_process.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <com/sun/star/connection/XConnection.hpp>
@@ -42,5 +43,7 @@ private:
 // An office of ours that stopped answering is ended, unless it holds
 // documents opened here and the question says to keep it.
 bool may_end_office(Session &s);
+// The question may_end_office asks; null: none, the office is ended.
+void set_end_question(std::function<bool()> ask);
 
 }  // namespace Uno

@@ -1,5 +1,6 @@
 #include "platform/print/spooler.h"
 
+#include "foundation/user_action.h"
 #include "platform/automation/automation.h"
 
 #include <QBuffer>
@@ -42,12 +43,20 @@ namespace {
 
 std::atomic<int> limit_msec{30000};
 
-// The waiting time left to this thread's action.
+// The waiting time left to this thread's user action.
 struct ActionState {
-    int depth = 0;
+    std::uint64_t serial = 0;  // the action the time is of
     Clock::duration left{};
 };
 thread_local ActionState action;
+
+// True within a user action; a new action starts with the whole limit.
+bool in_action() {
+    const std::uint64_t serial = UserAction::current();
+    if (serial == 0) return false;
+    if (action.serial != serial) action = {serial, std::chrono::milliseconds(limit_msec.load())};
+    return true;
+}
 
 // A wait that has run out gives up within one slice.
 constexpr double slice_s = 0.2;
@@ -65,10 +74,10 @@ class Share {
 public:
     explicit Share(Clock::duration minimum)
         : start_(Clock::now()),
-          deadline_(start_ + std::max(minimum, action.depth > 0 ? action.left
-                                                                : std::chrono::milliseconds(limit_msec.load()))) {}
+          deadline_(start_ + std::max(minimum, in_action() ? action.left
+                                                           : std::chrono::milliseconds(limit_msec.load()))) {}
     ~Share() {
-        if (action.depth > 0) action.left -= Clock::now() - start_;
+        if (in_action()) action.left -= Clock::now() - start_;
     }
     Share(const Share &) = delete;
     Share &operator=(const Share &) = delete;
@@ -391,12 +400,6 @@ std::optional<DeviceInfo> describe(const QByteArray &name, Clock::time_point dea
 
 void set_time_limit(int msec) { limit_msec = std::max(1, msec); }
 int time_limit() { return limit_msec; }
-
-Action::Action() {
-    if (action.depth++ == 0) action.left = std::chrono::milliseconds(limit_msec.load());
-}
-
-Action::~Action() { --action.depth; }
 
 const PaperSize *DeviceInfo::size(const QString &name) const {
     for (const PaperSize &s : sizes)

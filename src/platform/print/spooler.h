@@ -37,21 +37,12 @@ private:
 
 // How long the scheduler (or an IPP printer) may keep one user action
 // waiting; 30 s unless set. Each call runs on the call thread while the
-// window keeps working, as an office call does.
+// window keeps working, as an office call does. Within one UserAction the
+// calls of this thread share that limit: together they wait at most
+// time_limit() for the scheduler, however many requests they make. Outside
+// of one, each call has the whole limit.
 void set_time_limit(int msec);
 int time_limit();
-
-// While one lives, the calls of this thread share one time limit: together
-// they wait at most time_limit() for the scheduler, however many requests
-// they make (one user action: the press of a button). Without one, each
-// call has the whole limit. An inner one joins the outer.
-class Action {
-public:
-    Action();
-    ~Action();
-    Action(const Action &) = delete;
-    Action &operator=(const Action &) = delete;
-};
 
 struct PaperSize {
     QString name;        // PPD name: "A4"
