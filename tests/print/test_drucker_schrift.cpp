@@ -79,6 +79,10 @@ QStringList schriften_der_seite(const QString &pdf, int seite) {
 class Zeilenschrift : public ::testing::Test {
 protected:
     void SetUp() override {
+        vorher = Printers2::Printer().PrinterIndex();
+        einrichten();
+    }
+    void einrichten() {
         for (QString *d : {&ohne_briefkopf_drucker, &mit_briefkopf_drucker, &verkleinert_drucker, &diagramme_drucker,
                            &listen_drucker})
             *d = QStringLiteral("quarvel_pdf");
@@ -108,6 +112,10 @@ protected:
     void TearDown() override {
         R_puffer::dr_zeile = 0;
         R_defs::seiten_parameter = R_defs::seiten_parameter_rec{};
+        // The printer selected as it was found: a later test may reach the
+        // scheduler only through a disturbed link, where a new selection
+        // cannot fetch the printer's description.
+        Printers2::Printer().SetPrinterIndex(vorher);
     }
 
     // Rows von..bis, numbered, all of the same length.
@@ -145,6 +153,7 @@ protected:
     }
 
     int seit = 0;
+    int vorher = -1;
 };
 
 TEST_F(Zeilenschrift, rows_after_a_chart_keep_the_font_size_and_grid_of_the_rows_before_it) {
@@ -220,7 +229,7 @@ TEST_F(Zeilenschrift, rows_before_a_chart_send_no_more_print_data_than_after_it)
     ASSERT_TRUE(drucken());
     const QString davor = ein_auftrag(QStringLiteral("quarvel_raw"));
 
-    SetUp();
+    einrichten();
     ohne_briefkopf_drucker = QStringLiteral("quarvel_raw");
     ohne_briefkopf_zufuhr = 1;
     diagramm(14);
