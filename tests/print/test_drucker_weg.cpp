@@ -769,8 +769,9 @@ TEST_F(Druckerweg, a_stuck_or_ended_scheduler_ends_the_road_with_the_cause_and_l
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
         SetUp();
-        // Enough text that the document is far larger than any request.
-        for (int i = 1; i <= 50; ++i)
+        // Enough text that the document is far larger than any request:
+        // pages of text, a few KB each.
+        for (int i = 1; i <= 600; ++i)
             zeile(QStringLiteral("Zeile %1 mit einigem Text, damit das Dokument groß wird").arg(i));
         {
             Zwischenstelle stelle(f.art, echt, 16384);

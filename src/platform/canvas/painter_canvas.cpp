@@ -70,7 +70,14 @@ PainterCanvas::PainterCanvas(QImage &image, int font_dpi) : PainterCanvas(image,
 }
 
 PainterCanvas::PainterCanvas(QPagedPaintDevice &device)
-    : PainterCanvas(device, device.logicalDpiY(), device.logicalDpiY() / 100.0, true) {}
+    : PainterCanvas(device, device.logicalDpiY(), device.logicalDpiY() / 100.0, true) {
+    // The PDF engine learns of the pen only when it changes; until then it
+    // writes the position anew for every glyph, four times the page data of
+    // the same text after the first pen change (a chart's lines). Both pens
+    // are the painter's default: what is drawn stays the same.
+    p_.setPen(Qt::NoPen);
+    p_.setPen(QPen());
+}
 
 PainterCanvas::~PainterCanvas() {
     if (p_.isActive())
