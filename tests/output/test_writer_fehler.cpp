@@ -44,6 +44,7 @@ struct Ergebnis {
     std::vector<Aufruf> aufrufe;  // every call counted, up to the failing one
     QString vorher;               // the body text when the call failed
     QString text;                 // the body text after the road
+    QStringList konsole;          // what the road told the console
     std::optional<zeilen_zufall::Dokument> dokument;
 };
 
@@ -118,6 +119,7 @@ protected:
                 e.aufrufe.push_back({o.typeName(), m.text()});
             throw Automation::Error(m.text(), o.typeName(), QStringLiteral("eingespeist"));
         });
+        const Konsole konsole;
         e.gezeigt = answering_dialogs([&] {
             try {
                 e.ok = R_print::druckausgabe(R_print::berechnung, true, true, false, QStringLiteral("Titel"),
@@ -127,6 +129,7 @@ protected:
             }
         });
         Automation::set_failure_hook({});
+        e.konsole = Konsole::zeilen();
         if (!Oo2::isNullEmpty(Oo2::oDocument)) {
             const Variant doc = Oo2::oDocument;
             e.text = doc.invoke("getText").invoke("getString").toString();
@@ -154,8 +157,19 @@ QString sichtbar(QString s) {
     return s;
 }
 
+// Two texts around where they part.
+QString wo_sie_abweichen(const QString &ist, const QString &soll) {
+    qsizetype p = 0;
+    while (p < ist.size() && p < soll.size() && ist[p] == soll[p])
+        ++p;
+    const qsizetype ab = std::max<qsizetype>(0, p - 30);
+    return QStringLiteral("ab Zeichen %1: \"%2\" statt \"%3\"")
+        .arg(ab)
+        .arg(sichtbar(ist.mid(ab, 50)), sichtbar(soll.mid(ab, 50)));
+}
+
 // What is wrong with the document a failed run left; empty when nothing.
-QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e) {
+QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e, bool bleibend = false) {
     const zeilen_zufall::Dokument soll = zeilen_zufall::erwarten(f, zeilen_zufall::Weg::Writer);
     const QString soll_text = absaetze_text(soll);
     if (e.ausnahme) {
@@ -168,26 +182,35 @@ QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e) {
         // A failed page start is passed over: every row still gets written.
         if (!e.gezeigt.empty())
             return QStringLiteral("Meldung ohne Fehler: ") + e.gezeigt[0].text;
-        return e.text == soll_text
-                   ? QString()
-                   : QStringLiteral("Text \"%1\" statt \"%2\"").arg(sichtbar(e.text), sichtbar(soll_text));
+        return e.text == soll_text ? QString() : QStringLiteral("Text ") + wo_sie_abweichen(e.text, soll_text);
     }
     if (e.gezeigt.size() != 1 || e.gezeigt[0].text != allgemeine_meldung)
         return QStringLiteral("Meldungen: %1").arg(e.gezeigt.empty() ? QStringLiteral("keine") : e.gezeigt[0].text);
-    if (!soll_text.startsWith(e.text))
-        return QStringLiteral("Text \"%1\" ist kein Anfang von \"%2\"").arg(sichtbar(e.text), sichtbar(soll_text));
+    // With the office gone the stand-in may stay, but not unannounced.
+    const bool bleibt = bleibend && !e.konsole.filter(QStringLiteral("bleibt im Dokument")).isEmpty();
+    QString text = e.text;
+    if (bleibt && text.endsWith(QLatin1Char('|')))
+        text.chop(1);
+    if (!soll_text.startsWith(text))
+        return QStringLiteral("Text ist kein Anfang des erwarteten, ") + wo_sie_abweichen(e.text, soll_text);
     QString vorher = e.vorher;
     vorher.remove(QLatin1Char('|'));
-    if (!e.text.startsWith(vorher))
-        return QStringLiteral("vorher stand \"%1\", jetzt \"%2\"").arg(sichtbar(vorher), sichtbar(e.text));
+    if (!text.startsWith(vorher))
+        return QStringLiteral("Text verloren, ") + wo_sie_abweichen(text, vorher);
     if (!e.dokument)
         return QStringLiteral("kein Dokument");
     const zeilen_zufall::Dokument &ist = *e.dokument;
     if (absaetze_text(ist) != e.text)
-        return QStringLiteral("Absätze \"%1\" statt \"%2\"").arg(sichtbar(absaetze_text(ist)), sichtbar(e.text));
+        return QStringLiteral("Absätze ") + wo_sie_abweichen(absaetze_text(ist), e.text);
+    // With the office gone the text typed last may keep the cursor's format, as the console says.
+    const bool ungeformt = bleibend && !e.konsole.filter(QStringLiteral("Format des zuletzt")).isEmpty();
     for (size_t n = 0; n < ist.size(); ++n) {
         const zeilen_zufall::Absatz &a = ist[n], &s = soll[n];
-        for (size_t z = 0; z < a.zeichen.size(); ++z)
+        const bool letzter = n + 1 == ist.size();
+        size_t bis = std::min(a.zeichen.size(), s.zeichen.size());
+        if (letzter && bleibt && a.text.endsWith(QLatin1Char('|')))
+            bis = std::min(bis, a.zeichen.size() - 1);
+        for (size_t z = 0; z < bis && !(letzter && ungeformt); ++z)
             if (!(a.zeichen[z] == s.zeichen[z]))
                 return QStringLiteral("Absatz %1 \"%2\" Zeichen %3: %4 statt %5")
                     .arg(n)
@@ -200,7 +223,8 @@ QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e) {
                 .arg(n)
                 .arg(sichtbar(a.text))
                 .arg(zeilen_zufall::beschreibung(a.marke), zeilen_zufall::beschreibung(s.marke));
-        if (a.neue_seite != s.neue_seite || a.kopfseite != s.kopfseite)
+        // A page start that fails is passed over; with the office gone the road ends after it.
+        if ((a.neue_seite != s.neue_seite || a.kopfseite != s.kopfseite) && !(letzter && bleibend))
             return QStringLiteral("Absatz %1: neue Seite %2, Briefkopfseite %3 statt %4, %5")
                 .arg(n)
                 .arg(a.neue_seite)
@@ -213,7 +237,7 @@ QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e) {
 
 // The calls of a clean run a seed draws its failures from: anywhere, the
 // stand-in's own steps, and the steps of a chunk typed beside a stand-in.
-std::vector<int> ziehen(std::uint32_t saat, const std::vector<Aufruf> &aufrufe, int anzahl) {
+std::vector<Fehler> ziehen(std::uint32_t saat, const std::vector<Aufruf> &aufrufe, int anzahl) {
     const auto name = [&](size_t i) { return i < aufrufe.size() ? aufrufe[i].name : QString(); };
     std::vector<int> platzhalter, stueck;
     for (size_t i = 0; i < aufrufe.size(); ++i) {
@@ -239,12 +263,13 @@ std::vector<int> ziehen(std::uint32_t saat, const std::vector<Aufruf> &aufrufe, 
     std::vector<int> alle(aufrufe.size());
     for (size_t i = 0; i < alle.size(); ++i)
         alle[i] = int(i) + 1;
-    std::vector<int> k;
+    // Every fifth run the office goes away at call K and stays away.
+    std::vector<Fehler> k;
     for (int i = 0; i < anzahl; ++i) {
         const std::vector<int> &aus = i % 3 == 1 && !platzhalter.empty() ? platzhalter
                                       : i % 3 == 2 && !stueck.empty()    ? stueck
                                                                          : alle;
-        k.push_back(eines(aus));
+        k.push_back({eines(aus), i % 5 == 4});
     }
     return k;
 }
@@ -279,12 +304,14 @@ TEST_F(WriterFehler, a_call_failing_midway_leaves_the_rows_so_far_in_their_forma
         const Ergebnis sauber = lauf(fall, {}, false);
         ASSERT_TRUE(sauber.ok) << "Saat " << saat << ": der Weg scheitert ohne Fehler";
         std::cout << "Saat " << saat << ": " << sauber.aufrufe.size() << " Aufrufe" << std::endl;
-        for (const int k : ziehen(saat, sauber.aufrufe, fehler_je_saat())) {
+        for (const Fehler fehler : ziehen(saat, sauber.aufrufe, fehler_je_saat())) {
             ++laeufe;
-            const Ergebnis e = lauf(fall, {k});
-            const QString a = abweichung(fall, e);
+            const int k = fehler.k;
+            const char *art = fehler.bleibend ? " (Office weg)" : "";
+            const Ergebnis e = lauf(fall, fehler);
+            const QString a = abweichung(fall, e, fehler.bleibend);
             const QString aufruf = e.aufrufe.size() >= size_t(k) ? e.aufrufe[size_t(k) - 1].text() : QStringLiteral("?");
-            std::cout << "Saat " << saat << " K " << k << " " << aufruf.toStdString() << ": "
+            std::cout << "Saat " << saat << " K " << k << art << " " << aufruf.toStdString() << ": "
                       << (e.ausnahme ? "Ausnahme" : e.ok ? "True" : "False") << std::endl;
             if (a.isEmpty()) {
                 ++gehalten;
@@ -293,15 +320,17 @@ TEST_F(WriterFehler, a_call_failing_midway_leaves_the_rows_so_far_in_their_forma
             QString bericht = a;
             if (zeilen_zufall::schrumpfen_an() && !gekuerzt) {
                 gekuerzt = true;
-                const zeilen_zufall::Fall kurz =
-                    kuerzen(fall, [&](const zeilen_zufall::Fall &f) { return abweichung(f, lauf(f, {k})); });
-                bericht += QStringLiteral("\nmit den ersten %1 Zeilen: %2\n").arg(kurz.zeilen.size()).arg(abweichung(kurz, lauf(kurz, {k})));
+                const auto pruefe = [&](const zeilen_zufall::Fall &f) {
+                    return abweichung(f, lauf(f, fehler), fehler.bleibend);
+                };
+                const zeilen_zufall::Fall kurz = kuerzen(fall, pruefe);
+                bericht += QStringLiteral("\nmit den ersten %1 Zeilen: %2\n").arg(kurz.zeilen.size()).arg(pruefe(kurz));
                 zeilen_zufall::Fall letzte = kurz;
                 if (letzte.zeilen.size() > 4)
                     letzte.zeilen.erase(letzte.zeilen.begin(), letzte.zeilen.end() - 4);
                 bericht += QStringLiteral("letzte Zeilen: ") + zeilen_zufall::beschreibung(letzte);
             }
-            ADD_FAILURE() << "Saat " << saat << ", K " << k << " (" << aufruf.toStdString()
+            ADD_FAILURE() << "Saat " << saat << ", K " << k << art << " (" << aufruf.toStdString()
                           << "): " << bericht.toStdString();
         }
     }
@@ -373,14 +402,13 @@ TEST_F(WriterFehler, when_the_office_is_gone_the_console_names_the_stand_in_that
     const auto goright = std::find_if(sauber.aufrufe.begin(), sauber.aufrufe.end(),
                                       [](const Aufruf &a) { return a.name == QLatin1String("goRight"); });
     ASSERT_NE(goright, sauber.aufrufe.end());
-    const Konsole konsole;
     const Ergebnis e = lauf(fall, {int(goright - sauber.aufrufe.begin()) + 1, true}, false);
     EXPECT_FALSE(e.ok);
     ASSERT_EQ(e.gezeigt.size(), 1u);
     EXPECT_EQ(e.gezeigt[0].text, allgemeine_meldung);
     EXPECT_EQ(e.text.toStdString(), "Rente|");
-    const QStringList zeilen = Konsole::zeilen().filter(QStringLiteral("Platzhalter"));
-    ASSERT_EQ(zeilen.size(), 1) << Konsole::zeilen().join('\n').toStdString();
+    const QStringList zeilen = e.konsole.filter(QStringLiteral("Platzhalter"));
+    ASSERT_EQ(zeilen.size(), 1) << e.konsole.join('\n').toStdString();
     EXPECT_TRUE(zeilen[0].contains(QStringLiteral("bleibt im Dokument"))) << zeilen[0].toStdString();
 }
 
