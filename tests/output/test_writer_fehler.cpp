@@ -245,7 +245,7 @@ std::vector<Fehler> ziehen(std::uint32_t saat, const std::vector<Aufruf> &aufruf
         if (name(i) == "insertString" && name(i + 1) == "goLeft" && name(i + 2) != "setPropertyValues" && i > 0) {
             for (size_t j : {i - 1, i, i + 1})
                 platzhalter.push_back(int(j) + 1);
-            // The first chunk typed before it.
+            // The first chunk typed beside it.
             for (size_t j = i + 2; j + 3 < aufrufe.size() && name(j) != "goRight"; ++j)
                 if (name(j) == "insertString" && name(j + 1) == "goLeft" && name(j + 2) == "setPropertyValues") {
                     for (size_t c = j; c < j + 4; ++c)
@@ -275,7 +275,8 @@ std::vector<Fehler> ziehen(std::uint32_t saat, const std::vector<Aufruf> &aufruf
 }
 
 // The fewest rows with which call k still fails the check: the rows after
-// the failing call do not change the calls before it.
+// the failing call hardly change the calls before it (only the look-ahead
+// for a letterhead page reads them).
 zeilen_zufall::Fall kuerzen(zeilen_zufall::Fall f, const std::function<QString(const zeilen_zufall::Fall &)> &pruefe) {
     size_t gut = f.zeilen.size(), schlecht = 0;
     while (schlecht + 1 < gut) {
