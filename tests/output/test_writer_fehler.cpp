@@ -223,8 +223,10 @@ QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e, bool bleiben
                 .arg(n)
                 .arg(sichtbar(a.text))
                 .arg(zeilen_zufall::beschreibung(a.marke), zeilen_zufall::beschreibung(s.marke));
-        // A page start that fails is passed over; with the office gone the road ends after it.
-        if ((a.neue_seite != s.neue_seite || a.kopfseite != s.kopfseite) && !(letzter && bleibend))
+        // A page start that fails is passed over, and with the office gone
+        // the road ends after it; a paragraph just begun has had no page start yet.
+        if ((a.neue_seite != s.neue_seite || a.kopfseite != s.kopfseite) &&
+            !(letzter && (bleibend || a.text.isEmpty())))
             return QStringLiteral("Absatz %1: neue Seite %2, Briefkopfseite %3 statt %4, %5")
                 .arg(n)
                 .arg(a.neue_seite)
