@@ -186,7 +186,7 @@ public:
             return true;
         } catch (const std::exception &e) {
             qWarning("Writer: Absatzformat: %s", e.what());
-            platzhalter_aufraeumen();
+            aufraeumen();
             return false;
         }
     }
@@ -197,7 +197,7 @@ public:
             return true;
         } catch (const std::exception &e) {
             qWarning("Writer: Text: %s", e.what());
-            platzhalter_aufraeumen();
+            aufraeumen();
             return false;
         }
     }
@@ -217,7 +217,7 @@ public:
             default: break;
             }
         } catch (const std::exception &) {
-            platzhalter_aufraeumen();
+            aufraeumen();
             throw;
         }
     }
@@ -230,7 +230,7 @@ public:
             return true;
         } catch (const std::exception &e) {
             qWarning("Writer: Zeilenende: %s", e.what());
-            platzhalter_aufraeumen();
+            aufraeumen();
             return false;
         }
     }
@@ -295,8 +295,15 @@ private:
         oText.invoke(QStringLiteral("insertString"), {oCursor, teil, false});
         if (teil.isEmpty())
             return;
-        oCursor.invoke(QStringLiteral("goLeft"), {int(teil.toUcs4().size()), true});
+        ungeformt_ = int(teil.toUcs4().size());
+        formatieren();
+    }
+
+    // The text just typed, before the collapsed cursor, takes the format in effect.
+    void formatieren() {
+        oCursor.invoke(QStringLiteral("goLeft"), {ungeformt_, true});
         format_.setzen(oCursor);
+        ungeformt_ = 0;
         oCursor.invoke(QStringLiteral("collapseToEnd"));
     }
 
@@ -306,25 +313,60 @@ private:
     // whole paragraph, whose format they would set instead.
     void platzhalter_setzen(const Zeichenformat &marke) {
         marke.setzen(oCursor);
-        oText.invoke(QStringLiteral("insertString"), {oCursor, QStringLiteral("|"), false});
+        oText.invoke(QStringLiteral("insertString"), {oCursor, platzhalterzeichen(), false});
+        platzhalter_ = Platzhalter::links;
         oCursor.invoke(QStringLiteral("goLeft"), {1, false});
-        platzhalter_ = true;
+        platzhalter_ = Platzhalter::rechts;
     }
 
+    static QString platzhalterzeichen() { return QStringLiteral("|"); }
+
+    // From the collapsed cursor. The row's own text may hold the same
+    // character: only the one beside the cursor where the stand-in was left
+    // is taken, and only once it is seen to be that character.
     void platzhalter_entfernen() {
-        if (!platzhalter_)
+        if (platzhalter_ == Platzhalter::keiner)
             return;
-        platzhalter_ = false;
-        oCursor.invoke(QStringLiteral("goRight"), {1, true});
+        const bool links = platzhalter_ == Platzhalter::links;
+        oCursor.invoke(links ? QStringLiteral("goLeft") : QStringLiteral("goRight"), {1, true});
+        platzhalter_ = Platzhalter::markiert;
+        const QString zeichen = oCursor.invoke(QStringLiteral("getString")).toString();
+        if (zeichen != platzhalterzeichen()) {
+            oCursor.invoke(links ? QStringLiteral("collapseToEnd") : QStringLiteral("collapseToStart"));
+            platzhalter_ = links ? Platzhalter::links : Platzhalter::rechts;
+            throw EOOoError(QStringLiteral("Platzhalter nicht neben dem Cursor, dort steht \"%1\"").arg(zeichen));
+        }
         oCursor.invoke(QStringLiteral("setString"), {QString()});
+        platzhalter_ = Platzhalter::keiner;
     }
 
-    // After a failed step the stand-in must not stay in the document.
-    void platzhalter_aufraeumen() {
+    // A step on a selection would act on the text selected.
+    void einklappen() {
+        if (platzhalter_ == Platzhalter::markiert) {
+            oCursor.invoke(QStringLiteral("collapseToStart"));
+            platzhalter_ = Platzhalter::rechts;
+        } else {
+            oCursor.invoke(QStringLiteral("collapseToEnd"));
+        }
+    }
+
+    // After a failed step the document keeps what it got: the text typed in
+    // the format in effect, without the stand-in.
+    void aufraeumen() {
         try {
+            if (ungeformt_ > 0) {
+                einklappen();
+                formatieren();
+            }
+        } catch (const std::exception &e) {
+            qWarning("Writer: das Format des zuletzt eingefügten Textes ist nicht gesetzt: %s", e.what());
+        }
+        try {
+            einklappen();
             platzhalter_entfernen();
         } catch (const std::exception &e) {
-            qWarning("Writer: Platzhalter: %s", e.what());
+            qWarning("Writer: der Platzhalter \"%s\" bleibt im Dokument stehen: %s",
+                     qUtf8Printable(platzhalterzeichen()), e.what());
         }
     }
 
@@ -497,8 +539,11 @@ private:
     // The paragraph at the cursor holds a picture or frame and no paragraph end yet.
     bool absatz_belegt_ = false;
     Zeichenformat format_ = Zeichenformat::an(oCursor);
-    // The stand-in character stands behind the cursor.
-    bool platzhalter_ = false;
+    // Characters typed before the cursor whose format is not set yet.
+    int ungeformt_ = 0;
+    // Where the stand-in stands: left or right of the collapsed cursor, or selected by it.
+    enum class Platzhalter { keiner, links, rechts, markiert };
+    Platzhalter platzhalter_ = Platzhalter::keiner;
 };
 
 bool abschliessen(Lauf &l) {
