@@ -35,16 +35,16 @@ private:
     QString text_;
 };
 
-// How long the scheduler (or an IPP printer) may keep one user action
-// waiting; 30 s unless set. Each call runs on the call thread while the
-// window keeps working, as an office call does.
+// How long the scheduler (or an IPP printer) may keep a request waiting
+// without progress: no byte sent or received, no answer; 30 s unless set.
+// A transfer that keeps moving is never cut. Each call runs on the
+// scheduler's call thread while the window keeps working.
 void set_time_limit(int msec);
 int time_limit();
 
-// While one lives, the calls of this thread share one time limit: together
-// they wait at most time_limit() for the scheduler, however many requests
-// they make (one user action: the press of a button). Without one, each
-// call has the whole limit. An inner one joins the outer.
+// One user action (the press of a button). Each request keeps its own
+// limit of no progress, so the action asks nothing of them; it marks the
+// scope for callers.
 class Action {
 public:
     Action();
