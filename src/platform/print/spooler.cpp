@@ -571,19 +571,12 @@ struct Remote {
     int id = 0;
     std::unique_ptr<Connection> http;
 
-    void create(int n, cups_option_t *options, bool ipp, const ProgressPtr &progress) {
+    // A queue without a PPD takes the same request; its options are IPP
+    // attributes already.
+    void create(int n, cups_option_t *options, const ProgressPtr &progress) {
         http = scheduler(progress);
         if (!*http) http->fail();
-        if (!ipp) {
-            id = create_job(*http, queue, title, n, options);
-        } else {
-            NamedDest dest;
-            dest.dest = find_dest(*http, queue.constData());
-            if (dest.dest) dest.info = cupsCopyDestInfo(http->get(), dest.dest);
-            if (dest.info && cupsCreateDestJob(http->get(), dest.dest, dest.info, &id, title.constData(), n,
-                                               options) > IPP_STATUS_OK_CONFLICTING)
-                id = 0;
-        }
+        id = create_job(*http, queue, title, n, options);
         if (id <= 0) http->fail();
     }
 
@@ -677,8 +670,8 @@ Job::Job(const QString &queue, const QString &title, const DeviceInfo &info,
         if (!media.isEmpty()) options->add("media", media);
         if (slot) options->add("media-source", info.input_slots[mode.default_source - 1].toUtf8());
     }
-    away([remote = d->remote, options, ipp = info.ipp](const ProgressPtr &progress) {
-        remote->create(options->n, options->list, ipp, progress);
+    away([remote = d->remote, options](const ProgressPtr &progress) {
+        remote->create(options->n, options->list, progress);
     });
     d->open = true;
 

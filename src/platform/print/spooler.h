@@ -68,8 +68,8 @@ struct DeviceInfo {
     QString default_slot;
     QString default_size;     // PPD name
     QVector<PaperSize> sizes;
-    // Described by IPP attributes (a queue without a PPD): jobs are
-    // destination jobs with IPP media and media-source.
+    // Described by IPP attributes (a queue without a PPD): jobs carry IPP
+    // media and media-source.
     bool ipp = false;
     const PaperSize *size(const QString &name) const;
 };
