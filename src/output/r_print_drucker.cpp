@@ -131,8 +131,7 @@ private:
 };
 
 bool Druckerweg::ausfuehren() {
-    // From the press to the message the scheduler keeps the road waiting at
-    // most once the time limit, however many requests it makes.
+    // One press of the button, one user action.
     const UserAction aktion;
     if (!pruefen_und_messen())
         return false;

@@ -5,9 +5,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -147,6 +151,125 @@ private:
     QString pfad_;
     int lausch_ = -1;
     std::atomic<bool> ende_{false};
+    std::map<int, Verbindung> verbindungen_;
+    std::thread thread_;
+};
+
+// A slow link between the program and the real scheduler: passes at most
+// `bytes_pro_s` each way, in small steady steps. With `halt_nach` set, the
+// connection that has sent that many bytes stops moving from then on (its
+// data is neither read nor passed on) until the program closes it; other
+// connections pass.
+class Leitung {
+public:
+    using Uhr = std::chrono::steady_clock;
+
+    Leitung(const QByteArray &ziel, int bytes_pro_s, qint64 halt_nach = 0)
+        : ziel_(ziel), je_schritt_(std::max(1, bytes_pro_s / 50)), halt_nach_(halt_nach) {
+        pfad_ = dir_.filePath(QStringLiteral("l.sock"));
+        lausch_ = lauschen(pfad_);
+        thread_ = std::thread([this] { laufen(); });
+    }
+    ~Leitung() {
+        ende_ = true;
+        thread_.join();
+        for (auto &[client, v] : verbindungen_) {
+            ::close(client);
+            ::close(v.server);
+        }
+        if (lausch_ >= 0) ::close(lausch_);
+    }
+    Leitung(const Leitung &) = delete;
+    Leitung &operator=(const Leitung &) = delete;
+
+    bool bereit() const { return dir_.isValid() && lausch_ >= 0; }
+    QByteArray pfad() const { return pfad_.toLocal8Bit(); }
+    // When a connection stopped moving; nothing while none did.
+    std::optional<Uhr::time_point> angehalten() const {
+        const Uhr::rep t = angehalten_.load();
+        if (t == 0) return std::nullopt;
+        return Uhr::time_point(Uhr::duration(t));
+    }
+
+private:
+    struct Verbindung {
+        int server = -1;
+        qint64 gesendet = 0;
+        bool angehalten = false;
+    };
+
+    // Up to `budget` bytes from one side to the other; false when either
+    // side has ended.
+    static bool weiter(int von, int nach, char *puffer, size_t &budget, qint64 &gezaehlt) {
+        if (budget == 0) return true;
+        const ssize_t n = ::recv(von, puffer, budget, MSG_DONTWAIT);
+        if (n == 0) return false;
+        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        for (ssize_t geschrieben = 0; geschrieben < n;) {
+            const ssize_t w = ::send(nach, puffer + geschrieben, size_t(n - geschrieben), MSG_NOSIGNAL);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            geschrieben += w;
+        }
+        budget -= size_t(n);
+        gezaehlt += n;
+        return true;
+    }
+
+    void laufen() {
+        std::vector<char> puffer(static_cast<size_t>(je_schritt_));
+        auto naechster = Uhr::now();
+        while (!ende_) {
+            pollfd p{lausch_, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0) {
+                const int c = ::accept4(lausch_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0) {
+                    Verbindung v;
+                    v.server = verbinden(ziel_);
+                    if (v.server < 0)
+                        ::close(c);
+                    else
+                        verbindungen_[c] = v;
+                }
+            }
+            size_t hin = size_t(je_schritt_), her = size_t(je_schritt_);
+            for (auto it = verbindungen_.begin(); it != verbindungen_.end();) {
+                Verbindung &v = it->second;
+                bool offen = true;
+                if (v.angehalten) {
+                    // Only the program's close is noticed.
+                    pollfd h{it->first, POLLRDHUP, 0};
+                    offen = !(::poll(&h, 1, 0) > 0 && (h.revents & (POLLHUP | POLLRDHUP | POLLERR)));
+                } else {
+                    qint64 zurueck = 0;
+                    offen = weiter(it->first, v.server, puffer.data(), hin, v.gesendet) &&
+                            weiter(v.server, it->first, puffer.data(), her, zurueck);
+                    if (halt_nach_ > 0 && v.gesendet >= halt_nach_) {
+                        v.angehalten = true;
+                        angehalten_ = Uhr::now().time_since_epoch().count();
+                    }
+                }
+                if (offen) {
+                    ++it;
+                    continue;
+                }
+                ::close(it->first);
+                ::close(v.server);
+                it = verbindungen_.erase(it);
+            }
+            naechster += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(naechster);
+        }
+    }
+
+    QByteArray ziel_;
+    int je_schritt_;
+    qint64 halt_nach_;
+    QTemporaryDir dir_{QStringLiteral("/tmp/quarvel-leitung-XXXXXX")};
+    QString pfad_;
+    int lausch_ = -1;
+    std::atomic<bool> ende_{false};
+    std::atomic<Uhr::rep> angehalten_{0};
     std::map<int, Verbindung> verbindungen_;
     std::thread thread_;
 };

@@ -27,6 +27,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 
 #include <functional>
 
@@ -847,6 +848,95 @@ TEST_F(Druckerweg, a_scheduler_that_never_answers_ends_the_road_within_the_limit
     EXPECT_FALSE(Printer().Printing());
 }
 
+// Rows numbered 1..n, long enough that the document is far larger than
+// any request and than what the system buffers on the way.
+void nummerierte_zeilen(int n) {
+    for (int i = 1; i <= n; ++i)
+        R_puffer::put(QStringLiteral("Zeile %1 mit einigem Text, damit das Dokument groß wird: %2")
+                          .arg(i, 4, 10, QChar(u'0'))
+                          .arg(QString(40, QChar(u'A' + i % 26))),
+                      R_puffer::zeile_text);
+}
+
+// The numbers of the rows that the printed PDF holds, each once.
+std::set<int> gedruckte_nummern(const QString &pdf) {
+    std::set<int> nummern;
+    static const QRegularExpression re(R"(Zeile (\d{4}) mit)");
+    for (auto it = re.globalMatch(print_env::run("pdftotext", {pdf, "-"})); it.hasNext();)
+        nummern.insert(it.next().captured(1).toInt());
+    return nummern;
+}
+
+// A transfer that keeps moving is never cut, however much longer than the
+// limit it takes; the window keeps handling its events meanwhile.
+TEST_F(Druckerweg, a_slow_link_that_keeps_moving_prints_the_job_whole_while_the_window_works) {
+    REQUIRE_TEST_PRINTERS();
+    constexpr int zeilen = 1000;
+    nummerierte_zeilen(zeilen);
+    cups_stoerung::Leitung langsam(qgetenv("CUPS_SERVER"), 64000);
+    ASSERT_TRUE(langsam.bereit());
+    cups_stoerung::Server umgeleitet(langsam.pfad());
+    cups_stoerung::Frist frist(1000);
+
+    int takte = 0;
+    QTimer takt;
+    QObject::connect(&takt, &QTimer::timeout, [&] { ++takte; });
+    takt.start(100);
+    QElapsedTimer t;
+    t.start();
+    const bool ok = drucken();
+    const qint64 ms = t.elapsed();
+    takt.stop();
+    ASSERT_TRUE(ok) << meldungen.join(" | ").toStdString();
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join(" | ").toStdString();
+    // The premise: the road waited on the link for several times the limit.
+    ASSERT_GE(ms, 3 * 1000);
+    EXPECT_GE(takte, ms / 1000);
+
+    const auto jobs = auftraege_seit(seit);
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_FALSE(jobs[0].pdf.isEmpty());
+    const std::set<int> nummern = gedruckte_nummern(jobs[0].pdf);
+    EXPECT_EQ(nummern.size(), size_t(zeilen));
+    EXPECT_EQ(*nummern.begin(), 1);
+    EXPECT_EQ(*nummern.rbegin(), zeilen);
+}
+
+// A link that stops moving mid-document ends the road once the limit has
+// passed without progress, and the job is cancelled.
+TEST_F(Druckerweg, a_link_that_stops_moving_ends_the_road_within_the_limit_and_leaves_no_job) {
+    REQUIRE_TEST_PRINTERS();
+    nummerierte_zeilen(2000);
+    {
+        // Only the document sends this much.
+        cups_stoerung::Leitung haengt(qgetenv("CUPS_SERVER"), 64000, 65536);
+        ASSERT_TRUE(haengt.bereit());
+        cups_stoerung::Server umgeleitet(haengt.pfad());
+        cups_stoerung::Frist frist(2000);
+        try {
+            drucken();
+            ADD_FAILURE() << "no EPrinter";
+        } catch (const Printers2::EPrinter &e) {
+            EXPECT_EQ(e.text(), "Der Druckdienst hat nicht innerhalb von 2 s geantwortet");
+        }
+        const auto ende = cups_stoerung::Leitung::Uhr::now();
+        ASSERT_TRUE(haengt.angehalten().has_value());
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(ende - *haengt.angehalten()).count();
+        // The limit and a slice; the last bytes the system took may have
+        // gone a slice before the link stopped.
+        EXPECT_GE(ms, 2000 - 500);
+        EXPECT_LE(ms, 2000 + 1500);
+        EXPECT_FALSE(Printer().Printing());
+    }
+    const auto jobs = auftraege_seit(seit);
+    EXPECT_EQ(jobs.size(), 1u);
+    for (const Auftrag &a : jobs) {
+        EXPECT_GE(print_env::wait_for_job(a.id), IPP_JSTATE_CANCELED) << a.id;
+        EXPECT_NE(print_env::job_state(a.id), IPP_JSTATE_COMPLETED) << a.id;
+        EXPECT_TRUE(print_env::output_of(a.queue, a.id).isEmpty()) << a.id;
+    }
+}
+
 TEST_F(Druckerweg, a_queue_that_rejects_jobs_ends_the_road_with_the_schedulers_reason) {
     REQUIRE_TEST_PRINTERS();
     zeile(QStringLiteral("Abgewiesen"));
@@ -854,15 +944,28 @@ TEST_F(Druckerweg, a_queue_that_rejects_jobs_ends_the_road_with_the_schedulers_r
         Abweisen() { EXPECT_EQ(QProcess::execute("cupsreject", {"-r", "Wartung", "quarvel_pdf"}), 0); }
         ~Abweisen() { QProcess::execute("cupsaccept", {"quarvel_pdf"}); }
     };
+    // The scheduler's own reason, as its command-line client shows it when
+    // it asks in the language given.
+    const auto grund_in = [](const QString &sprache) {
+        QProcess lp;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", sprache);
+        lp.setProcessEnvironment(env);
+        lp.start("lp", {"-d", "quarvel_pdf", "/dev/null"});
+        if (!lp.waitForFinished(60000)) {
+            lp.kill();
+            lp.waitForFinished(5000);
+            return QString();
+        }
+        return QString::fromUtf8(lp.readAllStandardError()).trimmed().section(": ", 1);
+    };
     QString grund;
     {
         const Abweisen abweisen;
-        // The scheduler's own reason, as its command-line client shows it.
-        QProcess lp;
-        lp.start("lp", {"-d", "quarvel_pdf", "/dev/null"});
-        ASSERT_TRUE(lp.waitForFinished(60000));
-        grund = QString::fromUtf8(lp.readAllStandardError()).trimmed().section(": ", 1);
+        grund = grund_in("de_DE.UTF-8");
         ASSERT_FALSE(grund.isEmpty());
+        // The premise: the scheduler has a German text for it.
+        ASSERT_NE(grund, grund_in("C"));
         try {
             drucken();
             ADD_FAILURE() << "no EPrinter";

@@ -191,37 +191,35 @@ TEST(Spooler, a_scheduler_that_never_answers_ends_every_call_in_its_time_limit) 
     }
 }
 
-TEST(Spooler, the_calls_of_one_action_share_one_time_limit) {
+// The limit is one of no progress, per request: within one action too,
+// each call that hears nothing waits the limit itself, and no longer.
+TEST(Spooler, each_call_waits_the_limit_without_progress_also_within_an_action) {
     REQUIRE_TEST_PRINTERS();
     const DeviceInfo info = device_info("quarvel_pdf").value();
     cups_stoerung::Zwischenstelle stumm(cups_stoerung::Zwischenstelle::nie_antworten);
     ASSERT_TRUE(stumm.bereit());
     cups_stoerung::Server umgeleitet(stumm.pfad());
-    const int frist_ms = 2000;
+    const int frist_ms = 1000;
     cups_stoerung::Frist frist(frist_ms);
-    // Each alone would wait the whole limit: four of them four times.
-    const std::function<void()> aufrufe[] = {
-        [] { queues(); },
-        [] { default_queue(); },
-        [] { device_info("quarvel_pdf"); },
-        [&info] { Job("quarvel_pdf", "nie", info, DeviceMode{}); },
+    struct Fall {
+        const char *name;
+        std::function<void()> aufruf;
     };
-    QElapsedTimer t;
-    t.start();
-    {
-        const UserAction aktion;
-        for (const auto &aufruf : aufrufe)
-            EXPECT_THROW(aufruf(), Error);
+    const Fall faelle[] = {
+        {"queues", [] { queues(); }},
+        {"default queue", [] { default_queue(); }},
+        {"device info", [] { device_info("quarvel_pdf"); }},
+        {"job", [&info] { Job("quarvel_pdf", "nie", info, DeviceMode{}); }},
+    };
+    const UserAction aktion;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_THROW(f.aufruf(), Error);
+        EXPECT_GE(t.elapsed(), frist_ms - 50);
+        EXPECT_LE(t.elapsed(), frist_ms + 1500);
     }
-    EXPECT_GE(t.elapsed(), frist_ms - 50);
-    EXPECT_LT(t.elapsed(), 2 * frist_ms);
-    // A new action has the whole limit again.
-    t.restart();
-    {
-        const UserAction aktion;
-        EXPECT_THROW(queues(), Error);
-    }
-    EXPECT_GE(t.elapsed(), frist_ms - 50);
 }
 
 TEST(Spooler, a_ppd_with_only_a_default_resolution_gives_it_and_its_defaults_make_the_mode) {

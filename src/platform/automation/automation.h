@@ -46,9 +46,10 @@ public:
 // object and the cause.
 Variant call(const Variant &target, CallKind kind, const Member &member, Args args = {});
 
-// Runs work on the call thread and waits for it while processing events;
-// after timeoutMs (0: none) onTimeout is called and Error raised. Called from
-// the call thread itself, work runs at once. Exceptions of work pass through.
+// Runs work on the office's call thread and waits for it while processing
+// events; timeoutMs (0: none) after the work started, onTimeout is called and
+// Error raised. Called from the call thread itself, work runs at once.
+// Exceptions of work pass through.
 void run_waiting(const std::function<void()> &work, int timeoutMs,
                  const std::function<void()> &onTimeout, const QString &what);
 

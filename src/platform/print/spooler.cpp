@@ -1,7 +1,6 @@
 #include "platform/print/spooler.h"
 
-#include "foundation/user_action.h"
-#include "platform/automation/automation.h"
+#include "platform/calls/call_thread.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -14,7 +13,8 @@
 #include <cstring>
 #include <cups/cups.h>
 #include <cups/ppd.h>
-#include <sys/mman.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 // The PPD calls are the only way to learn a queue's trays and imageable
@@ -43,67 +43,67 @@ namespace {
 
 std::atomic<int> limit_msec{30000};
 
-// The waiting time left to this thread's user action.
-struct ActionState {
-    std::uint64_t serial = 0;  // the action the time is of
-    Clock::duration left{};
-};
-thread_local ActionState action;
-
-// True within a user action; a new action starts with the whole limit.
-bool in_action() {
-    const std::uint64_t serial = UserAction::current();
-    if (serial == 0) return false;
-    if (action.serial != serial) action = {serial, std::chrono::milliseconds(limit_msec.load())};
-    return true;
-}
-
-// A wait that has run out gives up within one slice.
+// A wait without progress is looked at once a slice.
 constexpr double slice_s = 0.2;
-// A job that cannot be finished is cancelled even when the action's time
-// is spent, lest it print later.
+// A job that cannot be finished is cancelled, with a short time of its own:
+// the scheduler may be the reason.
 constexpr std::chrono::milliseconds cleanup_time{2000};
+// The waiting side ends a call that has not ended itself this long after
+// its limit (a wait outside the requests: a name lookup).
+constexpr std::chrono::milliseconds backstop{2000};
 
-int msec_until(Clock::time_point deadline) {
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-}
-
-// One call's share of the time: what the action has left (at least the
-// minimum), or the whole limit; what it waited is taken from the action's time.
-class Share {
+// How one call's transfer moves, shared by the call and its waiter: the
+// time of the last progress (a byte sent or received, an answer) and how
+// long it may wait for the next.
+class Progress {
 public:
-    explicit Share(Clock::duration minimum)
-        : start_(Clock::now()),
-          deadline_(start_ + std::max(minimum, in_action() ? action.left
-                                                           : std::chrono::milliseconds(limit_msec.load()))) {}
-    ~Share() {
-        if (in_action()) action.left -= Clock::now() - start_;
+    explicit Progress(Clock::duration limit) : limit_(limit.count()) { moved(); }
+    void moved() { last_ = Clock::now().time_since_epoch().count(); }
+    Clock::time_point last() const { return Clock::time_point(Clock::duration(last_.load())); }
+    Clock::duration limit() const { return Clock::duration(limit_.load()); }
+    bool stalled() const { return cut_ || Clock::now() - last() >= limit(); }
+    // The waiter gave up: every wait ends at its next slice.
+    void cut() { cut_ = true; }
+    // From now on with another limit.
+    void restart(Clock::duration limit) {
+        limit_ = limit.count();
+        moved();
     }
-    Share(const Share &) = delete;
-    Share &operator=(const Share &) = delete;
-    Clock::time_point deadline() const { return deadline_; }
+    int limit_msec() const {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(limit()).count());
+    }
 
 private:
-    Clock::time_point start_;
-    Clock::time_point deadline_;
+    std::atomic<Clock::rep> last_{0};
+    std::atomic<Clock::rep> limit_;
+    std::atomic<bool> cut_{false};
 };
+using ProgressPtr = std::shared_ptr<Progress>;
 
-// Runs one call's requests on the call thread and waits for them as for an
-// office call: the window repaints and handles its events meanwhile. The
-// work owns what it uses, since a call given up on may end later.
+// The scheduler's requests, one at a time, apart from the office's calls.
+// Never destroyed, as a call may be under way when the program ends.
+Calls::CallThread &scheduler_calls() {
+    static Calls::CallThread *thread = new Calls::CallThread;
+    return *thread;
+}
+
+// Runs one call's requests on the scheduler's call thread and waits for
+// them as for an office call: the window repaints and handles its events
+// meanwhile. Each request ends itself after the limit without progress;
+// the work owns what it uses, since a call given up on may end later.
 template <class F>
-void away(F work, Clock::duration minimum = {}) {
-    const Share share(minimum);
-    const Clock::time_point deadline = share.deadline();
-    if (Clock::now() >= deadline) throw Error(Error::timeout, 0, {});
-    // The requests keep the deadline themselves; this limit only ends a
-    // wait outside them (a name lookup).
+void away(F work, std::optional<Clock::duration> limit = {}) {
+    const auto progress =
+        std::make_shared<Progress>(limit.value_or(std::chrono::milliseconds(limit_msec.load())));
     try {
-        Automation::run_waiting([work, deadline] { work(deadline); }, std::max(1, msec_until(deadline)) + 2000,
-                                nullptr, QStringLiteral("Druckdienst"));
-    } catch (const Automation::Error &e) {
-        if (Clock::now() >= deadline) throw Error(Error::timeout, 0, {});
-        throw Error(Error::unreachable, 0, e.message);
+        scheduler_calls().run([work, progress] {
+            progress->moved();
+            work(progress);
+        }, [progress](Clock::time_point started) {
+            return Clock::now() - std::max(started, progress->last()) >= progress->limit() + backstop;
+        }, [progress] { progress->cut(); });
+    } catch (const Calls::GivenUp &) {
+        throw Error(Error::timeout, 0, {});
     }
 }
 
@@ -118,18 +118,17 @@ QString last_error() {
     return QString::fromUtf8(cupsLastErrorString());
 }
 
-// Called when a wait's slice ends: wait on until the deadline.
-int in_time(http_t *, void *deadline) { return Clock::now() < *static_cast<const Clock::time_point *>(deadline); }
-
-// One connection of our own per call: its waits end at the call's deadline,
-// and a stuck connection is never reused.
+// One connection of our own per call: its waits end once the transfer
+// has not moved for the limit, and a stuck connection is never reused.
 class Connection {
 public:
-    Connection(const char *host, int port, http_encryption_t encryption, Clock::time_point deadline)
-        : deadline_(deadline) {
-        http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, std::max(1, msec_until(deadline)),
+    Connection(const char *host, int port, http_encryption_t encryption, ProgressPtr progress)
+        : progress_(std::move(progress)) {
+        http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, std::max(1, progress_->limit_msec()),
                              nullptr);
-        if (http_) httpSetTimeout(http_, slice_s, in_time, &deadline_);
+        if (!http_) return;
+        httpSetTimeout(http_, slice_s, on_wait, this);
+        look();
     }
     ~Connection() {
         if (http_) httpClose(http_);
@@ -139,10 +138,13 @@ public:
 
     explicit operator bool() const { return http_ != nullptr; }
     http_t *get() const { return http_; }
-    // A later call on the same connection waits until its own deadline.
-    void until(Clock::time_point deadline) { deadline_ = deadline; }
-    Clock::time_point deadline() const { return deadline_; }
-    bool timed_out() const { return Clock::now() >= deadline_; }
+    Progress &progress() const { return *progress_; }
+    // A later call on the same connection waits by its own progress.
+    void follow(ProgressPtr progress) {
+        progress_ = std::move(progress);
+        look();
+    }
+    bool timed_out() const { return progress_->stalled(); }
     // Whether the last call failed on the connection rather than being
     // refused by an answer.
     bool broken() const { return !http_ || httpError(http_) != 0; }
@@ -159,21 +161,63 @@ public:
     }
 
 private:
+    // What tells that the transfer moved: bytes read or written (the
+    // library's activity, the part of the message left, the bytes read
+    // ahead), the message's state, and bytes the system still has to send.
+    struct Seen {
+        time_t activity = 0;
+        http_state_t state = HTTP_STATE_ERROR;
+        size_t remaining = 0, ready = 0;
+        int unsent = -1;
+        int fd = -1;
+        friend bool operator==(const Seen &, const Seen &) = default;
+    };
+
+    // Marks progress when the scheduler moved anything since the last look.
+    void look() {
+        Seen now{httpGetActivity(http_), httpGetState(http_), httpGetRemaining(http_), httpGetReady(http_), -1,
+                 httpGetFd(http_)};
+        if (now.fd >= 0 && ::ioctl(now.fd, SIOCOUTQ, &now.unsent) != 0) now.unsent = -1;
+        // Bytes of our own queued are no progress of the scheduler's: a
+        // request written to one that does not read it waits no longer.
+        const bool queued = now.fd == seen_.fd && now.unsent > seen_.unsent;
+        if (now != seen_ && !queued) progress_->moved();
+        seen_ = now;
+    }
+
+    // Called when a wait's slice ends without data: wait on while the
+    // transfer moves.
+    static int on_wait(http_t *, void *connection) {
+        auto *c = static_cast<Connection *>(connection);
+        c->look();
+        return !c->progress_->stalled();
+    }
+
     http_t *http_ = nullptr;
-    Clock::time_point deadline_;
+    ProgressPtr progress_;
+    Seen seen_;
 };
 
-std::unique_ptr<Connection> scheduler(Clock::time_point deadline) {
+std::unique_ptr<Connection> scheduler(const ProgressPtr &progress) {
     follow_environment();
-    return std::make_unique<Connection>(cupsServer(), ippPort(), cupsEncryption(), deadline);
+    return std::make_unique<Connection>(cupsServer(), ippPort(), cupsEncryption(), progress);
+}
+
+// Requests ask for the scheduler's texts in German: its reasons reach the
+// user. (The library would ask in the language of the program's locale.)
+ipp_t *new_request(ipp_op_t op) {
+    ipp_t *request = ippNewRequest(op);
+    if (ipp_attribute_t *lang = ippFindAttribute(request, "attributes-natural-language", IPP_TAG_LANGUAGE))
+        ippSetString(request, &lang, 0, "de");
+    return request;
 }
 
 struct Dests {
     cups_dest_t *list = nullptr;
     int count = 0;
     // No scheduler: no queues; one that does not answer: Error.
-    explicit Dests(Clock::time_point deadline) {
-        const auto c = scheduler(deadline);
+    explicit Dests(const ProgressPtr &progress) {
+        const auto c = scheduler(progress);
         if (*c)
             read(*c);
         else if (c->timed_out())
@@ -187,7 +231,7 @@ private:
         // The library's list makes more than one request and, after one ran
         // out, waits about a second more on the next: one request of our own
         // first finds a scheduler that does not answer within the time.
-        ipp_t *probe = cupsDoRequest(c.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        ipp_t *probe = cupsDoRequest(c.get(), new_request(IPP_OP_CUPS_GET_DEFAULT), "/");
         if (!probe && c.broken()) c.fail();
         ippDelete(probe);
         count = cupsGetDests2(c.get(), &list);
@@ -217,7 +261,7 @@ cups_dest_t *find_dest(const Connection &c, const char *name) {
 // A request to the queue (and the job, when given) as this user; the
 // target comes first, as the protocol asks.
 ipp_t *queue_request(ipp_op_t op, const QByteArray &queue, int job = 0) {
-    ipp_t *request = ippNewRequest(op);
+    ipp_t *request = new_request(op);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
                      queue.constData());
@@ -354,7 +398,7 @@ std::optional<QByteArray> ipp_device(cups_dest_t *dest) {
 
 // The device as the IPP printer at uri describes it; nothing when the URI
 // cannot be taken apart. An ipps printer is reached only encrypted.
-std::optional<DeviceInfo> from_device(const QByteArray &uri, cups_dest_t *dest, Clock::time_point deadline) {
+std::optional<DeviceInfo> from_device(const QByteArray &uri, cups_dest_t *dest, const ProgressPtr &progress) {
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
     if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.constData(), scheme, sizeof scheme, user, sizeof user, host,
@@ -362,7 +406,7 @@ std::optional<DeviceInfo> from_device(const QByteArray &uri, cups_dest_t *dest, 
         return std::nullopt;
     const http_encryption_t encryption =
         std::strcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : cupsEncryption();
-    Connection device(host, port, encryption, deadline);
+    Connection device(host, port, encryption, progress);
     if (!device) device.fail();
     NamedDest at_device;
     cupsCopyDest(dest, 0, &at_device.dest);
@@ -373,8 +417,8 @@ std::optional<DeviceInfo> from_device(const QByteArray &uri, cups_dest_t *dest, 
     return from_ipp(device.get(), at_device.dest, at_device.info);
 }
 
-std::optional<DeviceInfo> describe(const QByteArray &name, Clock::time_point deadline) {
-    const auto c = scheduler(deadline);
+std::optional<DeviceInfo> describe(const QByteArray &name, const ProgressPtr &progress) {
+    const auto c = scheduler(progress);
     if (!*c) {
         if (c->timed_out()) c->fail();
         return std::nullopt;
@@ -390,7 +434,7 @@ std::optional<DeviceInfo> describe(const QByteArray &name, Clock::time_point dea
     d.dest = find_dest(*c, name.constData());
     if (!d.dest) return std::nullopt;
     if (const auto uri = ipp_device(d.dest))
-        if (auto info = from_device(*uri, d.dest, deadline)) return info;
+        if (auto info = from_device(*uri, d.dest, progress)) return info;
     d.info = cupsCopyDestInfo(c->get(), d.dest);
     if (!d.info) c->fail();
     return from_ipp(c->get(), d.dest, d.info);
@@ -409,8 +453,8 @@ const PaperSize *DeviceInfo::size(const QString &name) const {
 
 QStringList queues() {
     const auto out = std::make_shared<QStringList>();
-    away([out](Clock::time_point deadline) {
-        const Dests d(deadline);
+    away([out](const ProgressPtr &progress) {
+        const Dests d(progress);
         for (int i = 0; i < d.count; ++i)
             if (!d.list[i].instance) *out << QString::fromUtf8(d.list[i].name);
     });
@@ -419,8 +463,8 @@ QStringList queues() {
 
 QString default_queue() {
     const auto out = std::make_shared<QString>();
-    away([out](Clock::time_point deadline) {
-        const Dests d(deadline);
+    away([out](const ProgressPtr &progress) {
+        const Dests d(progress);
         for (int i = 0; i < d.count; ++i)
             if (d.list[i].is_default && !d.list[i].instance) {
                 *out = QString::fromUtf8(d.list[i].name);
@@ -432,7 +476,7 @@ QString default_queue() {
 
 std::optional<DeviceInfo> device_info(const QString &queue) {
     const auto out = std::make_shared<std::optional<DeviceInfo>>();
-    away([out, name = queue.toUtf8()](Clock::time_point deadline) { *out = describe(name, deadline); });
+    away([out, name = queue.toUtf8()](const ProgressPtr &progress) { *out = describe(name, progress); });
     return *out;
 }
 
@@ -524,70 +568,63 @@ struct Remote {
     int id = 0;
     std::unique_ptr<Connection> http;
 
-    void create(int n, cups_option_t *options, bool ipp, Clock::time_point deadline) {
-        http = scheduler(deadline);
+    // A queue without a PPD takes the same request; its options are IPP
+    // attributes already.
+    void create(int n, cups_option_t *options, const ProgressPtr &progress) {
+        http = scheduler(progress);
         if (!*http) http->fail();
-        if (!ipp) {
-            id = create_job(*http, queue, title, n, options);
-        } else {
-            NamedDest dest;
-            dest.dest = find_dest(*http, queue.constData());
-            if (dest.dest) dest.info = cupsCopyDestInfo(http->get(), dest.dest);
-            if (dest.info && cupsCreateDestJob(http->get(), dest.dest, dest.info, &id, title.constData(), n,
-                                               options) > IPP_STATUS_OK_CONFLICTING)
-                id = 0;
-        }
+        id = create_job(*http, queue, title, n, options);
         if (id <= 0) http->fail();
     }
 
-    // Send-Document in one request from a file: the library's piecewise
-    // calls report a connection lost while the answer is awaited as success.
-    void send(const QByteArray &pdf, Clock::time_point deadline) {
-        http->until(deadline);
-        const auto failed = [this](const Error &e) {
-            cancel_quietly(http->deadline());
-            throw e;
-        };
-        const int fd = ::memfd_create("quarvel-druck", MFD_CLOEXEC);
-        if (fd < 0) failed(Error(Error::local, errno, {}));
-        struct Schliessen {
-            int fd;
-            ~Schliessen() { ::close(fd); }
-        } schliessen{fd};
-        for (qsizetype done = 0; done < pdf.size();) {
-            const ssize_t n = ::write(fd, pdf.constData() + done, size_t(pdf.size() - done));
-            if (n < 0) failed(Error(Error::local, errno, {}));
-            done += n;
-        }
-        ::lseek(fd, 0, SEEK_SET);
-
+    // Send-Document in pieces: each piece the system takes is progress, so
+    // a slow transfer that keeps moving is never cut.
+    void send(const QByteArray &pdf, const ProgressPtr &progress) {
+        http->follow(progress);
         ipp_t *request = queue_request(IPP_OP_SEND_DOCUMENT, queue, id);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.constData());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
         ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
-        ipp_t *response = cupsDoIORequest(http->get(), request, "/", fd, -1);
-        const bool ok = response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+        // The length of the whole message: the request and the document.
+        http_status_t status =
+            cupsSendRequest(http->get(), request, "/", ippLength(request) + size_t(pdf.size()));
+        ippDelete(request);
+        constexpr qsizetype piece = 16384;
+        for (qsizetype done = 0; status == HTTP_STATUS_CONTINUE && done < pdf.size();) {
+            const qsizetype n = std::min(piece, pdf.size() - done);
+            status = cupsWriteRequestData(http->get(), pdf.constData() + done, size_t(n));
+            done += n;
+            if (status == HTTP_STATUS_CONTINUE) progress->moved();
+        }
+        ipp_t *response = status == HTTP_STATUS_CONTINUE ? cupsGetResponse(http->get(), "/") : nullptr;
+        const bool answered = response != nullptr;
+        const bool ok = answered && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
         ippDelete(response);
         if (ok) return;
         try {
+            // No answer at all is a connection that ended, whatever the
+            // library noted as the last error.
+            if (!answered && !http->timed_out() && !http->broken()) throw Error(Error::connection, 0, {});
             http->fail();
-        } catch (const Error &e) {
-            failed(e);
+        } catch (const Error &) {
+            cancel_quietly(progress);
+            throw;
         }
     }
 
     // On a new connection: the job's own may be stuck.
-    void cancel(Clock::time_point deadline) {
-        const auto c = scheduler(deadline);
+    void cancel(const ProgressPtr &progress) {
+        const auto c = scheduler(progress);
         if (!*c) c->fail();
         if (cupsCancelJob2(c->get(), queue.constData(), id, 0) > IPP_STATUS_OK_CONFLICTING) c->fail();
     }
 
     // A job that cannot be finished is cancelled, with a little time of its
-    // own when the call's is spent.
-    void cancel_quietly(Clock::time_point deadline) {
+    // own after the call's has run out.
+    void cancel_quietly(const ProgressPtr &progress) {
+        progress->restart(cleanup_time);
         try {
-            cancel(std::max(deadline, Clock::now() + cleanup_time));
+            cancel(progress);
         } catch (const Error &e) {
             qWarning("Druckauftrag %d nicht abgebrochen: %s", id, e.what());
         }
@@ -630,8 +667,8 @@ Job::Job(const QString &queue, const QString &title, const DeviceInfo &info,
         if (!media.isEmpty()) options->add("media", media);
         if (slot) options->add("media-source", info.input_slots[mode.default_source - 1].toUtf8());
     }
-    away([remote = d->remote, options, ipp = info.ipp](Clock::time_point deadline) {
-        remote->create(options->n, options->list, ipp, deadline);
+    away([remote = d->remote, options](const ProgressPtr &progress) {
+        remote->create(options->n, options->list, progress);
     });
     d->open = true;
 
@@ -649,7 +686,7 @@ Job::Job(const QString &queue, const QString &title, const DeviceInfo &info,
 Job::~Job() {
     if (!d->open) return;
     try {
-        away([remote = d->remote](Clock::time_point deadline) { remote->cancel_quietly(deadline); }, cleanup_time);
+        away([remote = d->remote](const ProgressPtr &progress) { remote->cancel_quietly(progress); }, cleanup_time);
     } catch (const std::exception &e) {
         qWarning("Druckauftrag %d nicht abgebrochen: %s", d->remote->id, e.what());
     }
@@ -666,14 +703,14 @@ void Job::end() {
     // The painter on the writer has ended: the buffer holds the whole PDF.
     d->writer.reset();
     d->open = false;
-    away([remote = d->remote, pdf = d->buffer.data()](Clock::time_point deadline) { remote->send(pdf, deadline); });
+    away([remote = d->remote, pdf = d->buffer.data()](const ProgressPtr &progress) { remote->send(pdf, progress); });
 }
 
 void Job::abort() {
     if (!d->open) return;
     d->writer.reset();
     d->open = false;
-    away([remote = d->remote](Clock::time_point deadline) { remote->cancel(deadline); }, cleanup_time);
+    away([remote = d->remote](const ProgressPtr &progress) { remote->cancel(progress); });
 }
 
 }  // namespace Spooler

@@ -35,12 +35,10 @@ private:
     QString text_;
 };
 
-// How long the scheduler (or an IPP printer) may keep one user action
-// waiting; 30 s unless set. Each call runs on the call thread while the
-// window keeps working, as an office call does. Within one UserAction the
-// calls of this thread share that limit: together they wait at most
-// time_limit() for the scheduler, however many requests they make. Outside
-// of one, each call has the whole limit.
+// How long the scheduler (or an IPP printer) may keep a request waiting
+// without progress: no byte sent or received, no answer; 30 s unless set.
+// A transfer that keeps moving is never cut. Each call runs on the
+// scheduler's call thread while the window keeps working.
 void set_time_limit(int msec);
 int time_limit();
 
@@ -59,8 +57,8 @@ struct DeviceInfo {
     QString default_slot;
     QString default_size;     // PPD name
     QVector<PaperSize> sizes;
-    // Described by IPP attributes (a queue without a PPD): jobs are
-    // destination jobs with IPP media and media-source.
+    // Described by IPP attributes (a queue without a PPD): jobs carry IPP
+    // media and media-source.
     bool ipp = false;
     const PaperSize *size(const QString &name) const;
 };
