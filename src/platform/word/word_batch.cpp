@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <memory>
 
 #include <com/sun/star/lang/XEventListener.hpp>
 #include <cppuhelper/implbase1.hxx>
@@ -95,69 +96,210 @@ void go_left(const Variant &cursor, int n, bool extend) {
         cursor.invoke(QStringLiteral("goLeft"), {std::min(n, 32767), extend});
 }
 
-// From the end of the handed-over paragraphs back to their first stand-in.
-void remove_stand_ins(Story &s, const Pending &p) {
-    const auto last = p.paragraphs.end() - 1;
-    const auto first = std::find_if(p.paragraphs.begin(), last, needs_stand_in);
-    if (first == last)
-        return;
-    const Variant c = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
-    int back = 0;
-    for (auto it = last; it-- != first;) {
-        back += 1;  // its end
-        if (needs_stand_in(*it)) {
-            go_left(c, back, false);
-            c.invoke(QStringLiteral("goLeft"), {1, true});
-            c.invoke(QStringLiteral("setString"), {QString()});
-            back = 0;
+// A Word paragraph end, as the office's text takes it.
+constexpr int paragraph_break = 0;
+
+QString text_of(const Pending::Paragraph &para) {
+    QString t;
+    for (const Pending::Run &run : para.runs)
+        t += run.text;
+    return t;
+}
+
+// Where the paragraph at the front of the pending text ends, as the mirror counts.
+int first_end(const Pending &p) { return p.start + int(text_of(p.paragraphs.front()).size()); }
+
+// The pending text begins a paragraph later: the one before is in the office.
+void drop_first(Pending &p) {
+    const int next = first_end(p) + 1;
+    p.length -= next - p.start;
+    p.start = next;
+    p.paragraphs.erase(p.paragraphs.begin());
+}
+
+// The office's text no longer matches the mirror and could not be set right:
+// rather than write at a wrong place the story refuses every later call.
+void give_up(Story &s, const QString &why) {
+    s.lost = why;
+    qWarning("Word-Server: Text im Office nicht wiederhergestellt, das Dokument nimmt nichts mehr an: %s",
+             qPrintable(why));
+}
+
+// After a failure amid a paragraph's writing: what of its text and its
+// stand-in went in is taken out again, once checked to be that, and the
+// cursor stands at its start `at` in the empty paragraph.
+void empty_paragraph(Story &s, int at, const Pending::Paragraph &para) {
+    try {
+        s.cursor.invoke(QStringLiteral("gotoStart"), {false});
+        s.cursor_pos = 0;
+        s.format_applied = false;
+        s.go_to(at);
+        s.cursor.invoke(QStringLiteral("gotoEndOfParagraph"), {true});
+        const QString there = s.cursor.invoke(QStringLiteral("getString")).toString();
+        if (there.isEmpty()) {
+            s.cursor.invoke(QStringLiteral("collapseToStart"));
+            return;
         }
-        back += steps_of(*it);
+        // Some of its text with the stand-in after it, or all of it.
+        const QString text = text_of(para);
+        if (there != text && !(there.endsWith(QLatin1Char(' ')) && text.startsWith(there.chopped(1))))
+            return give_up(s, QStringLiteral("unerwarteter Text \"%1\" im Absatz").arg(there));
+        s.cursor.invoke(QStringLiteral("setString"), {QString()});
+        s.cursor.invoke(QStringLiteral("collapseToStart"));
+    } catch (const Error &e) {
+        give_up(s, QStringLiteral("Platzhalter und Text eines Absatzes nicht entfernt: %1").arg(e.message));
     }
 }
 
+// Writes a paragraph into the empty one at the cursor, which begins at `at`:
+// its own format first, then its text. Failing, it leaves the paragraph empty
+// again, or gives the story up.
+void write_paragraph(Story &s, const Pending &p, const Pending::Paragraph &para, int at,
+                     const Variant &format_names) {
+    s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {format_names});
+    Values own = differing(para.mark, p.style_char);
+    own.merge(differing(para.para, p.style_para));
+    if (!own.empty())
+        set_values(s.cursor, own);
+    // Given with other values, the page style would keep them from the paragraph.
+    if (!para.page_style.isEmpty())
+        s.cursor.put(QStringLiteral("PageDescName"), para.page_style);
+    if (para.runs.empty())
+        return;
+    // A text portion takes its values as they are, also over the whole
+    // paragraph; typed at the paragraph's end it would take the paragraph's
+    // own format for its own: before a stand-in it leaves it.
+    s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral(" "), false});
+    try {
+        s.cursor.invoke(QStringLiteral("goLeft"), {1, false});
+        for (const Pending::Run &run : para.runs)
+            s.text.invoke(QStringLiteral("insertTextPortion"),
+                          {run.text, Variant::array(property_values(differing(*run.format, para.mark))), s.cursor});
+        s.cursor.invoke(QStringLiteral("goRight"), {1, true});
+        if (s.cursor.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
+            throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
+        s.cursor.invoke(QStringLiteral("setString"), {QString()});
+    } catch (const Error &) {
+        empty_paragraph(s, at, para);
+        throw;
+    }
+}
+
+// The paragraphs before the last one by one, as typing them would: each in
+// whole or not at all, and taken from the pending text once it is in.
+void type_paragraphs(Story &s, Pending &p, const Variant &format_names) {
+    while (p.paragraphs.size() > 1) {
+        const Pending::Paragraph &para = p.paragraphs.front();
+        write_paragraph(s, p, para, p.start, format_names);
+        try {
+            s.text.invoke(QStringLiteral("insertControlCharacter"), {s.cursor, paragraph_break, false});
+        } catch (const Error &) {
+            empty_paragraph(s, p.start, para);
+            throw;
+        }
+        s.cursor_pos = first_end(p) + 1;
+        s.format_applied = false;
+        drop_first(p);
+    }
+}
+
+// The handed-over document in a temporary file, or nothing when it cannot
+// be written (disk full, the folder read-only).
+std::unique_ptr<QTemporaryFile> handover_file(const Pending &p) {
+    const QByteArray document = handover_document(p);
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quarvel-word-XXXXXX") +
+                                                 handover_suffix);
+    if (file->open() && file->write(document) == document.size() && file->flush()) {
+        file->close();
+        if (file->error() == QFileDevice::NoError)
+            return file;
+    }
+    qWarning("Word-Server: Zwischendatei %s nicht geschrieben (%s), der Text geht einzeln ins Office",
+             qPrintable(file->fileName()), qPrintable(systemfehler(*file)));
+    return nullptr;
+}
+
+// The stand-ins at the given paragraph ends are taken out from the last, each
+// checked first, with the cursor `c` standing at the mirror's position `at`
+// (after them in the office too). Each is forgotten once it is gone.
+void remove_stand_ins(Story &s, const Variant &c, int at, std::vector<int> &stand_ins) {
+    while (!stand_ins.empty()) {
+        const int end = stand_ins.back();
+        go_left(c, s.steps(end, at), false);
+        at = end;
+        c.invoke(QStringLiteral("goLeft"), {1, true});
+        if (c.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
+            throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
+        c.invoke(QStringLiteral("setString"), {QString()});
+        stand_ins.pop_back();
+    }
+}
+
+// After a failure once the handed-over paragraphs were in: the stand-ins
+// still there taken out, counted from the story's start, and the cursor set
+// anew; else the story gives up.
+void remove_stand_ins_anew(Story &s, std::vector<int> &stand_ins) {
+    try {
+        s.cursor.invoke(QStringLiteral("gotoStart"), {false});
+        s.cursor_pos = 0;
+        s.format_applied = false;
+        if (stand_ins.empty())
+            return;
+        // Just after the last one's paragraph end, all of them before.
+        const int at = stand_ins.back() + 1;
+        const Variant c = s.text.invoke(QStringLiteral("createTextCursor"));
+        for (int right = s.steps(0, at) + int(stand_ins.size()); right > 0; right -= 32767)
+            c.invoke(QStringLiteral("goRight"), {std::min(right, 32767), false});
+        remove_stand_ins(s, c, at, stand_ins);
+    } catch (const Error &e) {
+        give_up(s, QStringLiteral("Platzhalter nicht entfernt: %1").arg(e.message));
+    }
+}
+
+// The paragraphs before the last in one call. Refused, nothing changed: they
+// stay pending. Once they are in, only the last one is pending.
+void hand_over(Story &s, Pending &p, const QTemporaryFile &file, const Variant &format_names) {
+    // The empty paragraph the text goes into may hold the format typed text
+    // before it left for the text typed next: the handed-over text would take it.
+    s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {format_names});
+    const QString url = QUrl::fromLocalFile(file.fileName()).toString(QUrl::FullyEncoded);
+    s.cursor.invoke(QStringLiteral("insertDocumentFromURL"),
+                    {url, Variant::array({property_value(QStringLiteral("FilterName"), handover_filter)})});
+    std::vector<int> stand_ins;
+    while (p.paragraphs.size() > 1) {
+        if (needs_stand_in(p.paragraphs.front()))
+            stand_ins.push_back(first_end(p));
+        drop_first(p);
+    }
+    try {
+        s.cursor.invoke(QStringLiteral("collapseToEnd"));
+        if (!stand_ins.empty())
+            remove_stand_ins(s, s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor}), p.start,
+                             stand_ins);
+    } catch (const Error &) {
+        remove_stand_ins_anew(s, stand_ins);
+        throw;
+    }
+    s.cursor_pos = p.start;
+    s.format_applied = false;
+}
+
+// Hands the pending text to the office. What is in is taken from it, so that
+// after a failure it holds just what the office has not got, and the cursor
+// stands where the mirror says (or the story has given up).
 void write_pending(Story &s, Pending &p) {
     const Variant format_names = Variant::array(format_property_names());
+    s.go_to(p.start);
     if (p.paragraphs.size() > 1) {
-        // The empty paragraph the text goes into may hold the format typed
-        // text before it left for the text typed next: the handed-over text
-        // would take it.
-        s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {format_names});
-        const QByteArray document = handover_document(p);
-        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/quarvel-word-XXXXXX") + handover_suffix);
-        if (!file.open() || file.write(document) != document.size() || !file.flush())
-            throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
-                        QStringLiteral("Zwischendatei nicht geschrieben: %1").arg(systemfehler(file)));
-        file.close();
-        const QString url = QUrl::fromLocalFile(file.fileName()).toString(QUrl::FullyEncoded);
-        s.cursor.invoke(QStringLiteral("insertDocumentFromURL"),
-                        {url, Variant::array({property_value(QStringLiteral("FilterName"), handover_filter)})});
-        s.cursor.invoke(QStringLiteral("collapseToEnd"));
-        remove_stand_ins(s, p);
+        if (const auto file = handover_file(p))
+            hand_over(s, p, *file, format_names);
+        else
+            type_paragraphs(s, p, format_names);
     }
     // The paragraph the text went into keeps its end and is empty now: its
     // own format made anew, before its text, so that the text's own format
     // stays apart from it.
-    const Pending::Paragraph &tail = p.current();
-    s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {format_names});
-    Values own = differing(tail.mark, p.style_char);
-    own.merge(differing(tail.para, p.style_para));
-    if (!own.empty())
-        set_values(s.cursor, own);
-    // Given with other values, the page style would keep them from the paragraph.
-    if (!tail.page_style.isEmpty())
-        s.cursor.put(QStringLiteral("PageDescName"), tail.page_style);
-    // A text portion takes its values as they are, also over the whole
-    // paragraph; typed at the paragraph's end it would take the paragraph's
-    // own format for its own: before a stand-in it leaves it.
-    if (!tail.runs.empty()) {
-        s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral(" "), false});
-        s.cursor.invoke(QStringLiteral("goLeft"), {1, false});
-        for (const Pending::Run &run : tail.runs)
-            s.text.invoke(QStringLiteral("insertTextPortion"),
-                          {run.text, Variant::array(property_values(differing(*run.format, tail.mark))), s.cursor});
-        s.cursor.invoke(QStringLiteral("goRight"), {1, true});
-        s.cursor.invoke(QStringLiteral("setString"), {QString()});
-    }
+    write_paragraph(s, p, p.current(), p.start, format_names);
     s.cursor_pos = p.start + p.length;
     s.format_applied = false;
     if (!p.view.isEmpty())
@@ -176,16 +318,19 @@ private:
 }  // namespace
 
 void Story::flush() {
+    if (!lost.isEmpty())
+        throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
+                    QStringLiteral("Das Dokument nimmt keinen Text mehr an: %1").arg(lost));
     if (!pending)
         return;
-    const std::shared_ptr<Pending> p = std::move(pending);
-    pending.reset();
     try {
-        write_pending(*this, *p);
+        write_pending(*this, *pending);
     } catch (const Error &e) {
-        // The text was typed by TypeText: its failure is that call's.
+        // The text was typed by TypeText: its failure is that call's. What
+        // the office has not got stays pending for the next try.
         throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"), e.message);
     }
+    pending.reset();
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "platform/word/word_handover.h"
 
-#include <QList>
 #include <cmath>
 #include <isa-l/crc.h>
 #include <set>
@@ -166,13 +165,6 @@ Values differing(const Values &values, const Values &base) {
 
 bool needs_stand_in(const Pending::Paragraph &para) {
     return para.runs.size() == 1 && !differing(*para.runs.front().format, para.mark).empty();
-}
-
-int steps_of(const Pending::Paragraph &para) {
-    int n = 0;
-    for (const Pending::Run &run : para.runs)
-        n += int(run.text.toUcs4().size());
-    return n;
 }
 
 namespace {

@@ -79,9 +79,6 @@ std::optional<QString> attributes(const Values &values);
 // in, keeps it the text's.
 bool needs_stand_in(const Pending::Paragraph &para);
 
-// The office's cursor steps over a paragraph's text.
-int steps_of(const Pending::Paragraph &para);
-
 // The paragraphs before the last as a text document, and the office's filter
 // that reads it. The last paragraph, the one the text went into, joins the
 // rest of the paragraph it is put in.
