@@ -179,6 +179,9 @@ struct Model {
         Look mark;
         bool ended = false;  // its end was typed
         bool picture = false;
+        // Space before and after in points, given by the road; else the style's.
+        std::optional<double> spacing = std::nullopt;
+        bool spacing_late = false;  // given while it held text, or with nothing typed after
     };
     Look format;
     std::vector<Para> paragraphs;
@@ -200,7 +203,8 @@ struct Model {
     void end_paragraph() {
         last().mark = format;
         last().ended = true;
-        paragraphs.push_back(Para{{}, {}, format, false, false});
+        // A new paragraph continues the one it was split from.
+        paragraphs.push_back(Para{{}, {}, format, false, false, last().spacing});
     }
     void type(const QString &text) {
         for (const QChar c : text) {
@@ -210,8 +214,10 @@ struct Model {
                 end_paragraph();
                 continue;
             }
-            if (last().text.isEmpty())
+            if (last().text.isEmpty()) {
                 last().mark = format;
+                last().spacing_late = false;
+            }
             last().text += c;
             last().looks.push_back(format);
         }
@@ -319,6 +325,9 @@ protected:
                                                                 Variant::array({property_value("Hidden", true)})});
         const auto s = style.invoke("getStyleFamilies").invoke("getByName", {"ParagraphStyles"}).invoke("getByName", {"Standard"});
         const Look l = look_of(s);
+        style_para.clear();
+        for (const QString &n : para_names)
+            style_para += value_text(n, s.get(n)) + " ";
         style.invoke("close", {true});
         return l;
     }
@@ -412,6 +421,11 @@ protected:
             case Call::Underline: m.format.underline = c.value != 0; break;
             case Call::Size: m.format.size = c.value; break;
             case Call::Name: m.format.name = c.text; break;
+            // Paragraph format goes to the paragraph at the insertion point at once.
+            case Call::Spacing:
+                m.last().spacing = c.value;
+                m.last().spacing_late = true;
+                break;
             case Call::Break:
                 if (m.anchor_here)
                     m.last().picture = true;
@@ -460,7 +474,16 @@ protected:
         return against_model(on, m, defaults);
     }
 
-    static QString against_model(const Document &d, const Model &m, const Look &defaults) {
+    // A paragraph's values as read back: the style's, or the spacing given
+    // in points with single lines; the office holds 1/100 mm.
+    QString para_values(const Model::Para &e) const {
+        if (!e.spacing)
+            return style_para;
+        const long hmm = std::lround(*e.spacing * 2540.0 / 72.0);
+        return QString("%1 %1 0/100 ").arg(hmm);
+    }
+
+    QString against_model(const Document &d, const Model &m, const Look &defaults) const {
         if (d.paragraphs.size() != m.paragraphs.size())
             return QString("%1 Absätze statt %2").arg(d.paragraphs.size()).arg(m.paragraphs.size());
         if (!m.any_picture() && d.reads != m.reads)
@@ -488,15 +511,17 @@ protected:
                             .arg(i).arg(k).arg(r.text[j]).arg(r.look.text(), looks[size_t(k)].text());
                 // A text portion stores only what differs from its paragraph.
                 for (const QString &own : r.own) {
-                    if (same_in(own.section('=', 0, 0), r.look, p.mark) && !e.picture)
+                    if (same_in(own.section('=', 0, 0), r.look, p.mark) && !(e.picture && !gaps_checked))
                         return QString("Absatz %1: \"%2\" hat %3 als eigenen Wert, wie sein Absatz").arg(i).arg(r.text, own);
                 }
             }
-            if ((e.ended || e.text.isEmpty()) && !(p.mark == e.mark) && !e.picture)
+            if ((e.ended || e.text.isEmpty()) && !(p.mark == e.mark) && !(e.picture && e.ended && !gaps_checked))
                 return QString("Absatz %1: Absatzende %2 statt %3").arg(i).arg(p.mark.text(), e.mark.text());
+            if (p.para != para_values(e) && !(e.spacing_late && (!e.ended || e.picture) && !gaps_checked))
+                return QString("Absatz %1: Absatzwerte %2statt %3").arg(i).arg(p.para, para_values(e));
             // A paragraph stores only what differs from its style.
             for (const QString &own : p.own) {
-                if (same_in(own.section('=', 0, 0), p.mark, defaults) && !e.picture)
+                if (same_in(own.section('=', 0, 0), p.mark, defaults) && !(e.picture && !gaps_checked))
                     return QString("Absatz %1 hat %2 als eigenen Wert, wie die Vorlage").arg(i).arg(own);
             }
         }
@@ -533,6 +558,14 @@ protected:
 
     QTemporaryDir dir;
     QString png;
+    QString style_para;  // the paragraph style's values, as read back
+    // Not yet as Word has it, so checked only where asked: an end typed into
+    // a paragraph holding a picture or an anchor keeps the paragraph's
+    // earlier format, and it and the text typed there hold values of their
+    // own that they would show anyway (the office gives a paragraph with
+    // content its own character format only through its text); spacing given in the last paragraph after its
+    // text reaches it only with its end.
+    bool gaps_checked = false;
     TWordApplication app;
     TWordDocument wdoc;
     TWordFont font;
@@ -582,6 +615,35 @@ TEST_F(WordSequenceTest, small_cases_give_words_document_both_ways) {
         const Document wide = run(rows[6].calls, updating);
         EXPECT_EQ(wide.reads, (std::vector<QString>{QString("Start 6, End 7, Text \"a") + QString::fromUcs4(U"\U0001F600") + "b\rc\r\"",
                                                     QString("Start 7, End 8, Text \"a") + QString::fromUcs4(U"\U0001F600") + "b\rcd\r\""}));
+    }
+}
+
+// What the random sequences found away from Word's rule and the server does
+// not give yet; run with --gtest_also_run_disabled_tests.
+TEST_F(WordSequenceTest, DISABLED_paragraphs_with_a_picture_and_late_spacing_as_word_gives_them) {
+    const Look defaults = this->defaults();
+    gaps_checked = true;
+    const struct {
+        const char *name;
+        std::vector<Call> calls;
+    } rows[] = {
+        {"an end typed after a pasted picture takes the format in effect",
+         {{Call::Size, {}, 9}, {Call::Paste}, {Call::Type, "\rä\r"}}},
+        {"an end typed after text behind a picture takes the format in effect",
+         {{Call::AddPicture}, {Call::Underline, {}, 1}, {Call::Type, "<&>\r"}}},
+        {"text typed after a picture holds only what differs from its paragraph",
+         {{Call::Underline, {}, 0}, {Call::Paste}, {Call::Type, "€  12,5\t"}}},
+        {"an anchor's paragraph holds only what differs from its style",
+         {{Call::Italic, {}, 0}, {Call::AddPicture}, {Call::ConvertToShape}, {Call::Type, "€ x'yZeile"}}},
+        {"spacing given in an empty last paragraph reaches it", {{Call::Spacing, {}, 6}}},
+        {"spacing given after the last paragraph's text reaches it",
+         {{Call::Spacing, {}, 6}, {Call::Type, "a"}, {Call::Spacing, {}, 0}}},
+        {"spacing given before a picture reaches its paragraph ended by a section break",
+         {{Call::Spacing, {}, 6}, {Call::AddPicture}, {Call::Break, {}, 1}}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(check(r.calls, defaults).toStdString(), "");
     }
 }
 
