@@ -724,6 +724,10 @@ protected:
             return QString("danach getippt: Text %1 statt %2").arg(shown(after), shown(left.text + "Ende"));
         if (!r.refused.isEmpty() && after != left.text)
             return QString("danach abgelehnt (%1), doch Text %2 statt %3").arg(r.refused, shown(after), shown(left.text));
+        // A refusal names what failed.
+        if (!r.refused.isEmpty() && !r.refused.contains(r.failed_call.section(' ', 0, 0)) &&
+            !r.refused.contains("Aufruf verweigert"))
+            return QString("danach abgelehnt, ohne den Fehler zu nennen: %1").arg(r.refused);
         return {};
     }
 
