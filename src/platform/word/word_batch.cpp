@@ -1,4 +1,5 @@
 #include "platform/word/word_batch.h"
+#include "platform/word/word_handover.h"
 
 #include "foundation/systemfehler.h"
 #include "platform/automation/uno_local.h"
@@ -8,10 +9,9 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
-#include <set>
+#include <memory>
 
 #include <com/sun/star/lang/XEventListener.hpp>
 #include <cppuhelper/implbase1.hxx>
@@ -41,10 +41,6 @@ std::vector<Variant> format_property_names() {
 
 std::vector<Variant> char_property_names() { return names_of({char_properties}, {std::size(char_properties)}); }
 
-using Values = std::map<QString, Variant>;
-
-const QString line_spacing_name = QStringLiteral("ParaLineSpacing");
-
 // A value as the gathering keeps it. Line spacing is a structure of the
 // office, each of whose fields costs a call: kept as the percentage of a
 // proportional spacing, -1 for any other (no exact counterpart).
@@ -63,316 +59,6 @@ Variant office_value(const QString &name, const Variant &v) {
     s.put(QStringLiteral("Height"), v.toInt());
     return s;
 }
-
-// The office answers a size as a float and takes it as a double.
-bool same_value(const QString &name, const Variant &a, const Variant &b) {
-    if (name == QLatin1String("CharFontName"))
-        return a.toString() == b.toString();
-    return std::abs(a.toDouble() - b.toDouble()) < 1e-6;
-}
-
-QString xml_escaped(const QString &text) { return text.toHtmlEscaped(); }
-
-QString number(double v) { return QString::number(v, 'g', 12); }
-
-// A length the office keeps in twips, as it converts 1/100 mm.
-QString length(int hmm) { return number(std::lround(hmm * 72.0 / 127.0) / 20.0) + QStringLiteral("pt"); }
-
-// The document format's attributes for the values, or nothing when one of
-// them has no exact counterpart there.
-std::optional<QString> attributes(const Values &values) {
-    QString a;
-    for (const auto &[name, v] : values) {
-        if (name == QLatin1String("CharFontName")) {
-            a += QStringLiteral(" style:font-name=\"%1\"").arg(xml_escaped(v.toString()));
-        } else if (name == QLatin1String("CharHeight")) {
-            a += QStringLiteral(" fo:font-size=\"%1pt\"").arg(number(v.toDouble()));
-        } else if (name == QLatin1String("CharWeight")) {
-            const double w = v.toDouble();
-            if (w != 100.0 && w != 150.0)
-                return std::nullopt;
-            a += w == 150.0 ? QStringLiteral(" fo:font-weight=\"bold\"") : QStringLiteral(" fo:font-weight=\"normal\"");
-        } else if (name == QLatin1String("CharPosture")) {
-            const int p = v.toInt();
-            if (p != 0 && p != 2)
-                return std::nullopt;
-            a += p == 2 ? QStringLiteral(" fo:font-style=\"italic\"") : QStringLiteral(" fo:font-style=\"normal\"");
-        } else if (name == QLatin1String("CharUnderline")) {
-            const int u = v.toInt();
-            if (u == 0)
-                a += QStringLiteral(" style:text-underline-style=\"none\"");
-            else if (u == 1)
-                a += QStringLiteral(" style:text-underline-style=\"solid\" style:text-underline-width=\"auto\""
-                                    " style:text-underline-color=\"font-color\"");
-            else
-                return std::nullopt;
-        } else if (name == QLatin1String("ParaTopMargin")) {
-            a += QStringLiteral(" fo:margin-top=\"%1\"").arg(length(v.toInt()));
-        } else if (name == QLatin1String("ParaBottomMargin")) {
-            a += QStringLiteral(" fo:margin-bottom=\"%1\"").arg(length(v.toInt()));
-        } else if (name == line_spacing_name) {
-            if (v.toInt() < 0)  // proportional only
-                return std::nullopt;
-            a += QStringLiteral(" fo:line-height=\"%1%\"").arg(v.toInt());
-        } else {
-            return std::nullopt;
-        }
-    }
-    return a;
-}
-
-}  // namespace
-
-struct Pending {
-    struct Run {
-        QString text;
-        std::shared_ptr<const Values> format;  // every character value
-    };
-    struct Paragraph {
-        std::vector<Run> runs;
-        Values mark;  // the character values of its end
-        Values para;  // its paragraph values
-        QString page_style;  // the page style it starts a section with, if any
-    };
-
-    int start = 0;  // where the paragraph typed into began
-    int length = 0;
-    // The paragraph style's values: a paragraph or run keeps as its own only
-    // what differs from what it would show without it.
-    Values style_char, style_para;
-    QString parent_style;
-    QString face;  // the font's details besides its name
-    // The format in effect, as Word carries it: of what is typed next and of
-    // the paragraphs it ends or begins.
-    Values run, para;
-    std::shared_ptr<const Values> run_values;
-    std::vector<Paragraph> paragraphs{1};
-    // The window's cursor, when it stood where the text goes in at the
-    // story's start: the insertion would carry it along, and the office
-    // would lay out up to it at every refresh.
-    Variant view;
-
-    Paragraph &current() { return paragraphs.back(); }
-    // The paragraph at the insertion point takes the format in effect while
-    // it is empty, and when a paragraph end is typed at it.
-    void format_current() {
-        current().mark = run;
-        current().para = para;
-    }
-    void end_paragraph(const QString &page_style = {}) {
-        format_current();
-        paragraphs.emplace_back();
-        current().page_style = page_style;
-        format_current();
-    }
-    void took_format() { run_values = std::make_shared<const Values>(run); }
-};
-
-namespace {
-
-// A zip archive of stored entries, as the office reads a text document.
-quint32 crc32(const QByteArray &data) {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (const char ch : data)
-        c = table[(c ^ static_cast<quint8>(ch)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void put16(QByteArray &b, quint32 v) {
-    b.append(char(v & 0xFF));
-    b.append(char((v >> 8) & 0xFF));
-}
-void put32(QByteArray &b, quint32 v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-QByteArray stored_zip(const std::vector<std::pair<QByteArray, QByteArray>> &entries) {
-    QByteArray out, directory;
-    for (const auto &[name, data] : entries) {
-        const quint32 offset = quint32(out.size());
-        const quint32 crc = crc32(data);
-        const auto header = [&](QByteArray &b, bool central) {
-            put32(b, central ? 0x02014b50u : 0x04034b50u);
-            if (central)
-                put16(b, 20);  // made by
-            put16(b, 20);      // needed to extract
-            put16(b, 0);       // flags
-            put16(b, 0);       // stored
-            put16(b, 0);       // time
-            put16(b, 0x21);    // date: 1980-01-01
-            put32(b, crc);
-            put32(b, quint32(data.size()));
-            put32(b, quint32(data.size()));
-            put16(b, quint32(name.size()));
-            put16(b, 0);  // extra
-            if (central) {
-                put16(b, 0);  // comment
-                put16(b, 0);  // disk
-                put16(b, 0);  // internal attributes
-                put32(b, 0);  // external attributes
-                put32(b, offset);
-            }
-            b.append(name);
-        };
-        header(out, false);
-        out.append(data);
-        header(directory, true);
-    }
-    const quint32 at = quint32(out.size());
-    out.append(directory);
-    put32(out, 0x06054b50u);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, quint32(entries.size()));
-    put16(out, quint32(entries.size()));
-    put32(out, quint32(directory.size()));
-    put32(out, at);
-    put16(out, 0);
-    return out;
-}
-
-// The format drops a paragraph's leading space and collapses a run of them:
-// such a space is written as an element. A plain space costs the office less.
-// `after_space` carries across the runs of a paragraph.
-QString text_element(const QString &text, bool &after_space) {
-    QString r;
-    for (const QChar c : text) {
-        const bool space = c == QLatin1Char(' ');
-        if (space && after_space)
-            r += QStringLiteral("<text:s/>");
-        else if (space)
-            r += c;
-        else if (c == QLatin1Char('\t'))
-            r += QStringLiteral("<text:tab/>");
-        else if (c == QLatin1Char('&'))
-            r += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('<'))
-            r += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>'))
-            r += QStringLiteral("&gt;");
-        else
-            r += c;
-        after_space = space || c == QLatin1Char('\t');
-    }
-    return r;
-}
-
-// The values of `values` that differ from `base`.
-Values differing(const Values &values, const Values &base) {
-    Values d;
-    for (const auto &[name, v] : values) {
-        const auto b = base.find(name);
-        if (b == base.end() || !same_value(name, b->second, v))
-            d.emplace(name, v);
-    }
-    return d;
-}
-
-// The office makes a format given to all of a paragraph's text the
-// paragraph's own: a character after it, taken out again once the text is
-// in, keeps it the text's.
-bool needs_stand_in(const Pending::Paragraph &para) {
-    return para.runs.size() == 1 && !differing(*para.runs.front().format, para.mark).empty();
-}
-
-// The office's cursor steps over a paragraph's text.
-int steps_of(const Pending::Paragraph &para) {
-    int n = 0;
-    for (const Pending::Run &run : para.runs)
-        n += int(run.text.toUcs4().size());
-    return n;
-}
-
-QByteArray content_xml(const Pending &p) {
-    std::map<QString, QString> text_styles;
-    std::map<std::tuple<QString, QString, QString>, QString> paragraph_styles;  // by format and page style
-    std::set<QString> fonts;
-    const auto font_of = [&fonts](const Values &v) {
-        if (const auto font = v.find(QStringLiteral("CharFontName")); font != v.end())
-            fonts.insert(font->second.toString());
-    };
-    QString body;
-    const auto paragraph = [&](const Pending::Paragraph &para) {
-        font_of(para.mark);
-        const QString para_format = *attributes(differing(para.para, p.style_para));
-        const QString text_format = *attributes(differing(para.mark, p.style_char));
-        auto [it, added] = paragraph_styles.emplace(std::tuple(para_format, text_format, para.page_style), QString());
-        if (added)
-            it->second = QStringLiteral("P%1").arg(paragraph_styles.size());
-        body += QStringLiteral("<text:p text:style-name=\"%1\">").arg(it->second);
-        bool after_space = true;
-        for (const Pending::Run &run : para.runs) {
-            // Text in the format of the paragraph's end needs no span.
-            const Values own = differing(*run.format, para.mark);
-            font_of(own);
-            if (own.empty()) {
-                body += text_element(run.text, after_space);
-                continue;
-            }
-            auto [t, new_text] = text_styles.emplace(*attributes(own), QString());
-            if (new_text)
-                t->second = QStringLiteral("T%1").arg(text_styles.size());
-            body += QStringLiteral("<text:span text:style-name=\"%1\">%2</text:span>")
-                        .arg(t->second, text_element(run.text, after_space));
-        }
-        if (needs_stand_in(para))
-            body += QStringLiteral("<text:s/>");
-        body += QStringLiteral("</text:p>");
-    };
-    for (size_t i = 0; i + 1 < p.paragraphs.size(); ++i)
-        paragraph(p.paragraphs[i]);
-    // Joins the rest of the paragraph the text went into.
-    body += QStringLiteral("<text:p/>");
-
-    QString faces;
-    for (const QString &font : fonts)
-        faces += QStringLiteral("<style:font-face style:name=\"%1\" svg:font-family=\"%2\"%3/>")
-                     .arg(xml_escaped(font), xml_escaped(QLatin1Char('\'') + font + QLatin1Char('\'')), p.face);
-    QString styles;
-    for (const auto &[format, name] : text_styles)
-        styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"text\"><style:text-properties%2/></style:style>")
-                      .arg(name, format);
-    for (const auto &[key, name] : paragraph_styles) {
-        const auto &[para_format, text_format, page_style] = key;
-        // The page style exists in the document already: the office finds it by name.
-        const QString master = page_style.isEmpty()
-                                   ? QString()
-                                   : QStringLiteral(" style:master-page-name=\"%1\"").arg(xml_escaped(page_style));
-        styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\" style:parent-style-name=\"%2\"%3>"
-                                 "<style:paragraph-properties%4/><style:text-properties%5/></style:style>")
-                      .arg(name, xml_escaped(p.parent_style), master, para_format, text_format);
-    }
-    const QString xml =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                       "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-                       " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-                       " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-                       " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
-                       " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.3\">"
-                       "<office:font-face-decls>%1</office:font-face-decls>"
-                       "<office:automatic-styles>%2</office:automatic-styles>"
-                       "<office:body><office:text>%3</office:text></office:body></office:document-content>")
-            .arg(faces, styles, body);
-    return xml.toUtf8();
-}
-
-const char *const manifest =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.3\">"
-    "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
-    "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
-    "</manifest:manifest>";
 
 // com.sun.star.awt.FontFamily and FontPitch as the format names them.
 std::optional<QString> face_of(int family, int pitch, int charset, const QString &style_name) {
@@ -410,71 +96,210 @@ void go_left(const Variant &cursor, int n, bool extend) {
         cursor.invoke(QStringLiteral("goLeft"), {std::min(n, 32767), extend});
 }
 
-// From the end of the handed-over paragraphs back to their first stand-in.
-void remove_stand_ins(Story &s, const Pending &p) {
-    const auto last = p.paragraphs.end() - 1;
-    const auto first = std::find_if(p.paragraphs.begin(), last, needs_stand_in);
-    if (first == last)
-        return;
-    const Variant c = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
-    int back = 0;
-    for (auto it = last; it-- != first;) {
-        back += 1;  // its end
-        if (needs_stand_in(*it)) {
-            go_left(c, back, false);
-            c.invoke(QStringLiteral("goLeft"), {1, true});
-            c.invoke(QStringLiteral("setString"), {QString()});
-            back = 0;
+// A Word paragraph end, as the office's text takes it.
+constexpr int paragraph_break = 0;
+
+QString text_of(const Pending::Paragraph &para) {
+    QString t;
+    for (const Pending::Run &run : para.runs)
+        t += run.text;
+    return t;
+}
+
+// Where the paragraph at the front of the pending text ends, as the mirror counts.
+int first_end(const Pending &p) { return p.start + int(text_of(p.paragraphs.front()).size()); }
+
+// The pending text begins a paragraph later: the one before is in the office.
+void drop_first(Pending &p) {
+    const int next = first_end(p) + 1;
+    p.length -= next - p.start;
+    p.start = next;
+    p.paragraphs.erase(p.paragraphs.begin());
+}
+
+// The office's text no longer matches the mirror and could not be set right:
+// rather than write at a wrong place the story refuses every later call.
+void give_up(Story &s, const QString &why) {
+    s.lost = why;
+    qWarning("Word-Server: Text im Office nicht wiederhergestellt, das Dokument nimmt nichts mehr an: %s",
+             qPrintable(why));
+}
+
+// After a failure amid a paragraph's writing: what of its text and its
+// stand-in went in is taken out again, once checked to be that, and the
+// cursor stands at its start `at` in the empty paragraph.
+void empty_paragraph(Story &s, int at, const Pending::Paragraph &para) {
+    try {
+        s.cursor.invoke(QStringLiteral("gotoStart"), {false});
+        s.cursor_pos = 0;
+        s.format_applied = false;
+        s.go_to(at);
+        s.cursor.invoke(QStringLiteral("gotoEndOfParagraph"), {true});
+        const QString there = s.cursor.invoke(QStringLiteral("getString")).toString();
+        if (there.isEmpty()) {
+            s.cursor.invoke(QStringLiteral("collapseToStart"));
+            return;
         }
-        back += steps_of(*it);
+        // Some of its text with the stand-in after it, or all of it.
+        const QString text = text_of(para);
+        if (there != text && !(there.endsWith(QLatin1Char(' ')) && text.startsWith(there.chopped(1))))
+            return give_up(s, QStringLiteral("unerwarteter Text \"%1\" im Absatz").arg(there));
+        s.cursor.invoke(QStringLiteral("setString"), {QString()});
+        s.cursor.invoke(QStringLiteral("collapseToStart"));
+    } catch (const Error &e) {
+        give_up(s, QStringLiteral("Platzhalter und Text eines Absatzes nicht entfernt: %1").arg(e.message));
     }
 }
 
+// Writes a paragraph into the empty one at the cursor, which begins at `at`:
+// its own format first, then its text. Failing, it leaves the paragraph empty
+// again, or gives the story up.
+void write_paragraph(Story &s, const Pending &p, const Pending::Paragraph &para, int at,
+                     const Variant &format_names) {
+    s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {format_names});
+    Values own = differing(para.mark, p.style_char);
+    own.merge(differing(para.para, p.style_para));
+    if (!own.empty())
+        set_values(s.cursor, own);
+    // Given with other values, the page style would keep them from the paragraph.
+    if (!para.page_style.isEmpty())
+        s.cursor.put(QStringLiteral("PageDescName"), para.page_style);
+    if (para.runs.empty())
+        return;
+    // A text portion takes its values as they are, also over the whole
+    // paragraph; typed at the paragraph's end it would take the paragraph's
+    // own format for its own: before a stand-in it leaves it.
+    s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral(" "), false});
+    try {
+        s.cursor.invoke(QStringLiteral("goLeft"), {1, false});
+        for (const Pending::Run &run : para.runs)
+            s.text.invoke(QStringLiteral("insertTextPortion"),
+                          {run.text, Variant::array(property_values(differing(*run.format, para.mark))), s.cursor});
+        s.cursor.invoke(QStringLiteral("goRight"), {1, true});
+        if (s.cursor.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
+            throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
+        s.cursor.invoke(QStringLiteral("setString"), {QString()});
+    } catch (const Error &) {
+        empty_paragraph(s, at, para);
+        throw;
+    }
+}
+
+// The paragraphs before the last one by one, as typing them would: each in
+// whole or not at all, and taken from the pending text once it is in.
+void type_paragraphs(Story &s, Pending &p, const Variant &format_names) {
+    while (p.paragraphs.size() > 1) {
+        const Pending::Paragraph &para = p.paragraphs.front();
+        write_paragraph(s, p, para, p.start, format_names);
+        try {
+            s.text.invoke(QStringLiteral("insertControlCharacter"), {s.cursor, paragraph_break, false});
+        } catch (const Error &) {
+            empty_paragraph(s, p.start, para);
+            throw;
+        }
+        s.cursor_pos = first_end(p) + 1;
+        s.format_applied = false;
+        drop_first(p);
+    }
+}
+
+// The handed-over document in a temporary file, or nothing when it cannot
+// be written (disk full, the folder read-only).
+std::unique_ptr<QTemporaryFile> handover_file(const Pending &p) {
+    const QByteArray document = handover_document(p);
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quarvel-word-XXXXXX") +
+                                                 handover_suffix);
+    if (file->open() && file->write(document) == document.size() && file->flush()) {
+        file->close();
+        if (file->error() == QFileDevice::NoError)
+            return file;
+    }
+    qWarning("Word-Server: Zwischendatei %s nicht geschrieben (%s), der Text geht einzeln ins Office",
+             qPrintable(file->fileName()), qPrintable(systemfehler(*file)));
+    return nullptr;
+}
+
+// The stand-ins at the given paragraph ends are taken out from the last, each
+// checked first, with the cursor `c` standing at the mirror's position `at`
+// (after them in the office too). Each is forgotten once it is gone.
+void remove_stand_ins(Story &s, const Variant &c, int at, std::vector<int> &stand_ins) {
+    while (!stand_ins.empty()) {
+        const int end = stand_ins.back();
+        go_left(c, s.steps(end, at), false);
+        at = end;
+        c.invoke(QStringLiteral("goLeft"), {1, true});
+        if (c.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
+            throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
+        c.invoke(QStringLiteral("setString"), {QString()});
+        stand_ins.pop_back();
+    }
+}
+
+// After a failure once the handed-over paragraphs were in: the stand-ins
+// still there taken out, counted from the story's start, and the cursor set
+// anew; else the story gives up.
+void remove_stand_ins_anew(Story &s, std::vector<int> &stand_ins) {
+    try {
+        s.cursor.invoke(QStringLiteral("gotoStart"), {false});
+        s.cursor_pos = 0;
+        s.format_applied = false;
+        if (stand_ins.empty())
+            return;
+        // Just after the last one's paragraph end, all of them before.
+        const int at = stand_ins.back() + 1;
+        const Variant c = s.text.invoke(QStringLiteral("createTextCursor"));
+        for (int right = s.steps(0, at) + int(stand_ins.size()); right > 0; right -= 32767)
+            c.invoke(QStringLiteral("goRight"), {std::min(right, 32767), false});
+        remove_stand_ins(s, c, at, stand_ins);
+    } catch (const Error &e) {
+        give_up(s, QStringLiteral("Platzhalter nicht entfernt: %1").arg(e.message));
+    }
+}
+
+// The paragraphs before the last in one call. Refused, nothing changed: they
+// stay pending. Once they are in, only the last one is pending.
+void hand_over(Story &s, Pending &p, const QTemporaryFile &file, const Variant &format_names) {
+    // The empty paragraph the text goes into may hold the format typed text
+    // before it left for the text typed next: the handed-over text would take it.
+    s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {format_names});
+    const QString url = QUrl::fromLocalFile(file.fileName()).toString(QUrl::FullyEncoded);
+    s.cursor.invoke(QStringLiteral("insertDocumentFromURL"),
+                    {url, Variant::array({property_value(QStringLiteral("FilterName"), handover_filter)})});
+    std::vector<int> stand_ins;
+    while (p.paragraphs.size() > 1) {
+        if (needs_stand_in(p.paragraphs.front()))
+            stand_ins.push_back(first_end(p));
+        drop_first(p);
+    }
+    try {
+        s.cursor.invoke(QStringLiteral("collapseToEnd"));
+        if (!stand_ins.empty())
+            remove_stand_ins(s, s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor}), p.start,
+                             stand_ins);
+    } catch (const Error &) {
+        remove_stand_ins_anew(s, stand_ins);
+        throw;
+    }
+    s.cursor_pos = p.start;
+    s.format_applied = false;
+}
+
+// Hands the pending text to the office. What is in is taken from it, so that
+// after a failure it holds just what the office has not got, and the cursor
+// stands where the mirror says (or the story has given up).
 void write_pending(Story &s, Pending &p) {
     const Variant format_names = Variant::array(format_property_names());
+    s.go_to(p.start);
     if (p.paragraphs.size() > 1) {
-        // The empty paragraph the text goes into may hold the format typed
-        // text before it left for the text typed next: the handed-over text
-        // would take it.
-        s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {format_names});
-        const QByteArray zip = stored_zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
-                                           {"content.xml", content_xml(p)},
-                                           {"META-INF/manifest.xml", manifest}});
-        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/quarvel-word-XXXXXX.odt"));
-        if (!file.open() || file.write(zip) != zip.size() || !file.flush())
-            throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
-                        QStringLiteral("Zwischendatei nicht geschrieben: %1").arg(systemfehler(file)));
-        file.close();
-        const QString url = QUrl::fromLocalFile(file.fileName()).toString(QUrl::FullyEncoded);
-        s.cursor.invoke(QStringLiteral("insertDocumentFromURL"),
-                        {url, Variant::array({property_value(QStringLiteral("FilterName"), QStringLiteral("writer8"))})});
-        s.cursor.invoke(QStringLiteral("collapseToEnd"));
-        remove_stand_ins(s, p);
+        if (const auto file = handover_file(p))
+            hand_over(s, p, *file, format_names);
+        else
+            type_paragraphs(s, p, format_names);
     }
     // The paragraph the text went into keeps its end and is empty now: its
     // own format made anew, before its text, so that the text's own format
     // stays apart from it.
-    const Pending::Paragraph &tail = p.current();
-    s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {format_names});
-    Values own = differing(tail.mark, p.style_char);
-    own.merge(differing(tail.para, p.style_para));
-    if (!own.empty())
-        set_values(s.cursor, own);
-    // Given with other values, the page style would keep them from the paragraph.
-    if (!tail.page_style.isEmpty())
-        s.cursor.put(QStringLiteral("PageDescName"), tail.page_style);
-    // A text portion takes its values as they are, also over the whole
-    // paragraph; typed at the paragraph's end it would take the paragraph's
-    // own format for its own: before a stand-in it leaves it.
-    if (!tail.runs.empty()) {
-        s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral(" "), false});
-        s.cursor.invoke(QStringLiteral("goLeft"), {1, false});
-        for (const Pending::Run &run : tail.runs)
-            s.text.invoke(QStringLiteral("insertTextPortion"),
-                          {run.text, Variant::array(property_values(differing(*run.format, tail.mark))), s.cursor});
-        s.cursor.invoke(QStringLiteral("goRight"), {1, true});
-        s.cursor.invoke(QStringLiteral("setString"), {QString()});
-    }
+    write_paragraph(s, p, p.current(), p.start, format_names);
     s.cursor_pos = p.start + p.length;
     s.format_applied = false;
     if (!p.view.isEmpty())
@@ -493,16 +318,19 @@ private:
 }  // namespace
 
 void Story::flush() {
+    if (!lost.isEmpty())
+        throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
+                    QStringLiteral("Das Dokument nimmt keinen Text mehr an: %1").arg(lost));
     if (!pending)
         return;
-    const std::shared_ptr<Pending> p = std::move(pending);
-    pending.reset();
     try {
-        write_pending(*this, *p);
+        write_pending(*this, *pending);
     } catch (const Error &e) {
-        // The text was typed by TypeText: its failure is that call's.
+        // The text was typed by TypeText: its failure is that call's. What
+        // the office has not got stays pending for the next try.
         throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"), e.message);
     }
+    pending.reset();
 }
 
 namespace {

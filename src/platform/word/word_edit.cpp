@@ -105,11 +105,12 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (text.isEmpty())
         return;
     if (gather_text(doc, s, pos, text)) {
-        // Handed over at once with screen updating on; refused, it counts for nothing.
-        if (!doc.locks.controllers)
-            s.flush();
         typed(s, pos, text);
         shift_main(doc, pos, int(text.size()));
+        // Handed over at once with screen updating on; refused, it stays
+        // pending for the next try, as the mirror counts it.
+        if (!doc.locks.controllers)
+            s.flush();
         return;
     }
     s.move_cursor(pos);
@@ -200,8 +201,6 @@ void insert_section_break(Document &doc, int pos) {
         // office would move it to the paragraph after. Gathered text ending
         // there takes the break along.
         const bool gathered = gather_section_break(doc, s, pos, next.name);
-        if (gathered && !doc.locks.controllers)
-            s.flush();
         if (!gathered) {
             s.flush();
             s.text.invoke(QStringLiteral("finishParagraph"), {Variant::array()});
@@ -213,6 +212,9 @@ void insert_section_break(Document &doc, int pos) {
         s.marks.back().pos = pos + 1;
         s.marks.insert(s.marks.end() - 1, Mark{pos, true});
         doc.sections.insert(doc.sections.begin() + k + 1, next);
+        // Counted first: refused, the break stays pending.
+        if (gathered && !doc.locks.controllers)
+            s.flush();
         // The appended paragraph has its style's format alone: it takes the
         // format in effect as one that gathered text begins.
         if (!gathered && gather_paragraph_start(doc, s, pos + 1) && !doc.locks.controllers)

@@ -101,6 +101,10 @@ int Story::steps(int from, int to) const {
 
 void Story::move_cursor(int pos) {
     flush();
+    go_to(pos);
+}
+
+void Story::go_to(int pos) {
     int delta = steps(cursor_pos, pos);
     if (delta == 0)
         return;

@@ -94,6 +94,9 @@ struct Story {
     // Text typed while screen updating is off that the office has not got
     // yet; the mirror already counts it.
     std::shared_ptr<Pending> pending;
+    // Why the office's text no longer matches the mirror, when a failed
+    // hand-over could not be set right: every later call refuses.
+    QString lost;
 
     int length() const { return marks.back().pos + 1; }
     // Hands pending text to the office; every call that reaches the office's
@@ -106,6 +109,9 @@ struct Story {
     int steps(int from, int to) const;
     // Moves the office's cursor there, collapsed.
     void move_cursor(int pos);
+    // The same without handing pending text over first: for positions the
+    // office has already.
+    void go_to(int pos);
     // Sets the office's cursor anew at the start, after an insertion or
     // removal left it where the office chose.
     void reset_cursor();

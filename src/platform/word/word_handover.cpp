@@ -1,0 +1,253 @@
+#include "platform/word/word_handover.h"
+
+#include <cmath>
+#include <isa-l/crc.h>
+#include <set>
+#include <tuple>
+
+namespace WordServer {
+
+namespace {
+
+QString xml_escaped(const QString &text) { return text.toHtmlEscaped(); }
+
+QString number(double v) { return QString::number(v, 'g', 12); }
+
+// A length the office keeps in twips, as it converts 1/100 mm.
+QString length(int hmm) { return number(std::lround(hmm * 72.0 / 127.0) / 20.0) + QStringLiteral("pt"); }
+
+// The format drops a paragraph's leading space and collapses a run of them:
+// such a space is written as an element. A plain space costs the office less.
+// `after_space` carries across the runs of a paragraph.
+QString text_element(const QString &text, bool &after_space) {
+    QString r;
+    for (const QChar c : text) {
+        const bool space = c == QLatin1Char(' ');
+        if (space && after_space)
+            r += QStringLiteral("<text:s/>");
+        else if (space)
+            r += c;
+        else if (c == QLatin1Char('\t'))
+            r += QStringLiteral("<text:tab/>");
+        else if (c == QLatin1Char('&'))
+            r += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            r += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            r += QStringLiteral("&gt;");
+        else
+            r += c;
+        after_space = space || c == QLatin1Char('\t');
+    }
+    return r;
+}
+
+// A zip archive of stored entries, as the office reads a text document.
+void put16(QByteArray &b, quint32 v) {
+    b.append(char(v & 0xFF));
+    b.append(char((v >> 8) & 0xFF));
+}
+void put32(QByteArray &b, quint32 v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+QByteArray stored_zip(const std::vector<std::pair<QByteArray, QByteArray>> &entries) {
+    QByteArray out, directory;
+    for (const auto &[name, data] : entries) {
+        const quint32 offset = quint32(out.size());
+        const quint32 crc = crc32_gzip_refl(0, reinterpret_cast<const unsigned char *>(data.constData()), quint64(data.size()));
+        const auto header = [&](QByteArray &b, bool central) {
+            put32(b, central ? 0x02014b50u : 0x04034b50u);
+            if (central)
+                put16(b, 20);  // made by
+            put16(b, 20);      // needed to extract
+            put16(b, 0);       // flags
+            put16(b, 0);       // stored
+            put16(b, 0);       // time
+            put16(b, 0x21);    // date: 1980-01-01
+            put32(b, crc);
+            put32(b, quint32(data.size()));
+            put32(b, quint32(data.size()));
+            put16(b, quint32(name.size()));
+            put16(b, 0);  // extra
+            if (central) {
+                put16(b, 0);  // comment
+                put16(b, 0);  // disk
+                put16(b, 0);  // internal attributes
+                put32(b, 0);  // external attributes
+                put32(b, offset);
+            }
+            b.append(name);
+        };
+        header(out, false);
+        out.append(data);
+        header(directory, true);
+    }
+    const quint32 at = quint32(out.size());
+    out.append(directory);
+    put32(out, 0x06054b50u);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint32(entries.size()));
+    put16(out, quint32(entries.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, at);
+    put16(out, 0);
+    return out;
+}
+
+const char *const manifest =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.3\">"
+    "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+    "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+    "</manifest:manifest>";
+
+}  // namespace
+
+bool same_value(const QString &name, const Variant &a, const Variant &b) {
+    if (name == QLatin1String("CharFontName"))
+        return a.toString() == b.toString();
+    return std::abs(a.toDouble() - b.toDouble()) < 1e-6;
+}
+
+std::optional<QString> attributes(const Values &values) {
+    QString a;
+    for (const auto &[name, v] : values) {
+        if (name == QLatin1String("CharFontName")) {
+            a += QStringLiteral(" style:font-name=\"%1\"").arg(xml_escaped(v.toString()));
+        } else if (name == QLatin1String("CharHeight")) {
+            a += QStringLiteral(" fo:font-size=\"%1pt\"").arg(number(v.toDouble()));
+        } else if (name == QLatin1String("CharWeight")) {
+            const double w = v.toDouble();
+            if (w != 100.0 && w != 150.0)
+                return std::nullopt;
+            a += w == 150.0 ? QStringLiteral(" fo:font-weight=\"bold\"") : QStringLiteral(" fo:font-weight=\"normal\"");
+        } else if (name == QLatin1String("CharPosture")) {
+            const int p = v.toInt();
+            if (p != 0 && p != 2)
+                return std::nullopt;
+            a += p == 2 ? QStringLiteral(" fo:font-style=\"italic\"") : QStringLiteral(" fo:font-style=\"normal\"");
+        } else if (name == QLatin1String("CharUnderline")) {
+            const int u = v.toInt();
+            if (u == 0)
+                a += QStringLiteral(" style:text-underline-style=\"none\"");
+            else if (u == 1)
+                a += QStringLiteral(" style:text-underline-style=\"solid\" style:text-underline-width=\"auto\""
+                                    " style:text-underline-color=\"font-color\"");
+            else
+                return std::nullopt;
+        } else if (name == QLatin1String("ParaTopMargin")) {
+            a += QStringLiteral(" fo:margin-top=\"%1\"").arg(length(v.toInt()));
+        } else if (name == QLatin1String("ParaBottomMargin")) {
+            a += QStringLiteral(" fo:margin-bottom=\"%1\"").arg(length(v.toInt()));
+        } else if (name == line_spacing_name) {
+            if (v.toInt() < 0)  // proportional only
+                return std::nullopt;
+            a += QStringLiteral(" fo:line-height=\"%1%\"").arg(v.toInt());
+        } else {
+            return std::nullopt;
+        }
+    }
+    return a;
+}
+
+Values differing(const Values &values, const Values &base) {
+    Values d;
+    for (const auto &[name, v] : values) {
+        const auto b = base.find(name);
+        if (b == base.end() || !same_value(name, b->second, v))
+            d.emplace(name, v);
+    }
+    return d;
+}
+
+bool needs_stand_in(const Pending::Paragraph &para) {
+    return para.runs.size() == 1 && !differing(*para.runs.front().format, para.mark).empty();
+}
+
+namespace {
+
+QByteArray content_xml(const Pending &p) {
+    std::map<QString, QString> text_styles;
+    std::map<std::tuple<QString, QString, QString>, QString> paragraph_styles;  // by format and page style
+    std::set<QString> fonts;
+    const auto font_of = [&fonts](const Values &v) {
+        if (const auto font = v.find(QStringLiteral("CharFontName")); font != v.end())
+            fonts.insert(font->second.toString());
+    };
+    QString body;
+    const auto paragraph = [&](const Pending::Paragraph &para) {
+        font_of(para.mark);
+        const QString para_format = *attributes(differing(para.para, p.style_para));
+        const QString text_format = *attributes(differing(para.mark, p.style_char));
+        auto [it, added] = paragraph_styles.emplace(std::tuple(para_format, text_format, para.page_style), QString());
+        if (added)
+            it->second = QStringLiteral("P%1").arg(paragraph_styles.size());
+        body += QStringLiteral("<text:p text:style-name=\"%1\">").arg(it->second);
+        bool after_space = true;
+        for (const Pending::Run &run : para.runs) {
+            // Text in the format of the paragraph's end needs no span.
+            const Values own = differing(*run.format, para.mark);
+            font_of(own);
+            if (own.empty()) {
+                body += text_element(run.text, after_space);
+                continue;
+            }
+            auto [t, new_text] = text_styles.emplace(*attributes(own), QString());
+            if (new_text)
+                t->second = QStringLiteral("T%1").arg(text_styles.size());
+            body += QStringLiteral("<text:span text:style-name=\"%1\">%2</text:span>")
+                        .arg(t->second, text_element(run.text, after_space));
+        }
+        if (needs_stand_in(para))
+            body += QStringLiteral("<text:s/>");
+        body += QStringLiteral("</text:p>");
+    };
+    for (size_t i = 0; i + 1 < p.paragraphs.size(); ++i)
+        paragraph(p.paragraphs[i]);
+    // Joins the rest of the paragraph the text went into.
+    body += QStringLiteral("<text:p/>");
+
+    QString faces;
+    for (const QString &font : fonts)
+        faces += QStringLiteral("<style:font-face style:name=\"%1\" svg:font-family=\"%2\"%3/>")
+                     .arg(xml_escaped(font), xml_escaped(QLatin1Char('\'') + font + QLatin1Char('\'')), p.face);
+    QString styles;
+    for (const auto &[format, name] : text_styles)
+        styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"text\"><style:text-properties%2/></style:style>")
+                      .arg(name, format);
+    for (const auto &[key, name] : paragraph_styles) {
+        const auto &[para_format, text_format, page_style] = key;
+        // The page style exists in the document already: the office finds it by name.
+        const QString master = page_style.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" style:master-page-name=\"%1\"").arg(xml_escaped(page_style));
+        styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\" style:parent-style-name=\"%2\"%3>"
+                                 "<style:paragraph-properties%4/><style:text-properties%5/></style:style>")
+                      .arg(name, xml_escaped(p.parent_style), master, para_format, text_format);
+    }
+    const QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                       "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                       " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+                       " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+                       " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+                       " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.3\">"
+                       "<office:font-face-decls>%1</office:font-face-decls>"
+                       "<office:automatic-styles>%2</office:automatic-styles>"
+                       "<office:body><office:text>%3</office:text></office:body></office:document-content>")
+            .arg(faces, styles, body);
+    return xml.toUtf8();
+}
+
+}  // namespace
+
+QByteArray handover_document(const Pending &p) {
+    return stored_zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                       {"content.xml", content_xml(p)},
+                       {"META-INF/manifest.xml", manifest}});
+}
+
+}  // namespace WordServer

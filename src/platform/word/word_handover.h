@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/automation/variant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The text the Word server gathers, and the document it hands the office in
+// one call: each run and paragraph with the format typing would have given it.
+namespace WordServer {
+
+using Automation::Variant;
+using Values = std::map<QString, Variant>;
+
+inline const QString line_spacing_name = QStringLiteral("ParaLineSpacing");
+
+struct Pending {
+    struct Run {
+        QString text;
+        std::shared_ptr<const Values> format;  // every character value
+    };
+    struct Paragraph {
+        std::vector<Run> runs;
+        Values mark;  // the character values of its end
+        Values para;  // its paragraph values
+        QString page_style;  // the page style it starts a section with, if any
+    };
+
+    int start = 0;  // where the paragraph typed into began
+    int length = 0;
+    // The paragraph style's values: a paragraph or run keeps as its own only
+    // what differs from what it would show without it.
+    Values style_char, style_para;
+    QString parent_style;
+    QString face;  // the font's details besides its name
+    // The format in effect, as Word carries it: of what is typed next and of
+    // the paragraphs it ends or begins.
+    Values run, para;
+    std::shared_ptr<const Values> run_values;
+    std::vector<Paragraph> paragraphs{1};
+    // The window's cursor, when it stood where the text goes in at the
+    // story's start: the insertion would carry it along, and the office
+    // would lay out up to it at every refresh.
+    Variant view;
+
+    Paragraph &current() { return paragraphs.back(); }
+    // The paragraph at the insertion point takes the format in effect while
+    // it is empty, and when a paragraph end is typed at it.
+    void format_current() {
+        current().mark = run;
+        current().para = para;
+    }
+    void end_paragraph(const QString &page_style = {}) {
+        format_current();
+        paragraphs.emplace_back();
+        current().page_style = page_style;
+        format_current();
+    }
+    void took_format() { run_values = std::make_shared<const Values>(run); }
+};
+
+
+// The office answers a size as a float and takes it as a double.
+bool same_value(const QString &name, const Variant &a, const Variant &b);
+
+// The values of `values` that differ from `base`.
+Values differing(const Values &values, const Values &base);
+
+// The document format's attributes for the values, or nothing when one of
+// them has no exact counterpart there.
+std::optional<QString> attributes(const Values &values);
+
+// The office makes a format given to all of a paragraph's text the
+// paragraph's own: a character after it, taken out again once the text is
+// in, keeps it the text's.
+bool needs_stand_in(const Pending::Paragraph &para);
+
+// The paragraphs before the last as a text document, and the office's filter
+// that reads it. The last paragraph, the one the text went into, joins the
+// rest of the paragraph it is put in.
+QByteArray handover_document(const Pending &p);
+inline const QString handover_filter = QStringLiteral("writer8");
+inline const QString handover_suffix = QStringLiteral(".odt");
+
+}  // namespace WordServer

@@ -1,0 +1,374 @@
+#include "output_fixture.h"
+#include "word_docs.h"
+#include "zeilen_zufall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+
+#include <atomic>
+#include <iostream>
+#include <random>
+
+// The Word road with one office call failing midway, and with the Word
+// server's hand-over file failing: the document it leaves open, read back,
+// keeps what the user had.
+namespace {
+
+using namespace output_test;
+using Automation::Variant;
+using zeilen_zufall::Dokument;
+using zeilen_zufall::Fall;
+
+// The road's messages when a step fails (its failure table).
+const QStringList weg_meldungen = {
+    QStringLiteral("Es konnten keine weiteren Daten in Microsoft Word eingefügt werden!\r\r"
+                   "Eventuell wurde das Dokument zwischenzeitlich geschlossen/beendet."),
+    QStringLiteral("Das Microsoft Word-Dokument konnte nicht gespeichert werden!"),
+    QStringLiteral("Die Verbindung zu Microsoft Word konnte nicht beendet werden!\r\r"
+                   "Eventuell wurde Word zwischenzeitlich beendet."),
+    QStringLiteral("In Word konnte kein neues Dokument angelegt werden!\r\r"
+                   "Eventuell wurde Word zwischenzeitlich beendet."),
+};
+const QString verbindung_meldung = QStringLiteral("Es konnte keine Verbindung zu Microsoft Word hergestellt werden!");
+
+QString aufruf_text(const Automation::Object &o, Automation::CallKind kind, const Automation::Member &m) {
+    const char *art = kind == Automation::CallKind::Get ? "get " : kind == Automation::CallKind::Put ? "put " : "";
+    return QString::fromLatin1(art) + o.typeName() + QLatin1Char('.') + m.text();
+}
+
+// Counts the calls of a run; fails the K-th (from 1) or, given a call's
+// text and its occurrence, that one. Remembers the failing call and how many
+// TypeText calls of the selection had begun before it.
+class Fehlerstelle {
+public:
+    explicit Fehlerstelle(long k = 0, QString aufruf = {}, long vorkommen = 0)
+        : k_(k), aufruf_(std::move(aufruf)), vorkommen_(vorkommen) {
+        Automation::set_failure_hook([this](const Automation::Object &o, Automation::CallKind kind,
+                                            const Automation::Member &m) { pruefen(o, kind, m); });
+    }
+    ~Fehlerstelle() { Automation::set_failure_hook(nullptr); }
+    Fehlerstelle(const Fehlerstelle &) = delete;
+    Fehlerstelle &operator=(const Fehlerstelle &) = delete;
+
+    long aufrufe = 0;
+    long tippen_begonnen = 0;      // TypeText calls begun before the failing call
+    long tippen_bei_fehler = -1;   // of them, when the failure came
+    QString gescheitert;           // the failing call
+    long gescheitert_vorkommen = 0;
+    std::map<QString, long> zaehler;
+    // The title's steps, from the field's insertion to the first page set-up.
+    long titel_von = 0, titel_bis = 0;
+
+private:
+    void pruefen(const Automation::Object &o, Automation::CallKind kind, const Automation::Member &m) {
+        ++aufrufe;
+        const QString text = aufruf_text(o, kind, m);
+        const long n = ++zaehler[text];
+        if (titel_von == 0 && text == QLatin1String("Fields.Add"))
+            titel_von = aufrufe;
+        if (titel_bis == 0 && text.startsWith(QLatin1String("put PageSetup.")))
+            titel_bis = aufrufe;
+        const bool treffer = gescheitert.isEmpty() && ((k_ > 0 && aufrufe == k_) ||
+                                                       (!aufruf_.isEmpty() && text == aufruf_ && n == vorkommen_));
+        if (treffer) {
+            gescheitert = text;
+            gescheitert_vorkommen = n;
+            tippen_bei_fehler = tippen_begonnen;
+            throw Automation::Error(m.text(), o.typeName(), QStringLiteral("eingespeister Fehler"));
+        }
+        if (o.typeName() == QLatin1String("Selection") && m.name.compare(QLatin1String("TypeText"), Qt::CaseInsensitive) == 0)
+            ++tippen_begonnen;
+    }
+    long k_;
+    QString aufruf_;
+    long vorkommen_;
+};
+
+// The texts the road hands TypeText for the rows, in order: the text up to
+// each code (when not empty), the rest of each text row with its CR.
+QStringList getippt(const Fall &f) {
+    QStringList t;
+    for (const zeilen_zufall::Zeile &z : f.zeilen) {
+        if (z.art != R_puffer::zeile_text && z.art != R_puffer::zeile_nicht_textdatei)
+            continue;
+        QString stueck;
+        for (const QChar c : z.text) {
+            if (R_puffer::ist_steuerzeichen(c)) {
+                if (!stueck.isEmpty())
+                    t << stueck;
+                stueck.clear();
+            } else {
+                stueck += c;
+            }
+        }
+        t << stueck + QLatin1Char('\n');
+    }
+    return t;
+}
+
+QString als_text(const Dokument &d) {
+    QStringList l;
+    for (const zeilen_zufall::Absatz &a : d)
+        l << a.text;
+    return l.join(QLatin1Char('\n'));
+}
+
+// What a failed run left, against the model: empty when it holds.
+QString abweichung(const Dokument &soll, const Dokument &ist, const QString &angenommen) {
+    const QString s = als_text(soll), i = als_text(ist);
+    if (!s.startsWith(i))
+        return QStringLiteral("Text ist kein Anfang des erwarteten:\n  ist:  %1\n  soll: %2").arg(i, s);
+    const auto ohne_enden = [](QString t) { return t.remove(QLatin1Char('\n')).size(); };
+    if (ohne_enden(i) < ohne_enden(angenommen) || i.count(QLatin1Char('\n')) < angenommen.count(QLatin1Char('\n')))
+        return QStringLiteral("angenommener Text fehlt: %1 Zeichen im Dokument, %2 angenommen")
+            .arg(i.size())
+            .arg(angenommen.size());
+    for (size_t n = 0; n < ist.size(); ++n) {
+        const auto &a = ist[n], &b = soll[n];
+        for (size_t k = 0; k < a.zeichen.size(); ++k)
+            if (!(a.zeichen[k] == b.zeichen[k]))
+                return QStringLiteral("Absatz %1 Zeichen %2 '%3': %4 statt %5")
+                    .arg(n)
+                    .arg(k)
+                    .arg(a.text[qsizetype(k)])
+                    .arg(zeilen_zufall::beschreibung(a.zeichen[k]), zeilen_zufall::beschreibung(b.zeichen[k]));
+        // The last paragraph may still be the one typed into.
+        if (n + 1 < ist.size() && !(a.marke == b.marke))
+            return QStringLiteral("Absatz %1 \"%2\" Absatzmarke: %3 statt %4")
+                .arg(n)
+                .arg(a.text, zeilen_zufall::beschreibung(a.marke), zeilen_zufall::beschreibung(b.marke));
+    }
+    return {};
+}
+
+class WordWegFehler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_TEST_OFFICE();
+        office_env::use();
+        word_docs::close_text_documents();
+        ausgabe = std::make_unique<Ausgabe>();
+    }
+    void TearDown() override {
+        Automation::set_failure_hook(nullptr);
+        ausgabe.reset();
+        if (office_env::available()) {
+            office_env::use();
+            word_docs::close_text_documents();
+        }
+    }
+
+    struct Ergebnis {
+        bool ok = false;
+        QString meldung;        // the one message shown, if any
+        QString ausnahme;       // what reached the caller, if anything
+        int meldungen = 0;
+        std::optional<Dokument> dokument;
+        int dokumente = 0;
+        bool gesperrt = false;
+    };
+
+    // The road for the buffer with `stelle` (if any) watching its calls.
+    Ergebnis lauf(const Fall &f, const std::function<std::unique_ptr<Fehlerstelle>()> &stelle) {
+        R_puffer::dr_zeile = 0;
+        f.e.setzen();
+        for (const zeilen_zufall::Zeile &z : f.zeilen)
+            R_puffer::put(z.text, z.art);
+        Ergebnis e;
+        std::vector<Shown> shown;
+        {
+            auto s = stelle();
+            try {
+                e.ok = ausgabe->word(&shown);
+            } catch (const std::exception &x) {
+                e.ausnahme = QString::fromUtf8(x.what());
+            }
+            beobachtet = s ? std::make_optional(Beobachtet{s->aufrufe, s->tippen_bei_fehler, s->gescheitert,
+                                                           s->gescheitert_vorkommen, s->tippen_begonnen,
+                                                           s->titel_von, s->titel_bis})
+                           : std::nullopt;
+        }
+        e.meldungen = int(shown.size());
+        if (!shown.empty())
+            e.meldung = shown[0].text;
+        const auto docs = word_docs::text_documents();
+        e.dokumente = int(docs.size());
+        if (docs.size() == 1)
+            e.dokument = zeilen_zufall::lesen(docs.front(), f.e);
+        for (const auto &d : docs)
+            e.gesperrt = e.gesperrt || d.invoke("hasControllersLocked").toBool();
+        word_docs::close_text_documents();
+        return e;
+    }
+
+    struct Beobachtet {
+        long aufrufe, tippen_bei_fehler;
+        QString gescheitert;
+        long vorkommen;
+        long tippen;  // TypeText calls of the selection in the run
+        long titel_von, titel_bis;
+    };
+    std::optional<Beobachtet> beobachtet;
+
+    // Empty when the run with the fault holds, else what went wrong.
+    QString bewerten(const Fall &f, const Ergebnis &e, long titel_tippen) {
+        const Dokument soll = zeilen_zufall::erwarten(f, zeilen_zufall::Weg::Word);
+        if (e.gesperrt)
+            return QStringLiteral("ein Dokument bleibt gesperrt");
+        // The fault fell past the run's end, or on a step whose failure the
+        // road passes over (the title, the version): the whole document.
+        if (e.ok || (beobachtet && beobachtet->gescheitert.isEmpty())) {
+            if (!e.ok || e.meldungen != 0 || !e.dokument)
+                return QStringLiteral("ohne Meldung gescheitert: %1").arg(e.meldung + e.ausnahme);
+            const auto a = zeilen_zufall::vergleichen(soll, *e.dokument);
+            return a.leer() ? QString() : a.text();
+        }
+        if (e.ausnahme.isEmpty()) {
+            if (e.meldungen != 1)
+                return QStringLiteral("%1 Meldungen").arg(e.meldungen);
+            if (!weg_meldungen.contains(e.meldung) && !e.meldung.startsWith(verbindung_meldung))
+                return QStringLiteral("Meldung nicht aus der Tabelle: %1").arg(e.meldung);
+        } else if (!e.ausnahme.contains(QLatin1String("eingespeister Fehler"))) {
+            return QStringLiteral("unerwartete Ausnahme: %1").arg(e.ausnahme);
+        }
+        if (e.dokumente > 1)
+            return QStringLiteral("%1 Dokumente offen").arg(e.dokumente);
+        const Dokument ist = e.dokument.value_or(Dokument{});
+        // TypeText calls begun before the failing one, but for the last
+        // (the failure may be inside it), and for the title's.
+        const QStringList texte = getippt(f);
+        const long fertig = std::max(0L, beobachtet->tippen_bei_fehler - 1 - titel_tippen);
+        QString angenommen;
+        for (long n = 0; n < std::min<long>(fertig, texte.size()); ++n)
+            angenommen += texte[n];
+        return abweichung(soll, ist, angenommen);
+    }
+
+    std::unique_ptr<Ausgabe> ausgabe;
+};
+
+// Seeds of the suite, or those of QUARVEL_SAATEN; QUARVEL_FEHLER_JE_SAAT
+// faults per seed.
+int fehler_je_saat() {
+    const QByteArray n = qgetenv("QUARVEL_FEHLER_JE_SAAT");
+    return n.isEmpty() ? 4 : std::max(1, n.toInt());
+}
+
+TEST_F(WordWegFehler, a_call_failing_midway_leaves_the_text_typed_before_it_in_its_format_and_nothing_else) {
+    int gehalten = 0, faelle = 0;
+    for (const std::uint32_t saat : zeilen_zufall::saaten({1, 2})) {
+        const Fall fall = zeilen_zufall::erzeugen(saat);
+        // A clean run: its calls, and the TypeText calls before the rows (the title's).
+        long aufrufe = 0, titel_tippen = 0, titel_von = 0, titel_bis = 0;
+        {
+            const Ergebnis e = lauf(fall, [] { return std::make_unique<Fehlerstelle>(); });
+            ASSERT_TRUE(beobachtet);
+            ASSERT_TRUE(e.ok) << "Saat " << saat << ": ohne Fehler gescheitert: " << e.meldung.toStdString();
+            aufrufe = beobachtet->aufrufe;
+            titel_tippen = beobachtet->tippen - long(getippt(fall).size());
+            titel_von = beobachtet->titel_von;
+            titel_bis = beobachtet->titel_bis;
+        }
+        std::mt19937 zufall(saat * 7919u + 17u);
+        for (int n = 0; n < fehler_je_saat(); ++n) {
+            // Any call but the title's: its failure leaves the field, which
+            // the road passes over, in the first paragraph.
+            const long titel = titel_bis > titel_von ? titel_bis - titel_von : 0;
+            long k = 1 + long(std::uniform_int_distribution<long>(0, aufrufe - titel - 1)(zufall));
+            if (titel > 0 && k >= titel_von)
+                k += titel;
+            ++faelle;
+            const Ergebnis e = lauf(fall, [k] { return std::make_unique<Fehlerstelle>(k); });
+            const Beobachtet b = *beobachtet;
+            const QString fehler = bewerten(fall, e, titel_tippen);
+            std::cout << "Saat " << saat << ", K " << k << " von " << aufrufe << ": "
+                      << (b.gescheitert.isEmpty() ? std::string("kein Aufruf") : b.gescheitert.toStdString())
+                      << (fehler.isEmpty() ? " gehalten" : " GEBROCHEN") << std::endl;
+            if (fehler.isEmpty()) {
+                ++gehalten;
+                continue;
+            }
+            QString bericht = fehler;
+            // The shortest buffer in which the same call, at the same
+            // occurrence, still breaks it.
+            if (zeilen_zufall::schrumpfen_an() && !b.gescheitert.isEmpty()) {
+                const auto scheitert = [&](const Fall &f) {
+                    const Ergebnis k2 = lauf(f, [&] { return std::make_unique<Fehlerstelle>(0, b.gescheitert, b.vorkommen); });
+                    return beobachtet && !beobachtet->gescheitert.isEmpty() && !bewerten(f, k2, titel_tippen).isEmpty();
+                };
+                const Fall kurz = zeilen_zufall::schrumpfen(fall, scheitert, 60);
+                const Ergebnis k2 = lauf(kurz, [&] { return std::make_unique<Fehlerstelle>(0, b.gescheitert, b.vorkommen); });
+                bericht += QStringLiteral("\nkürzester Fall (%1., Vorkommen %2): ").arg(b.gescheitert).arg(b.vorkommen) +
+                           zeilen_zufall::beschreibung(kurz) + QStringLiteral("\n") + bewerten(kurz, k2, titel_tippen);
+            }
+            ADD_FAILURE() << "Saat " << saat << ", K " << k << ", Aufruf " << b.gescheitert.toStdString() << ": "
+                          << bericht.toStdString();
+        }
+    }
+    std::cout << "gehalten: " << gehalten << " von " << faelle << std::endl;
+}
+
+// A temporary folder the server cannot write its hand-over file into: a
+// read-only file system, or a full one. Mounted for the test alone.
+class Zwischenordner {
+public:
+    enum class Art { nur_lesbar, voll };
+    explicit Zwischenordner(Art art) {
+        ok_ = dir_.isValid() &&
+              ::mount("tmpfs", qPrintable(dir_.path()), "tmpfs", art == Art::nur_lesbar ? MS_RDONLY : 0,
+                      "size=64k") == 0;
+        if (!ok_)
+            return;
+        gemountet_ = true;
+        if (art == Art::voll) {
+            QFile f(dir_.filePath(QStringLiteral("fuellung")));
+            if (f.open(QIODevice::WriteOnly)) {
+                const QByteArray block(4096, 'x');
+                while (f.write(block) == block.size() && f.flush()) {
+                }
+            }
+        }
+        alt_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", dir_.path().toLocal8Bit());
+    }
+    ~Zwischenordner() {
+        if (!gemountet_)
+            return;
+        if (alt_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", alt_);
+        ::umount2(qPrintable(dir_.path()), MNT_DETACH);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray alt_;
+    bool ok_ = false, gemountet_ = false;
+};
+
+// The server types the gathered text the ordinary way then: the document is
+// the one the rows describe, and the road succeeds.
+TEST_F(WordWegFehler, a_hand_over_file_that_cannot_be_written_leaves_the_document_whole) {
+    for (const auto art : {Zwischenordner::Art::nur_lesbar, Zwischenordner::Art::voll}) {
+        SCOPED_TRACE(art == Zwischenordner::Art::voll ? "full temporary folder" : "read-only temporary folder");
+        Zwischenordner ordner(art);
+        if (!ordner.ok())
+            GTEST_SKIP() << "kein tmpfs einzuhängen (Rechte)";
+        zeilen_zufall::pruefen(zeilen_zufall::saaten({1}), zeilen_zufall::Weg::Word,
+                               [&](const Fall &f) -> std::optional<Dokument> {
+                                   const Ergebnis e = lauf(f, [] { return nullptr; });
+                                   if (!e.ok || e.meldungen != 0 || !e.dokument) {
+                                       std::cout << "Word-Weg: " << (e.meldung + e.ausnahme).toStdString() << std::endl;
+                                       return std::nullopt;
+                                   }
+                                   return e.dokument;
+                               });
+    }
+}
+
+}  // namespace
