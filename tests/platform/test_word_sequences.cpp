@@ -908,7 +908,7 @@ TEST_F(WordSequenceTest, random_call_sequences_give_words_document_both_ways) {
 // The same sequences with one call failing, the office's own calls and the
 // road's; bench/word_sequences_faults.sh runs many seeds. QUARVEL_WORD_SEEDS
 // ("first-last") chooses others.
-TEST_F(WordSequenceTest, DISABLED_a_failing_call_leaves_the_text_typed_before_it) {
+TEST_F(WordSequenceTest, a_failing_call_leaves_the_text_typed_before_it) {
     const Look defaults = this->defaults();
     unsigned first = 1, last = 3;
     const QString range = qEnvironmentVariable("QUARVEL_WORD_SEEDS");
