@@ -58,7 +58,7 @@ public:
     long tippen_bei_fehler = -1;   // of them, when the failure came
     QString gescheitert;           // the failing call
     long gescheitert_vorkommen = 0;
-    std::map<QString, long> zaehler;
+    std::map<QString, long> zaehler, member_zaehler;
     // The title's steps, from the field's insertion to the first page set-up.
     long titel_von = 0, titel_bis = 0;
 
@@ -71,8 +71,10 @@ private:
             titel_von = aufrufe;
         if (titel_bis == 0 && text.startsWith(QLatin1String("put PageSetup.")))
             titel_bis = aufrufe;
-        const bool treffer = gescheitert.isEmpty() && ((k_ > 0 && aufrufe == k_) ||
-                                                       (!aufruf_.isEmpty() && text == aufruf_ && n == vorkommen_));
+        // A call named by its member alone counts each member's calls.
+        const long m_n = aufruf_.contains(QLatin1Char('.')) ? n : ++member_zaehler[m.text()];
+        const bool gemeint = !aufruf_.isEmpty() && (text == aufruf_ || m.text() == aufruf_) && m_n == vorkommen_;
+        const bool treffer = gescheitert.isEmpty() && ((k_ > 0 && aufrufe == k_) || gemeint);
         if (treffer) {
             gescheitert = text;
             gescheitert_vorkommen = n;
@@ -309,6 +311,44 @@ TEST_F(WordWegFehler, a_call_failing_midway_leaves_the_text_typed_before_it_in_i
         }
     }
     std::cout << "gehalten: " << gehalten << " von " << faelle << std::endl;
+}
+
+// The server's own steps of a hand-over, each failing once: what it had
+// handed over stays, what it had not goes at the road's end.
+TEST_F(WordWegFehler, each_step_of_a_hand_over_failing_keeps_the_text_and_leaves_no_stand_in) {
+    const struct {
+        const char *name;
+        const char *member;
+        long vorkommen;
+    } zeilen[] = {
+        {"the document refused", "insertDocumentFromURL", 1},
+        {"a later document refused", "insertDocumentFromURL", 2},
+        {"the format reset refused before the document", "setPropertiesToDefault", 1},
+        {"the format reset of the paragraph typed into", "setPropertiesToDefault", 2},
+        {"collapsing after the document", "collapseToEnd", 1},
+        {"a step back", "goLeft", 3},
+        {"a later step back", "goLeft", 6},
+        {"selecting a stand-in", "goRight", 1},
+        {"checking a stand-in", "getString", 1},
+        {"removing a stand-in", "setString", 1},
+        {"removing a later stand-in", "setString", 4},
+    };
+    const Fall fall = zeilen_zufall::erzeugen(1);
+    long titel_tippen = 0;
+    {
+        const Ergebnis e = lauf(fall, [] { return std::make_unique<Fehlerstelle>(); });
+        ASSERT_TRUE(e.ok);
+        titel_tippen = beobachtet->tippen - long(getippt(fall).size());
+    }
+    for (const auto &z : zeilen) {
+        SCOPED_TRACE(z.name);
+        const QString member = QString::fromLatin1(z.member);
+        const Ergebnis e = lauf(fall, [&] { return std::make_unique<Fehlerstelle>(0, member, z.vorkommen); });
+        EXPECT_FALSE(beobachtet->gescheitert.isEmpty()) << "der Aufruf kam nicht vor";
+        const QString fehler = bewerten(fall, e, titel_tippen);
+        EXPECT_TRUE(fehler.isEmpty()) << "Saat 1, Aufruf " << beobachtet->gescheitert.toStdString() << " ("
+                                      << z.vorkommen << ".): " << fehler.toStdString();
+    }
 }
 
 // A temporary folder the server cannot write its hand-over file into: a

@@ -584,7 +584,25 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
     Pending *p = pending_in_format(doc, s, pos);
     if (!p)
         return false;
+    if (doc.locks.controllers) {
+        append_text(*p, text);
+        return true;
+    }
+    // Handed over at once. Refused before any of it went in, the text counts
+    // for nothing and what was pending before stays so; refused later, the
+    // rest stays pending for the next try.
+    Pending before = *p;
     append_text(*p, text);
+    try {
+        s.flush();
+    } catch (const Error &e) {
+        if (!s.pending || s.pending->start != before.start || !s.lost.isEmpty()) {
+            qWarning("Word-Server: Text nur zum Teil übergeben, der Rest folgt: %s", qPrintable(e.message));
+            return true;
+        }
+        *s.pending = std::move(before);
+        throw;
+    }
     return true;
 }
 

@@ -13,7 +13,9 @@ namespace WordServer {
 // Takes the text when it can be gathered: the main text, and the typing
 // going on where the gathered text ends or at the end of a paragraph that
 // holds text alone. Otherwise the caller inserts it itself. With screen
-// updating on the caller hands it over at once: both ways give one document.
+// updating on it is handed over at once: both ways give one document.
+// Refused before any of it reached the office, it counts for nothing and the
+// call raises.
 bool gather_text(Document &doc, Story &s, int pos, const QString &text);
 
 // The empty paragraph at pos, begun by a paragraph end typed into another

@@ -107,10 +107,6 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (gather_text(doc, s, pos, text)) {
         typed(s, pos, text);
         shift_main(doc, pos, int(text.size()));
-        // Handed over at once with screen updating on; refused, it stays
-        // pending for the next try, as the mirror counts it.
-        if (!doc.locks.controllers)
-            s.flush();
         return;
     }
     s.move_cursor(pos);
