@@ -121,10 +121,9 @@ Variant WordInlineShapes::add_picture(const Member &member, const Args &args) {
     const Variant graphic = graphic_from_file(*office_, args[0].toString(), link && !save);
     start = std::min(start, story->length() - 1);
     end = std::clamp(end, start, story->length() - 1);
-    // Made before the range goes: failing, it leaves the text as it was.
-    const Variant object = picture_object(*doc_, graphic);
-    delete_range(*doc_, *story, start, end);
-    const InlinePtr picture = insert_picture_object(*doc_, *story, start, object);
+    // In before the range goes: failing, it leaves the text as it was.
+    const InlinePtr picture = insert_picture_object(*doc_, *story, start, picture_object(*doc_, graphic));
+    delete_range(*doc_, *story, start + 1, end + 1);
     // The selection stays with the text around it: one position for the picture.
     SelectionState &sel = doc_->sel;
     if (sel.story == story && !sel.shape && !sel.field) {
