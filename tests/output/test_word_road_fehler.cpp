@@ -59,6 +59,9 @@ public:
     QString gescheitert;           // the failing call
     long gescheitert_vorkommen = 0;
     std::map<QString, long> zaehler, member_zaehler;
+    // Each member's calls before the server's first hand-over began.
+    std::map<QString, long> vor_uebergabe;
+    bool uebergabe_begonnen = false;
     // The title's steps, from the field's insertion to the first page set-up.
     long titel_von = 0, titel_bis = 0;
 
@@ -72,6 +75,10 @@ private:
         if (titel_bis == 0 && text.startsWith(QLatin1String("put PageSetup.")))
             titel_bis = aufrufe;
         // A call named by its member alone counts each member's calls.
+        if (m.text() == QLatin1String("setPropertiesToDefault") && !uebergabe_begonnen) {
+            uebergabe_begonnen = true;
+            vor_uebergabe = member_zaehler;
+        }
         const long m_n = aufruf_.contains(QLatin1Char('.')) ? n : ++member_zaehler[m.text()];
         const bool gemeint = !aufruf_.isEmpty() && (text == aufruf_ || m.text() == aufruf_) && m_n == vorkommen_;
         const bool treffer = gescheitert.isEmpty() && ((k_ > 0 && aufrufe == k_) || gemeint);
@@ -190,7 +197,7 @@ protected:
             }
             beobachtet = s ? std::make_optional(Beobachtet{s->aufrufe, s->tippen_bei_fehler, s->gescheitert,
                                                            s->gescheitert_vorkommen, s->tippen_begonnen,
-                                                           s->titel_von, s->titel_bis})
+                                                           s->titel_von, s->titel_bis, s->vor_uebergabe})
                            : std::nullopt;
         }
         e.meldungen = int(shown.size());
@@ -212,6 +219,7 @@ protected:
         long vorkommen;
         long tippen;  // TypeText calls of the selection in the run
         long titel_von, titel_bis;
+        std::map<QString, long> vor_uebergabe;
     };
     std::optional<Beobachtet> beobachtet;
 
@@ -313,8 +321,9 @@ TEST_F(WordWegFehler, a_call_failing_midway_leaves_the_text_typed_before_it_in_i
     std::cout << "gehalten: " << gehalten << " von " << faelle << std::endl;
 }
 
-// The server's own steps of a hand-over, each failing once: what it had
-// handed over stays, what it had not goes at the road's end.
+// The server's own steps of a hand-over, each failing once (counted from the
+// first hand-over): what it had handed over stays, what it had not goes at
+// the road's end.
 TEST_F(WordWegFehler, each_step_of_a_hand_over_failing_keeps_the_text_and_leaves_no_stand_in) {
     const struct {
         const char *name;
@@ -326,28 +335,74 @@ TEST_F(WordWegFehler, each_step_of_a_hand_over_failing_keeps_the_text_and_leaves
         {"the format reset refused before the document", "setPropertiesToDefault", 1},
         {"the format reset of the paragraph typed into", "setPropertiesToDefault", 2},
         {"collapsing after the document", "collapseToEnd", 1},
-        {"a step back", "goLeft", 3},
-        {"a later step back", "goLeft", 6},
-        {"selecting a stand-in", "goRight", 1},
+        {"stepping back to the last stand-in", "goLeft", 1},
+        {"a later step back", "goLeft", 4},
         {"checking a stand-in", "getString", 1},
         {"removing a stand-in", "setString", 1},
         {"removing a later stand-in", "setString", 4},
     };
     const Fall fall = zeilen_zufall::erzeugen(1);
     long titel_tippen = 0;
+    std::map<QString, long> vorher;
     {
         const Ergebnis e = lauf(fall, [] { return std::make_unique<Fehlerstelle>(); });
         ASSERT_TRUE(e.ok);
         titel_tippen = beobachtet->tippen - long(getippt(fall).size());
+        vorher = beobachtet->vor_uebergabe;
     }
     for (const auto &z : zeilen) {
         SCOPED_TRACE(z.name);
         const QString member = QString::fromLatin1(z.member);
-        const Ergebnis e = lauf(fall, [&] { return std::make_unique<Fehlerstelle>(0, member, z.vorkommen); });
+        const long vorkommen = vorher[member] + z.vorkommen;
+        const Ergebnis e = lauf(fall, [&] { return std::make_unique<Fehlerstelle>(0, member, vorkommen); });
         EXPECT_FALSE(beobachtet->gescheitert.isEmpty()) << "der Aufruf kam nicht vor";
         const QString fehler = bewerten(fall, e, titel_tippen);
         EXPECT_TRUE(fehler.isEmpty()) << "Saat 1, Aufruf " << beobachtet->gescheitert.toStdString() << " ("
-                                      << z.vorkommen << ".): " << fehler.toStdString();
+                                      << vorkommen << ".): " << fehler.toStdString();
+    }
+}
+
+// The office refuses the clean-up after a hand-over too (as when it is gone):
+// the console says so, the story takes nothing more, and nothing is written
+// at a wrong place.
+TEST_F(WordWegFehler, a_clean_up_the_office_refuses_too_is_reported_and_nothing_more_is_written) {
+    const Fall fall = zeilen_zufall::erzeugen(1);
+    static QStringList konsole;
+    konsole.clear();
+    const QtMessageHandler vorher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        konsole << m;
+    });
+    bool eingefuegt = false;
+    const Ergebnis e = lauf(fall, [&] {
+        struct Stelle : Fehlerstelle {
+            explicit Stelle(bool &eingefuegt) {
+                Automation::set_failure_hook([&eingefuegt](const Automation::Object &, Automation::CallKind,
+                                                           const Automation::Member &m) {
+                    if (m.text() == QLatin1String("insertDocumentFromURL"))
+                        eingefuegt = true;
+                    if (eingefuegt && (m.text() == QLatin1String("collapseToEnd") ||
+                                       m.text() == QLatin1String("gotoStart")))
+                        throw Automation::Error(m.text(), QStringLiteral("Office"), QStringLiteral("eingespeister Fehler"));
+                });
+            }
+        };
+        return std::make_unique<Stelle>(eingefuegt);
+    });
+    qInstallMessageHandler(vorher);
+    ASSERT_TRUE(eingefuegt);
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.meldungen, 1);
+    EXPECT_TRUE(weg_meldungen.contains(e.meldung)) << e.meldung.toStdString();
+    EXPECT_TRUE(konsole.filter(QStringLiteral("das Dokument nimmt nichts mehr an")).size() >= 1)
+        << konsole.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(e.dokument);
+    // The handed-over paragraphs, each perhaps with its stand-in left, and nothing after them.
+    const Dokument soll = zeilen_zufall::erwarten(fall, zeilen_zufall::Weg::Word);
+    ASSERT_LE(e.dokument->size(), soll.size());
+    for (size_t n = 0; n + 1 < e.dokument->size(); ++n) {
+        const QString ist = (*e.dokument)[n].text;
+        EXPECT_TRUE(ist == soll[n].text || ist == soll[n].text + QLatin1Char(' '))
+            << "Absatz " << n << ": \"" << ist.toStdString() << "\" statt \"" << soll[n].text.toStdString() << "\"";
     }
 }
 

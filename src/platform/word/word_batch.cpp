@@ -526,6 +526,9 @@ bool usable(Document &doc, Story &s) {
                         QStringLiteral("Das Dokument wurde geschlossen."));
         return false;
     }
+    // A story that gave up takes no more text, gathered or not.
+    if (!s.lost.isEmpty())
+        s.flush();
     return true;
 }
 
