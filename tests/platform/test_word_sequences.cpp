@@ -17,6 +17,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 
@@ -179,6 +181,9 @@ struct Model {
         Look mark;
         bool ended = false;  // its end was typed
         bool picture = false;
+        // Space before and after in points, given by the road; else the style's.
+        std::optional<double> spacing = std::nullopt;
+        bool spacing_late = false;  // given while it held text, or with nothing typed after
     };
     Look format;
     std::vector<Para> paragraphs;
@@ -200,7 +205,8 @@ struct Model {
     void end_paragraph() {
         last().mark = format;
         last().ended = true;
-        paragraphs.push_back(Para{{}, {}, format, false, false});
+        // A new paragraph continues the one it was split from.
+        paragraphs.push_back(Para{{}, {}, format, false, false, last().spacing});
     }
     void type(const QString &text) {
         for (const QChar c : text) {
@@ -210,8 +216,10 @@ struct Model {
                 end_paragraph();
                 continue;
             }
-            if (last().text.isEmpty())
+            if (last().text.isEmpty()) {
                 last().mark = format;
+                last().spacing_late = false;
+            }
             last().text += c;
             last().looks.push_back(format);
         }
@@ -319,6 +327,9 @@ protected:
                                                                 Variant::array({property_value("Hidden", true)})});
         const auto s = style.invoke("getStyleFamilies").invoke("getByName", {"ParagraphStyles"}).invoke("getByName", {"Standard"});
         const Look l = look_of(s);
+        style_para.clear();
+        for (const QString &n : para_names)
+            style_para += value_text(n, s.get(n)) + " ";
         style.invoke("close", {true});
         return l;
     }
@@ -412,6 +423,11 @@ protected:
             case Call::Underline: m.format.underline = c.value != 0; break;
             case Call::Size: m.format.size = c.value; break;
             case Call::Name: m.format.name = c.text; break;
+            // Paragraph format goes to the paragraph at the insertion point at once.
+            case Call::Spacing:
+                m.last().spacing = c.value;
+                m.last().spacing_late = true;
+                break;
             case Call::Break:
                 if (m.anchor_here)
                     m.last().picture = true;
@@ -460,7 +476,16 @@ protected:
         return against_model(on, m, defaults);
     }
 
-    static QString against_model(const Document &d, const Model &m, const Look &defaults) {
+    // A paragraph's values as read back: the style's, or the spacing given
+    // in points with single lines; the office holds 1/100 mm.
+    QString para_values(const Model::Para &e) const {
+        if (!e.spacing)
+            return style_para;
+        const long hmm = std::lround(*e.spacing * 2540.0 / 72.0);
+        return QString("%1 %1 0/100 ").arg(hmm);
+    }
+
+    QString against_model(const Document &d, const Model &m, const Look &defaults) const {
         if (d.paragraphs.size() != m.paragraphs.size())
             return QString("%1 Absätze statt %2").arg(d.paragraphs.size()).arg(m.paragraphs.size());
         if (!m.any_picture() && d.reads != m.reads)
@@ -488,15 +513,17 @@ protected:
                             .arg(i).arg(k).arg(r.text[j]).arg(r.look.text(), looks[size_t(k)].text());
                 // A text portion stores only what differs from its paragraph.
                 for (const QString &own : r.own) {
-                    if (same_in(own.section('=', 0, 0), r.look, p.mark) && !e.picture)
+                    if (same_in(own.section('=', 0, 0), r.look, p.mark) && !(e.picture && !gaps_checked))
                         return QString("Absatz %1: \"%2\" hat %3 als eigenen Wert, wie sein Absatz").arg(i).arg(r.text, own);
                 }
             }
-            if ((e.ended || e.text.isEmpty()) && !(p.mark == e.mark) && !e.picture)
+            if ((e.ended || e.text.isEmpty()) && !(p.mark == e.mark) && !(e.picture && e.ended && !gaps_checked))
                 return QString("Absatz %1: Absatzende %2 statt %3").arg(i).arg(p.mark.text(), e.mark.text());
+            if (p.para != para_values(e) && !(e.spacing_late && (!e.ended || e.picture) && !gaps_checked))
+                return QString("Absatz %1: Absatzwerte %2statt %3").arg(i).arg(p.para, para_values(e));
             // A paragraph stores only what differs from its style.
             for (const QString &own : p.own) {
-                if (same_in(own.section('=', 0, 0), p.mark, defaults) && !e.picture)
+                if (same_in(own.section('=', 0, 0), p.mark, defaults) && !(e.picture && !gaps_checked))
                     return QString("Absatz %1 hat %2 als eigenen Wert, wie die Vorlage").arg(i).arg(own);
             }
         }
@@ -531,8 +558,255 @@ protected:
         return false;
     }
 
+    // One call made to fail: the k-th of a run (counted from 1), or the n-th
+    // of those with `label`.
+    struct Fault {
+        int k = 0;
+        QString label;
+        int occurrence = 0;
+    };
+    struct FaultRun {
+        std::vector<QString> labels;  // the calls of the run, in order
+        QString failed_call;          // the call made to fail
+        int raised_at = -1;           // the road's call that raised; calls.size(): the closing refresh
+        QString raised;               // what it raised
+        QString refused;              // what the story raised afterwards
+        Document left;                // as the road left it
+        Document after;               // after typing on at its end
+    };
+
+    static QString label_of(const Object &o, const Member &m) { return m.text() + " (" + o.typeName() + ")"; }
+
+    // The calls on a new document with the fault, and the document read back
+    // as the road left it and after typing on at its end.
+    FaultRun run_with_fault(const std::vector<Call> &calls, bool updating, const std::optional<Fault> &fault) {
+        FaultRun r;
+        app.Documents().invoke("Add", {Variant(), Variant(), Variant(), true});
+        wdoc.ConnectTo(app.ActiveDocument());
+        const auto sel = app.Selection();
+        font.ConnectTo(sel.get("Font"));
+        paragraph.ConnectTo(sel.get("ParagraphFormat"));
+        const Variant doc = text_documents().front();
+        app.Set_ScreenUpdating(updating);
+        std::mutex lock;
+        std::map<QString, int> seen;
+        set_failure_hook([&](const Object &o, CallKind, const Member &m) {
+            const QString label = label_of(o, m);
+            std::lock_guard guard(lock);
+            r.labels.push_back(label);
+            const int n = ++seen[label];
+            if (fault && r.failed_call.isEmpty() &&
+                (fault->k ? int(r.labels.size()) == fault->k : label == fault->label && n == fault->occurrence)) {
+                r.failed_call = label;
+                throw Error(m.text(), o.typeName(), "Testfehler: Aufruf verweigert");
+            }
+        });
+        std::vector<QString> reads;
+        size_t i = 0;
+        for (; i < calls.size() && r.raised.isEmpty(); ++i) {
+            try {
+                perform(calls[i], updating, reads);
+            } catch (const Error &e) {
+                r.raised_at = int(i);
+                r.raised = QString::fromUtf8(e.what());
+            }
+        }
+        if (r.raised.isEmpty()) {
+            try {
+                app.Set_ScreenUpdating(true);
+            } catch (const Error &e) {
+                r.raised_at = int(calls.size());
+                r.raised = QString::fromUtf8(e.what());
+            }
+        }
+        set_failure_hook(nullptr);
+        // The road ends with screen updating on; the story then types on at its end.
+        try {
+            app.Set_ScreenUpdating(true);
+        } catch (const Error &e) {
+            r.refused = QString::fromUtf8(e.what());
+        }
+        r.left.paragraphs = read_paragraphs(doc);
+        if (r.refused.isEmpty()) {
+            try {
+                sel.put("Start", wdoc.Content().get("End").toInt() + 1);
+                app.Set_ScreenUpdating(updating);
+                sel.invoke("TypeText", {"Ende"});
+                app.Set_ScreenUpdating(true);
+            } catch (const Error &e) {
+                r.refused = QString::fromUtf8(e.what());
+            }
+        }
+        r.after.paragraphs = read_paragraphs(doc);
+        font.Disconnect();
+        paragraph.Disconnect();
+        try {
+            app.Set_ScreenUpdating(true);
+            wdoc.Close(0);
+        } catch (const Error &) {
+            close_text_documents();
+        }
+        wdoc.Disconnect();
+        return r;
+    }
+
+    // The text as one string, paragraph ends as \r, pictures left out; the
+    // format of each character, none for a paragraph end.
+    struct Flat {
+        QString text;
+        std::vector<std::optional<Look>> looks;
+    };
+    static Flat flat(const Model &m) {
+        Flat f;
+        for (size_t i = 0; i < m.paragraphs.size(); ++i) {
+            const Model::Para &p = m.paragraphs[i];
+            for (int k = 0; k < p.text.size(); ++k)
+                if (p.text[k] != QChar(0xFFFC)) {
+                    f.text += p.text[k];
+                    f.looks.push_back(p.looks[size_t(k)]);
+                }
+            if (i + 1 < m.paragraphs.size()) {
+                f.text += '\r';
+                f.looks.push_back(std::nullopt);
+            }
+        }
+        return f;
+    }
+    static Flat flat(const Document &d) {
+        Flat f;
+        for (size_t i = 0; i < d.paragraphs.size(); ++i) {
+            for (const Portion &r : d.paragraphs[i].portions)
+                if (r.type == "Text")
+                    for (const QChar c : r.text) {
+                        f.text += c;
+                        f.looks.push_back(r.look);
+                    }
+            if (i + 1 < d.paragraphs.size()) {
+                f.text += '\r';
+                f.looks.push_back(std::nullopt);
+            }
+        }
+        return f;
+    }
+    static QString shown(QString t) { return "\"" + t.replace('\r', QChar(0x00B6)) + "\""; }
+
+    // What is wrong with the document the failing run left; empty when
+    // nothing. The text is what the calls before the failing one gave, or
+    // more of what it gives, in their formats; typing on then lands at the
+    // end, or the story refuses it.
+    QString fault_check(const std::vector<Call> &calls, bool updating, const Fault &fault, const Look &defaults,
+                        FaultRun *seen = nullptr) {
+        const FaultRun r = run_with_fault(calls, updating, fault);
+        if (seen)
+            *seen = r;
+        if (r.failed_call.isEmpty())
+            return {};  // not reached
+        const size_t at = r.raised.isEmpty() ? calls.size() : size_t(r.raised_at);
+        const Flat before = flat(expected({calls.begin(), calls.begin() + long(at)}, defaults));
+        const Flat through =
+            flat(expected({calls.begin(), calls.begin() + long(std::min(at + 1, calls.size()))}, defaults));
+        const Flat left = flat(r.left);
+        const Flat *model = nullptr;
+        if (left.text.startsWith(before.text) && through.text.startsWith(left.text))
+            model = &through;
+        else if (left.text == before.text)
+            model = &before;
+        else
+            return QString("Text %1, erwartet ab %2 bis %3").arg(shown(left.text), shown(before.text), shown(through.text));
+        for (int k = 0; k < left.text.size(); ++k) {
+            const auto &want = model->looks[size_t(k)];
+            if (want && !(*left.looks[size_t(k)] == *want))
+                return QString("Zeichen %1 %2: %3 statt %4")
+                    .arg(k).arg(shown(left.text.mid(k, 1)), left.looks[size_t(k)]->text(), want->text());
+        }
+        const QString after = flat(r.after).text;
+        if (r.refused.isEmpty() && after != left.text + "Ende")
+            return QString("danach getippt: Text %1 statt %2").arg(shown(after), shown(left.text + "Ende"));
+        if (!r.refused.isEmpty() && after != left.text)
+            return QString("danach abgelehnt (%1), doch Text %2 statt %3").arg(r.refused, shown(after), shown(left.text));
+        // A refusal names what failed.
+        if (!r.refused.isEmpty() && !r.refused.contains(r.failed_call.section(' ', 0, 0)) &&
+            !r.refused.contains("Aufruf verweigert"))
+            return QString("danach abgelehnt, ohne den Fehler zu nennen: %1").arg(r.refused);
+        return {};
+    }
+
+    // The shortest sequence found that still fails with the same call made
+    // to fail (by name and how many such calls came before it).
+    std::pair<std::vector<Call>, Fault> shrink_fault(std::vector<Call> calls, bool updating, Fault fault,
+                                                     const Look &defaults) {
+        fault.k = 0;  // by name: the count shifts as calls are left out
+        int tries = 0;
+        for (size_t chunk = calls.size() / 2; chunk >= 1 && tries < 60; chunk /= 2) {
+            for (size_t i = 0; i + chunk <= calls.size() && tries < 60;) {
+                std::vector<Call> fewer = calls;
+                fewer.erase(fewer.begin() + long(i), fewer.begin() + long(i + chunk));
+                ++tries;
+                if (!fewer.empty() && !fault_check(fewer, updating, fault, defaults).isEmpty())
+                    calls = fewer;
+                else
+                    i += chunk;
+            }
+        }
+        for (Fault earlier = fault; --earlier.occurrence >= 1 && tries < 60; ++tries)
+            if (!fault_check(calls, updating, earlier, defaults).isEmpty())
+                fault = earlier;
+        return {calls, fault};
+    }
+
+    // A few calls of the seed's sequence made to fail in turn, with screen
+    // updating off and on: one of all the run's calls, two of the office's.
+    bool check_faults(unsigned seed, const Look &defaults) {
+        const std::vector<Call> calls = generate(seed);
+        std::mt19937 rng(seed ^ 0x5eedu);
+        bool held = true;
+        for (const bool updating : {false, true}) {
+            const FaultRun clean = run_with_fault(calls, updating, std::nullopt);
+            std::vector<int> office;
+            for (size_t k = 0; k < clean.labels.size(); ++k)
+                if (clean.labels[k].contains("(com.sun.star"))
+                    office.push_back(int(k) + 1);
+            for (int j = 0; j < 3; ++j) {
+                Fault fault;
+                if (j == 0 || office.empty())
+                    fault.k = 1 + int(rng() % unsigned(clean.labels.size()));
+                else
+                    fault.k = office[rng() % office.size()];
+                fault.label = clean.labels[size_t(fault.k - 1)];
+                fault.occurrence = int(std::count(clean.labels.begin(), clean.labels.begin() + fault.k, fault.label));
+                FaultRun r;
+                const QString wrong = fault_check(calls, updating, fault, defaults, &r);
+                const QString where = QString("seed %1 %2 K %3 (%4 Nr. %5)")
+                                          .arg(seed).arg(updating ? "an" : "aus").arg(fault.k)
+                                          .arg(fault.label).arg(fault.occurrence);
+                printf("%s, geworfen in %s: %s\n", qPrintable(where),
+                       r.raised_at < 0 ? "-" : qPrintable(size_t(r.raised_at) < calls.size() ? call_text(calls[size_t(r.raised_at)]) : QString("ScreenUpdating True am Ende")),
+                       qPrintable(r.raised.isEmpty() ? QString("nichts") : r.raised));
+                if (!r.refused.isEmpty())
+                    printf("  danach abgelehnt: %s\n", qPrintable(r.refused));
+                if (wrong.isEmpty())
+                    continue;
+                held = false;
+                const auto [shortest, shortest_fault] = shrink_fault(calls, updating, fault, defaults);
+                ADD_FAILURE() << where.toStdString() << ": " << wrong.toStdString() << "\n  kürzeste Folge: "
+                              << sequence_text(shortest).toStdString() << "; fehlschlagen lässt: "
+                              << shortest_fault.label.toStdString() << " Nr. " << shortest_fault.occurrence << "\n  "
+                              << fault_check(shortest, updating, shortest_fault, defaults).toStdString();
+            }
+        }
+        return held;
+    }
+
     QTemporaryDir dir;
     QString png;
+    QString style_para;  // the paragraph style's values, as read back
+    // Not yet as Word has it, so checked only where asked: an end typed into
+    // a paragraph holding a picture or an anchor keeps the paragraph's
+    // earlier format, and it and the text typed there hold values of their
+    // own that they would show anyway (the office gives a paragraph with
+    // content its own character format only through its text); spacing given in the last paragraph after its
+    // text reaches it only with its end.
+    bool gaps_checked = false;
     TWordApplication app;
     TWordDocument wdoc;
     TWordFont font;
@@ -585,6 +859,35 @@ TEST_F(WordSequenceTest, small_cases_give_words_document_both_ways) {
     }
 }
 
+// What the random sequences found away from Word's rule and the server does
+// not give yet; run with --gtest_also_run_disabled_tests.
+TEST_F(WordSequenceTest, DISABLED_paragraphs_with_a_picture_and_late_spacing_as_word_gives_them) {
+    const Look defaults = this->defaults();
+    gaps_checked = true;
+    const struct {
+        const char *name;
+        std::vector<Call> calls;
+    } rows[] = {
+        {"an end typed after a pasted picture takes the format in effect",
+         {{Call::Size, {}, 9}, {Call::Paste}, {Call::Type, "\rä\r"}}},
+        {"an end typed after text behind a picture takes the format in effect",
+         {{Call::AddPicture}, {Call::Underline, {}, 1}, {Call::Type, "<&>\r"}}},
+        {"text typed after a picture holds only what differs from its paragraph",
+         {{Call::Underline, {}, 0}, {Call::Paste}, {Call::Type, "€  12,5\t"}}},
+        {"an anchor's paragraph holds only what differs from its style",
+         {{Call::Italic, {}, 0}, {Call::AddPicture}, {Call::ConvertToShape}, {Call::Type, "€ x'yZeile"}}},
+        {"spacing given in an empty last paragraph reaches it", {{Call::Spacing, {}, 6}}},
+        {"spacing given after the last paragraph's text reaches it",
+         {{Call::Spacing, {}, 6}, {Call::Type, "a"}, {Call::Spacing, {}, 0}}},
+        {"spacing given before a picture reaches its paragraph ended by a section break",
+         {{Call::Spacing, {}, 6}, {Call::AddPicture}, {Call::Break, {}, 1}}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(check(r.calls, defaults).toStdString(), "");
+    }
+}
+
 // A handful of seeds; bench/word_sequences.sh runs many. QUARVEL_WORD_SEEDS
 // ("first-last") chooses others.
 TEST_F(WordSequenceTest, random_call_sequences_give_words_document_both_ways) {
@@ -597,6 +900,24 @@ TEST_F(WordSequenceTest, random_call_sequences_give_words_document_both_ways) {
     }
     for (unsigned seed = first; seed <= last; ++seed) {
         const bool held = check_seed(seed, defaults);
+        printf("seed %u %s\n", seed, held ? "gehalten" : "fehlgeschlagen");
+        fflush(stdout);
+    }
+}
+
+// The same sequences with one call failing, the office's own calls and the
+// road's; bench/word_sequences_faults.sh runs many seeds. QUARVEL_WORD_SEEDS
+// ("first-last") chooses others.
+TEST_F(WordSequenceTest, a_failing_call_leaves_the_text_typed_before_it) {
+    const Look defaults = this->defaults();
+    unsigned first = 1, last = 3;
+    const QString range = qEnvironmentVariable("QUARVEL_WORD_SEEDS");
+    if (!range.isEmpty()) {
+        first = range.section('-', 0, 0).toUInt();
+        last = range.section('-', -1).toUInt();
+    }
+    for (unsigned seed = first; seed <= last; ++seed) {
+        const bool held = check_faults(seed, defaults);
         printf("seed %u %s\n", seed, held ? "gehalten" : "fehlgeschlagen");
         fflush(stdout);
     }

@@ -302,8 +302,15 @@ void write_pending(Story &s, Pending &p) {
     write_paragraph(s, p, p.current(), p.start, format_names);
     s.cursor_pos = p.start + p.length;
     s.format_applied = false;
-    if (!p.view.isEmpty())
-        p.view.invoke(QStringLiteral("gotoStart"), {false});
+    // The text is in: the window's cursor only spares the office layout, and
+    // failing it must not have the text handed over again.
+    if (!p.view.isEmpty()) {
+        try {
+            p.view.invoke(QStringLiteral("gotoStart"), {false});
+        } catch (const Error &e) {
+            qWarning("Word-Server: Fenstercursor nicht an den Anfang gesetzt: %s", e.what());
+        }
+    }
 }
 
 class ClosingWatch : public cppu::WeakImplHelper1<css::lang::XEventListener> {

@@ -270,22 +270,28 @@ Variant own_size(const Variant &graphic) {
     return size;
 }
 
-Variant insert_graphic_object(Document &doc, Story &s, int pos, const Variant &graphic, const Variant &size,
-                              int anchor_type) {
+Variant new_graphic_object(Document &doc, const Variant &graphic, const Variant &size, int anchor_type) {
     const Variant object = doc.model.invoke(QStringLiteral("createInstance"),
                                             {QStringLiteral("com.sun.star.text.TextGraphicObject")});
     object.put(QStringLiteral("Graphic"), graphic);
     object.put(QStringLiteral("AnchorType"), anchor_type);
     object.put(QStringLiteral("Size"), size);
+    return object;
+}
+
+void put_in_text(Story &s, int pos, const Variant &object) {
     s.move_cursor(pos);
     s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, object, false});
-    return object;
 }
 
 }  // namespace
 
-InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic) {
-    const Variant object = insert_graphic_object(doc, s, pos, graphic, own_size(graphic), AS_CHARACTER);
+Variant picture_object(Document &doc, const Variant &graphic) {
+    return new_graphic_object(doc, graphic, own_size(graphic), AS_CHARACTER);
+}
+
+InlinePtr insert_picture_object(Document &doc, Story &s, int pos, const Variant &object) {
+    put_in_text(s, pos, object);
     s.cursor_pos = pos + 1;
     s.shifted(pos, 1);
     auto item = std::make_shared<Inline>(Inline{pos, object});
@@ -296,16 +302,25 @@ InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphi
     return item;
 }
 
+InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic) {
+    return insert_picture_object(doc, s, pos, picture_object(doc, graphic));
+}
+
 // Changing the anchor of a placed picture makes the office take the new
 // anchor from its layout, which is stale while the controllers are locked:
-// the picture would land wherever the last layout put it.
-Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type) {
-    const Variant graphic = old.get(QStringLiteral("Graphic"));
-    const Variant size = old.get(QStringLiteral("Size"));
+// the picture would land wherever the last layout put it. The new object is
+// made before the old one leaves the text, so that a failure there leaves
+// the text as it was.
+Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type,
+                         const std::function<void()> &removed) {
+    const Variant object =
+        new_graphic_object(doc, old.get(QStringLiteral("Graphic")), old.get(QStringLiteral("Size")), anchor_type);
     s.flush();
     s.text.invoke(QStringLiteral("removeTextContent"), {old});
+    if (removed)
+        removed();
     s.reset_cursor();
-    const Variant object = insert_graphic_object(doc, s, pos, graphic, size, anchor_type);
+    put_in_text(s, pos, object);
     s.reset_cursor();
     return object;
 }

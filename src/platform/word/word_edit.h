@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/word/word_object.h"
 
 // Changes to a document's text that keep the mirror of Word's positions in
@@ -27,10 +29,16 @@ void insert_section_break(Document &doc, int pos);
 FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code);
 // A picture in the text at pos, at its own size.
 InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphic);
+// The same in two steps: the picture's object, made before the text is
+// touched, then put in at pos.
+Variant picture_object(Document &doc, const Variant &graphic);
+InlinePtr insert_picture_object(Document &doc, Story &s, int pos, const Variant &object);
 // Puts a picture of the text anew at pos with the anchor type given (the
 // office's TextContentAnchorType) and the size and graphic it had; returns the
-// new object. The old one is removed first.
-Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type);
+// new object. The old one is removed first; `removed`, if given, runs as soon
+// as it is gone.
+Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type,
+                         const std::function<void()> &removed = {});
 // Keeps anchors of shapes in step with the main text.
 void shift_main(Document &doc, int pos, int n);
 

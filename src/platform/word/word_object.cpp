@@ -105,6 +105,11 @@ void Story::move_cursor(int pos) {
 }
 
 void Story::go_to(int pos) {
+    if (cursor_pos < 0) {
+        cursor.invoke(QStringLiteral("gotoStart"), {false});
+        cursor_pos = 0;
+        format_applied = false;
+    }
     int delta = steps(cursor_pos, pos);
     if (delta == 0)
         return;
@@ -129,6 +134,9 @@ void Story::go_to(int pos) {
 }
 
 void Story::reset_cursor() {
+    // Failing, it leaves the office's cursor where nobody knows: the next
+    // move starts over from the start.
+    cursor_pos = -1;
     cursor.invoke(QStringLiteral("gotoStart"), {false});
     cursor_pos = 0;
     format_applied = false;

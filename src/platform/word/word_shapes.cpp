@@ -121,8 +121,9 @@ Variant WordInlineShapes::add_picture(const Member &member, const Args &args) {
     const Variant graphic = graphic_from_file(*office_, args[0].toString(), link && !save);
     start = std::min(start, story->length() - 1);
     end = std::clamp(end, start, story->length() - 1);
-    delete_range(*doc_, *story, start, end);
-    const InlinePtr picture = insert_picture(*doc_, *story, start, graphic);
+    // In before the range goes: failing, it leaves the text as it was.
+    const InlinePtr picture = insert_picture_object(*doc_, *story, start, picture_object(*doc_, graphic));
+    delete_range(*doc_, *story, start + 1, end + 1);
     // The selection stays with the text around it: one position for the picture.
     SelectionState &sel = doc_->sel;
     if (sel.story == story && !sel.shape && !sel.field) {
@@ -158,19 +159,21 @@ Variant WordInlineShape::call(CallKind kind, const Member &member, Args &args) {
 Variant WordInlineShape::convert_to_shape(const Member &) {
     Story &s = *doc_->main;
     const int pos = shape_->pos;
-    s.removed(pos, pos + 1);
-    for (const FloatingPtr &f : doc_->shapes)
-        if (f->pos > pos)
-            --f->pos;
-    SelectionState &sel = doc_->sel;
-    if (sel.story == doc_->main && !sel.shape) {
-        if (sel.start > pos)
-            --sel.start;
-        if (sel.end > pos)
-            --sel.end;
-    }
     auto shape = std::make_shared<Floating>();
-    shape->object = reinsert_picture(*doc_, s, shape_->object, pos, AT_CHARACTER);
+    // The mirror follows once the picture has left the text, not before.
+    shape->object = reinsert_picture(*doc_, s, shape_->object, pos, AT_CHARACTER, [&] {
+        s.removed(pos, pos + 1);
+        for (const FloatingPtr &f : doc_->shapes)
+            if (f->pos > pos)
+                --f->pos;
+        SelectionState &sel = doc_->sel;
+        if (sel.story == doc_->main && !sel.shape) {
+            if (sel.start > pos)
+                --sel.start;
+            if (sel.end > pos)
+                --sel.end;
+        }
+    });
     shape->pos = pos;
     shape->wrap_type = wdWrapSquare;
     place_at(shape->object, horizontal_relation(shape->relative_h), 0, vertical_relation(shape->relative_v), 0);
