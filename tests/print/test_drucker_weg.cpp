@@ -2,6 +2,7 @@
 #include "common/cups_stoerung.h"
 #include "common/print_env.h"
 #include "common/print_qt.h"
+#include "print/druck_einstellungen.h"
 #include "foundation/datum_f.h"
 #include "foundation/meldung.h"
 #include "foundation/tekledit.h"
@@ -169,33 +170,13 @@ struct Gezeichnet {
 class Druckerweg : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (QString *d : {&ohne_briefkopf_drucker, &mit_briefkopf_drucker, &verkleinert_drucker, &diagramme_drucker,
-                           &listen_drucker})
-            *d = QStringLiteral("quarvel_pdf");
-        for (int *z : {&ohne_briefkopf_zufuhr, &mit_briefkopf_zufuhr, &verkleinert_zufuhr, &diagramme_zufuhr,
-                       &listen_zufuhr})
-            *z = 0;
-        for (QString *s : {&ohne_briefkopf_schrift, &mit_briefkopf_schrift, &verkleinert_schrift, &listen_schrift})
-            *s = QStringLiteral("Courier New");
-        diagramme_schrift = QStringLiteral("Liberation Sans");
-        ohne_briefkopf_groesse = mit_briefkopf_groesse = listen_groesse = 10;
-        for (long double *l : {&ohne_briefkopf_links, &mit_briefkopf_links, &listen_links})
-            *l = 2.0L;
-        for (long double *o : {&ohne_briefkopf_oben, &mit_briefkopf_oben, &listen_oben})
-            *o = 1.5L;
+        druck_einstellungen_fuer_tests();
         verkleinert_links = verkleinert_oben = 0.5L;
         diagramme_links = diagramme_oben = 2.0L;
         brkopfmittext_vonlinks = 12.0L;
         brkopfmittext_vonoben = 2.0L;
-        diagramme_farbe_erzwingen = 0;
-        seiten_parameter = R_defs::seiten_parameter_rec{};
-        seiten_parameter.anz_ausdrucke = 1;
-        R_defs::sammel = R_defs::sammlung_record{};
-        R_defs::berater = R_defs::office = R_defs::euro_als_grafik = false;
-        R_defs::id_ausdruck = QStringLiteral("ID-4711");
         printer_xres_s1 = printer_yres_s1 = 0;
         briefkopf_text_fettdruck = briefkopf_text_kursivdruck = false;
-        R_puffer::dr_zeile = 0;
         diagramm_anbindung::set_ersatz({[](R_defs2::ergebnis_record &) {
                                             zeichne::gdaten.erlaeut = true;
                                             zeichne::gdaten.titel_darstellen = true;

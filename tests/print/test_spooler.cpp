@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Spooler;
 
@@ -159,6 +160,24 @@ TEST(Spooler, a_missing_scheduler_gives_an_empty_list_and_refuses_jobs) {
     EXPECT_FALSE(queues().isEmpty());
 }
 
+namespace {
+
+// One call of each kind the printer layer makes of the scheduler.
+struct Anfrage {
+    const char *name;
+    std::function<void()> aufruf;
+};
+std::vector<Anfrage> jede_anfrage(const DeviceInfo &info) {
+    return {
+        {"queues", [] { queues(); }},
+        {"default queue", [] { default_queue(); }},
+        {"device info", [] { device_info("quarvel_pdf"); }},
+        {"job", [info] { Job("quarvel_pdf", "nie", info, DeviceMode{}); }},
+    };
+}
+
+}  // namespace
+
 TEST(Spooler, a_scheduler_that_never_answers_ends_every_call_in_its_time_limit) {
     REQUIRE_TEST_PRINTERS();
     const DeviceInfo info = device_info("quarvel_pdf").value();
@@ -166,17 +185,8 @@ TEST(Spooler, a_scheduler_that_never_answers_ends_every_call_in_its_time_limit) 
     ASSERT_TRUE(stumm.bereit());
     cups_stoerung::Server umgeleitet(stumm.pfad());
     cups_stoerung::Frist frist(500);
-    struct Fall {
-        const char *name;
-        std::function<void()> aufruf;
-    };
-    const Fall faelle[] = {
-        {"queues", [] { queues(); }},
-        {"default queue", [] { default_queue(); }},
-        {"device info", [] { device_info("quarvel_pdf"); }},
-        {"job", [&info] { Job("quarvel_pdf", "nie", info, DeviceMode{}); }},
-    };
-    for (const Fall &f : faelle) {
+    const std::vector<Anfrage> faelle = jede_anfrage(info);
+    for (const Anfrage &f : faelle) {
         SCOPED_TRACE(f.name);
         try {
             f.aufruf();
@@ -201,18 +211,9 @@ TEST(Spooler, each_call_waits_the_limit_without_progress_also_within_an_action) 
     cups_stoerung::Server umgeleitet(stumm.pfad());
     const int frist_ms = 1000;
     cups_stoerung::Frist frist(frist_ms);
-    struct Fall {
-        const char *name;
-        std::function<void()> aufruf;
-    };
-    const Fall faelle[] = {
-        {"queues", [] { queues(); }},
-        {"default queue", [] { default_queue(); }},
-        {"device info", [] { device_info("quarvel_pdf"); }},
-        {"job", [&info] { Job("quarvel_pdf", "nie", info, DeviceMode{}); }},
-    };
+    const std::vector<Anfrage> faelle = jede_anfrage(info);
     const UserAction aktion;
-    for (const Fall &f : faelle) {
+    for (const Anfrage &f : faelle) {
         SCOPED_TRACE(f.name);
         QElapsedTimer t;
         t.start();
