@@ -1,5 +1,4 @@
-#include "output_fixture.h"
-#include "word_docs.h"
+#include "word_office_fixture.h"
 #include "zeilen_zufall.h"
 
 #include <QDir>
@@ -153,22 +152,8 @@ QString abweichung(const Dokument &soll, const Dokument &ist, const QString &ang
     return {};
 }
 
-class WordWegFehler : public ::testing::Test {
+class WordWegFehler : public WordOfficeTest {
 protected:
-    void SetUp() override {
-        REQUIRE_TEST_OFFICE();
-        office_env::use();
-        word_docs::close_text_documents();
-        ausgabe = std::make_unique<Ausgabe>();
-    }
-    void TearDown() override {
-        Automation::set_failure_hook(nullptr);
-        ausgabe.reset();
-        if (office_env::available()) {
-            office_env::use();
-            word_docs::close_text_documents();
-        }
-    }
 
     struct Ergebnis {
         bool ok = false;
@@ -257,7 +242,6 @@ protected:
         return abweichung(soll, ist, angenommen);
     }
 
-    std::unique_ptr<Ausgabe> ausgabe;
 };
 
 // Seeds of the suite, or those of QUARVEL_SAATEN; QUARVEL_FEHLER_JE_SAAT

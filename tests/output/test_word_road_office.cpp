@@ -1,7 +1,6 @@
 #include "common/poppler.h"
 #include "common/systemtexte.h"
-#include "output_fixture.h"
-#include "word_docs.h"
+#include "word_office_fixture.h"
 #include "zeilen_zufall.h"
 
 #include <QDir>
@@ -27,22 +26,8 @@ QImage diagrammbild() {
 }
 
 // The Word road on the real server and a test office without text documents.
-class WordWegOffice : public ::testing::Test {
+class WordWegOffice : public WordOfficeTest {
 protected:
-    void SetUp() override {
-        REQUIRE_TEST_OFFICE();
-        office_env::use();
-        word_docs::close_text_documents();
-        ausgabe = std::make_unique<Ausgabe>();
-    }
-    void TearDown() override {
-        Automation::set_failure_hook(nullptr);
-        ausgabe.reset();
-        if (office_env::available()) {
-            office_env::use();
-            word_docs::close_text_documents();
-        }
-    }
     Variant einziges_dokument() {
         const auto docs = word_docs::text_documents();
         EXPECT_EQ(docs.size(), 1u);
@@ -69,7 +54,6 @@ protected:
         Typendef::mit_briefkopf_groesse = 11;
         return bild;
     }
-    std::unique_ptr<Ausgabe> ausgabe;
 };
 
 QStringList absatztexte(const Variant &text) {
