@@ -123,12 +123,8 @@ TEST_F(WordTestRun, an_office_that_never_answers_is_waited_for_once_per_press) {
     REQUIRE_TEST_OFFICE();
     QTemporaryDir dir;
     const QString starts = dir.filePath(QStringLiteral("starts"));
-    const QString fake = dir.filePath(QStringLiteral("soffice"));
-    QFile f(fake);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\necho start >> '" + QFile::encodeName(starts) + "'\nexec sleep 120\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString fake = office_env::silent_start_program(dir.path(), 120, starts);
+    ASSERT_FALSE(fake.isEmpty());
     Uno::Options o = office_env::options();
     o.soffice = fake;
     o.pipe = office_env::unique_pipe(QStringLiteral("quarvel-test-asleep"));

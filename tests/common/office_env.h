@@ -76,6 +76,22 @@ inline void use_own_office(const QString &profile, const QString &pipe) {
     Uno::set_options(o);
 }
 
+// A start program in `folder` that never opens an office: it sleeps for
+// `seconds` and, with `starts` given, first adds a line to that file.
+inline QString silent_start_program(const QString &folder, int seconds, const QString &starts = {}) {
+    const QString program = QDir(folder).filePath(QStringLiteral("soffice"));
+    QFile f(program);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\n");
+    if (!starts.isEmpty())
+        f.write("echo start >> '" + QFile::encodeName(starts) + "'\n");
+    f.write("exec sleep " + QByteArray::number(seconds) + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return program;
+}
+
 }  // namespace office_env
 
 #define REQUIRE_TEST_OFFICE()                                                            \

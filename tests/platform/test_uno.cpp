@@ -186,12 +186,8 @@ TEST(UnoStart, missing_office_program_fails_at_once) {
 TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
     REQUIRE_TEST_OFFICE();
     QTemporaryDir dir;
-    const QString fake = dir.filePath("soffice");
-    QFile f(fake);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nexec sleep 30\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString fake = office_env::silent_start_program(dir.path(), 30);
+    ASSERT_FALSE(fake.isEmpty());
     Uno::Options o = office_env::options();
     o.soffice = fake;
     o.pipe = office_env::unique_pipe("quarvel-test-silent");
@@ -217,12 +213,8 @@ TEST(UnoStart, an_office_that_failed_to_start_is_waited_for_once_per_user_action
     REQUIRE_TEST_OFFICE();
     QTemporaryDir dir;
     const QString starts = dir.filePath("starts");
-    const QString fake = dir.filePath("soffice");
-    QFile f(fake);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\necho start >> '" + QFile::encodeName(starts) + "'\nexec sleep 30\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString fake = office_env::silent_start_program(dir.path(), 30, starts);
+    ASSERT_FALSE(fake.isEmpty());
     Uno::Options o = office_env::options();
     o.soffice = fake;
     o.pipe = office_env::unique_pipe("quarvel-test-once");
