@@ -183,7 +183,6 @@ struct Model {
         bool picture = false;
         // Space before and after in points, given by the road; else the style's.
         std::optional<double> spacing = std::nullopt;
-        bool spacing_late = false;  // given while it held text, or with nothing typed after
     };
     Look format;
     std::vector<Para> paragraphs;
@@ -216,10 +215,8 @@ struct Model {
                 end_paragraph();
                 continue;
             }
-            if (last().text.isEmpty()) {
+            if (last().text.isEmpty())
                 last().mark = format;
-                last().spacing_late = false;
-            }
             last().text += c;
             last().looks.push_back(format);
         }
@@ -426,7 +423,6 @@ protected:
             // Paragraph format goes to the paragraph at the insertion point at once.
             case Call::Spacing:
                 m.last().spacing = c.value;
-                m.last().spacing_late = true;
                 break;
             case Call::Break:
                 if (m.anchor_here)
@@ -519,7 +515,7 @@ protected:
             }
             if ((e.ended || e.text.isEmpty()) && !(p.mark == e.mark) && !(e.picture && e.ended && !gaps_checked))
                 return QString("Absatz %1: Absatzende %2 statt %3").arg(i).arg(p.mark.text(), e.mark.text());
-            if (p.para != para_values(e) && !(e.spacing_late && (!e.ended || e.picture) && !gaps_checked))
+            if (p.para != para_values(e))
                 return QString("Absatz %1: Absatzwerte %2statt %3").arg(i).arg(p.para, para_values(e));
             // A paragraph stores only what differs from its style.
             for (const QString &own : p.own) {
@@ -804,8 +800,7 @@ protected:
     // a paragraph holding a picture or an anchor keeps the paragraph's
     // earlier format, and it and the text typed there hold values of their
     // own that they would show anyway (the office gives a paragraph with
-    // content its own character format only through its text); spacing given in the last paragraph after its
-    // text reaches it only with its end.
+    // content its own character format only through its text).
     bool gaps_checked = false;
     TWordApplication app;
     TWordDocument wdoc;
@@ -861,7 +856,7 @@ TEST_F(WordSequenceTest, small_cases_give_words_document_both_ways) {
 
 // What the random sequences found away from Word's rule and the server does
 // not give yet; run with --gtest_also_run_disabled_tests.
-TEST_F(WordSequenceTest, DISABLED_paragraphs_with_a_picture_and_late_spacing_as_word_gives_them) {
+TEST_F(WordSequenceTest, DISABLED_paragraphs_with_a_picture_as_word_gives_them) {
     const Look defaults = this->defaults();
     gaps_checked = true;
     const struct {
@@ -876,11 +871,30 @@ TEST_F(WordSequenceTest, DISABLED_paragraphs_with_a_picture_and_late_spacing_as_
          {{Call::Underline, {}, 0}, {Call::Paste}, {Call::Type, "€  12,5\t"}}},
         {"an anchor's paragraph holds only what differs from its style",
          {{Call::Italic, {}, 0}, {Call::AddPicture}, {Call::ConvertToShape}, {Call::Type, "€ x'yZeile"}}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(check(r.calls, defaults).toStdString(), "");
+    }
+}
+
+// Spacing goes to the paragraph at the insertion point at once, with
+// nothing typed after it too.
+TEST_F(WordSequenceTest, spacing_reaches_the_paragraph_at_the_insertion_point) {
+    const Look defaults = this->defaults();
+    const struct {
+        const char *name;
+        std::vector<Call> calls;
+    } rows[] = {
         {"spacing given in an empty last paragraph reaches it", {{Call::Spacing, {}, 6}}},
         {"spacing given after the last paragraph's text reaches it",
          {{Call::Spacing, {}, 6}, {Call::Type, "a"}, {Call::Spacing, {}, 0}}},
         {"spacing given before a picture reaches its paragraph ended by a section break",
          {{Call::Spacing, {}, 6}, {Call::AddPicture}, {Call::Break, {}, 1}}},
+        {"spacing given after text and a paragraph end reaches only the new paragraph",
+         {{Call::Type, "a\r"}, {Call::Spacing, {}, 6}}},
+        {"spacing given after text behind a picture reaches its paragraph",
+         {{Call::AddPicture}, {Call::Type, "b"}, {Call::Spacing, {}, 6}}},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);

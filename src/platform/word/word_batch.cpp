@@ -577,6 +577,37 @@ bool gather_paragraph_start(Document &doc, Story &s, int pos) {
     return true;
 }
 
+void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<std::pair<QString, Variant>> &values) {
+    if (usable(doc, s) && s.pending && pos == s.pending->start + s.pending->length) {
+        Values para = s.pending->current().para;
+        for (const auto &[name, v] : values)
+            para.insert_or_assign(name, kept(name, v));
+        if (attributes(para)) {
+            s.pending->current().para = std::move(para);
+            return;
+        }
+    }
+    s.move_cursor(pos);
+    // As the gathering gives it: a value the style has already is not the paragraph's own.
+    const Values &style = style_values(doc, s.cursor.get(QStringLiteral("ParaStyleName")).toString());
+    std::vector<std::pair<QString, Variant>> sorted = values;
+    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<Variant> names, list, reset;
+    for (const auto &[name, v] : sorted) {
+        const auto it = style.find(name);
+        if (it != style.end() && same_value(name, kept(name, v), it->second)) {
+            reset.push_back(name);
+        } else {
+            names.push_back(name);
+            list.push_back(v);
+        }
+    }
+    if (!names.empty())
+        s.cursor.invoke(QStringLiteral("setPropertyValues"), {Variant::array(names), Variant::array(list)});
+    if (!reset.empty())
+        s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {Variant::array(reset)});
+}
+
 bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
     if (!usable(doc, s))
         return false;

@@ -27,6 +27,11 @@ bool gather_paragraph_start(Document &doc, Story &s, int pos);
 // document already has. Otherwise the caller inserts it itself.
 bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_style);
 
+// Gives paragraph values to the paragraph at pos: to the gathered one when
+// the gathered text ends there, else to the office's, as far as they differ
+// from its style.
+void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<std::pair<QString, Variant>> &values);
+
 // True when gather_text takes text typed at pos without a call to the
 // office: the document locked and the gathered text ending there.
 bool gathers_on(const Document &doc, const Story &s, int pos, const QString &text);

@@ -81,18 +81,31 @@ void apply_format(Document &doc, Story &s) {
 }
 
 // Recorded, and given to the office with the next text typed: a switch
-// costs the office nothing by itself. Selected text takes it at once.
+// costs the office nothing by itself. Selected text, and the paragraph at
+// the insertion point a paragraph value, take it at once.
 void set_format(Document &doc, const QString &word_name, const Variant &word_value,
                 const std::vector<std::pair<QString, Variant>> &office) {
     doc.format.word.insert(word_name.toLower(), word_value);
     for (const auto &[name, value] : office)
         doc.format.set_office(name, value);
     SelectionState &sel = doc.sel;
-    if (sel.shape || sel.field || sel.end <= sel.start)
+    if (sel.shape || sel.field)
         return;
-    const Variant range = sel.story->cursor_over(sel.start, sel.end);
+    if (sel.end > sel.start) {
+        const Variant range = sel.story->cursor_over(sel.start, sel.end);
+        for (const auto &[name, value] : office)
+            range.put(name, value);
+        return;
+    }
+    // A paragraph value reaches the paragraph at the insertion point at
+    // once, also when nothing is typed there after it.
+    std::vector<std::pair<QString, Variant>> para;
     for (const auto &[name, value] : office)
-        range.put(name, value);
+        if (!name.startsWith(QLatin1String("Char")))
+            para.emplace_back(name, value);
+    if (para.empty())
+        return;
+    give_paragraph_values(doc, *sel.story, sel.start, para);
 }
 
 void shift_main(Document &doc, int pos, int n) {
