@@ -902,21 +902,27 @@ TEST_F(WordSequenceTest, spacing_reaches_the_paragraph_at_the_insertion_point) {
     }
 }
 
-// A handful of seeds; bench/word_sequences.sh runs many. QUARVEL_WORD_SEEDS
-// ("first-last") chooses others.
-TEST_F(WordSequenceTest, random_call_sequences_give_words_document_both_ways) {
-    const Look defaults = this->defaults();
-    unsigned first = 1, last = 6;
+// Runs seeds 1 to `last`, or those of QUARVEL_WORD_SEEDS ("first-last"),
+// printing whether each held.
+static void for_each_seed(unsigned last, const std::function<bool(unsigned)> &check) {
+    unsigned first = 1;
     const QString range = qEnvironmentVariable("QUARVEL_WORD_SEEDS");
     if (!range.isEmpty()) {
         first = range.section('-', 0, 0).toUInt();
         last = range.section('-', -1).toUInt();
     }
     for (unsigned seed = first; seed <= last; ++seed) {
-        const bool held = check_seed(seed, defaults);
+        const bool held = check(seed);
         printf("seed %u %s\n", seed, held ? "gehalten" : "fehlgeschlagen");
         fflush(stdout);
     }
+}
+
+// A handful of seeds; bench/word_sequences.sh runs many. QUARVEL_WORD_SEEDS
+// ("first-last") chooses others.
+TEST_F(WordSequenceTest, random_call_sequences_give_words_document_both_ways) {
+    const Look defaults = this->defaults();
+    for_each_seed(6, [&](unsigned seed) { return check_seed(seed, defaults); });
 }
 
 // The same sequences with one call failing, the office's own calls and the
@@ -924,15 +930,5 @@ TEST_F(WordSequenceTest, random_call_sequences_give_words_document_both_ways) {
 // ("first-last") chooses others.
 TEST_F(WordSequenceTest, a_failing_call_leaves_the_text_typed_before_it) {
     const Look defaults = this->defaults();
-    unsigned first = 1, last = 3;
-    const QString range = qEnvironmentVariable("QUARVEL_WORD_SEEDS");
-    if (!range.isEmpty()) {
-        first = range.section('-', 0, 0).toUInt();
-        last = range.section('-', -1).toUInt();
-    }
-    for (unsigned seed = first; seed <= last; ++seed) {
-        const bool held = check_faults(seed, defaults);
-        printf("seed %u %s\n", seed, held ? "gehalten" : "fehlgeschlagen");
-        fflush(stdout);
-    }
+    for_each_seed(3, [&](unsigned seed) { return check_faults(seed, defaults); });
 }
