@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QThread>
+#include <algorithm>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,18 @@ inline QString run(const QString &program, const QStringList &args) {
         return {};
     }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The highest job number the scheduler knows, of any state; 0 for none.
+inline int last_job_id() {
+    cupsSetServer(nullptr);
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int id = 0;
+    for (int i = 0; i < n; ++i)
+        id = std::max(id, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return id;
 }
 
 }  // namespace print_env

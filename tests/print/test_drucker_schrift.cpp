@@ -22,17 +22,6 @@ using namespace Typendef;
 
 namespace {
 
-int letzte_auftragsnummer() {
-    cupsSetServer(nullptr);
-    cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    int id = 0;
-    for (int i = 0; i < n; ++i)
-        id = std::max(id, jobs[i].id);
-    cupsFreeJobs(n, jobs);
-    return id;
-}
-
 // A numbered text row as pdftohtml -xml sees it at zoom 1 (points).
 struct Zeile {
     int nummer, seite;
@@ -88,7 +77,7 @@ protected:
         // The charts as the program fills and draws them.
         diagramm_anbindung::set_ersatz({});
         diagramm_anbindung::set_zeichnen_ersatz({});
-        seit = letzte_auftragsnummer();
+        seit = print_env::last_job_id();
     }
     void TearDown() override {
         R_puffer::dr_zeile = 0;

@@ -67,17 +67,6 @@ struct Auftrag {
     QString pdf;
 };
 
-int letzte_auftragsnummer() {
-    cupsSetServer(nullptr);
-    cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    int id = 0;
-    for (int i = 0; i < n; ++i)
-        id = std::max(id, jobs[i].id);
-    cupsFreeJobs(n, jobs);
-    return id;
-}
-
 // The jobs created after job `seit`, in order, each waited for.
 std::vector<Auftrag> auftraege_seit(int seit) {
     cupsSetServer(nullptr);
@@ -190,7 +179,7 @@ protected:
             gezeichnet.push_back({zeichne::diagr_typ, a, i, stil, &cv == &Printer().Canvas()});
             cv.text_out(i.Left, i.Top, QStringLiteral("Diagramm%1").arg(zeichne::diagr_typ));
         });
-        seit = letzte_auftragsnummer();
+        seit = print_env::last_job_id();
     }
     void TearDown() override {
         diagramm_anbindung::set_ersatz({});
@@ -439,7 +428,7 @@ TEST_F(Druckerweg, copies_become_passes_when_sorted_and_one_job_otherwise) {
         zeile(QStringLiteral("Eine Zeile"));
         seiten_parameter.sortiert_ausdrucken = std::uint8_t(f.sortiert);
         seiten_parameter.anz_ausdrucke = std::uint8_t(f.anzahl);
-        seit = letzte_auftragsnummer();
+        seit = print_env::last_job_id();
         ASSERT_TRUE(drucken());
         const auto jobs = auftraege_seit(seit);
         ASSERT_EQ(jobs.size(), f.jobs);
@@ -642,7 +631,7 @@ TEST_F(Druckerweg, a_failure_mid_job_cancels_the_job_and_the_next_run_prints) {
         EXPECT_TRUE(e.meldung().contains("xx12#1:")) << e.what();
     }
     EXPECT_FALSE(Printer().Printing());
-    const int abgebrochen = letzte_auftragsnummer();
+    const int abgebrochen = print_env::last_job_id();
     ASSERT_GT(abgebrochen, seit);
     EXPECT_EQ(print_env::wait_for_job(abgebrochen), IPP_JSTATE_CANCELED);
     EXPECT_TRUE(print_env::output_of("quarvel_pdf", abgebrochen).isEmpty());
@@ -713,7 +702,7 @@ TEST_F(Druckerweg, a_row_that_would_end_below_the_sheet_starts_a_new_page) {
     R_puffer::dr_zeile = 0;
     for (int i = 1; i <= pro_seite; ++i)
         zeile(QStringLiteral("Zeile%1").arg(i));
-    seit = letzte_auftragsnummer();
+    seit = print_env::last_job_id();
     ASSERT_TRUE(drucken());
     jobs = auftraege_seit(seit);
     ASSERT_EQ(jobs.size(), 1u);
