@@ -509,17 +509,17 @@ protected:
                             .arg(i).arg(k).arg(r.text[j]).arg(r.look.text(), looks[size_t(k)].text());
                 // A text portion stores only what differs from its paragraph.
                 for (const QString &own : r.own) {
-                    if (same_in(own.section('=', 0, 0), r.look, p.mark) && !(e.picture && !gaps_checked))
+                    if (same_in(own.section('=', 0, 0), r.look, p.mark))
                         return QString("Absatz %1: \"%2\" hat %3 als eigenen Wert, wie sein Absatz").arg(i).arg(r.text, own);
                 }
             }
-            if ((e.ended || e.text.isEmpty()) && !(p.mark == e.mark) && !(e.picture && e.ended && !gaps_checked))
+            if ((e.ended || e.text.isEmpty()) && !(p.mark == e.mark))
                 return QString("Absatz %1: Absatzende %2 statt %3").arg(i).arg(p.mark.text(), e.mark.text());
             if (p.para != para_values(e))
                 return QString("Absatz %1: Absatzwerte %2statt %3").arg(i).arg(p.para, para_values(e));
             // A paragraph stores only what differs from its style.
             for (const QString &own : p.own) {
-                if (same_in(own.section('=', 0, 0), p.mark, defaults) && !(e.picture && !gaps_checked))
+                if (same_in(own.section('=', 0, 0), p.mark, defaults))
                     return QString("Absatz %1 hat %2 als eigenen Wert, wie die Vorlage").arg(i).arg(own);
             }
         }
@@ -796,12 +796,6 @@ protected:
     QTemporaryDir dir;
     QString png;
     QString style_para;  // the paragraph style's values, as read back
-    // Not yet as Word has it, so checked only where asked: an end typed into
-    // a paragraph holding a picture or an anchor keeps the paragraph's
-    // earlier format, and it and the text typed there hold values of their
-    // own that they would show anyway (the office gives a paragraph with
-    // content its own character format only through its text).
-    bool gaps_checked = false;
     TWordApplication app;
     TWordDocument wdoc;
     TWordFont font;
@@ -854,11 +848,10 @@ TEST_F(WordSequenceTest, small_cases_give_words_document_both_ways) {
     }
 }
 
-// What the random sequences found away from Word's rule and the server does
-// not give yet; run with --gtest_also_run_disabled_tests.
-TEST_F(WordSequenceTest, DISABLED_paragraphs_with_a_picture_as_word_gives_them) {
+// Paragraphs holding a picture or an anchor, which the text typed into them
+// reaches at once: the smallest sequences that showed them away from Word's rule.
+TEST_F(WordSequenceTest, paragraphs_with_a_picture_as_word_gives_them) {
     const Look defaults = this->defaults();
-    gaps_checked = true;
     const struct {
         const char *name;
         std::vector<Call> calls;

@@ -608,6 +608,157 @@ void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<s
         s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {Variant::array(reset)});
 }
 
+namespace {
+
+// A text or field of a paragraph, with the character values it shows.
+struct Shown {
+    Variant range;
+    Values look;
+};
+
+// Gives the paragraph its mark: its own character values become `mark` as
+// far as they differ from its style, and every text and field in it keeps
+// how it looks, holding as its own only what differs from the mark. The
+// office makes a value set on a paragraph's own and drops that value from
+// its text, and makes one given to all of the text the paragraph's: so the
+// paragraph is set first, then each text, a text that is all of the
+// paragraph's with a stand-in after it.
+void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &style, const Values &mark,
+              bool text_alone) {
+    const std::vector<Variant> names = char_property_names();
+    std::vector<Shown> shown;
+    const Variant portions = paragraph.invoke(QStringLiteral("createEnumeration"));
+    while (portions.invoke(QStringLiteral("hasMoreElements")).toBool()) {
+        const Variant portion = portions.invoke(QStringLiteral("nextElement"));
+        const QString type = portion.get(QStringLiteral("TextPortionType")).toString();
+        if (type != QLatin1String("TextField") &&
+            (type != QLatin1String("Text") || portion.invoke(QStringLiteral("getString")).toString().isEmpty()))
+            continue;
+        shown.push_back({portion, read_values(names, portion.invoke(QStringLiteral("getPropertyValues"),
+                                                                     {Variant::array(names)}),
+                                              0, names.size())});
+    }
+    Values style_char;
+    for (const auto &[name, v] : style_values(doc, style))
+        if (is_char(name))
+            style_char.emplace(name, v);
+    const bool stand_in_needed = text_alone && shown.size() == 1 && !differing(shown.front().look, mark).empty();
+    bool stand_in = false;
+    // Once begun the text looks otherwise until the last step: a failure
+    // midway has it set anew.
+    const auto set = [&] {
+        const Variant whole = s.text.invoke(QStringLiteral("createTextCursorByRange"), {paragraph});
+        whole.invoke(QStringLiteral("setPropertiesToDefault"), {Variant::array(names)});
+        const Values own = differing(mark, style_char);
+        if (!own.empty())
+            set_values(whole, own);
+        if (stand_in_needed && !stand_in) {
+            s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral(" "), false});
+            stand_in = true;
+        }
+        for (const Shown &t : shown) {
+            const Values differs = differing(t.look, mark);
+            if (differs.empty())
+                continue;
+            Variant range;
+            if (stand_in) {
+                range = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
+                range.invoke(QStringLiteral("goLeft"), {1, false});
+                range.invoke(QStringLiteral("gotoStartOfParagraph"), {true});
+            } else {
+                range = s.text.invoke(QStringLiteral("createTextCursorByRange"), {t.range});
+            }
+            set_values(range, differs);
+        }
+        if (stand_in) {
+            const Variant c = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
+            c.invoke(QStringLiteral("goLeft"), {1, true});
+            if (c.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
+                throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
+            c.invoke(QStringLiteral("setString"), {QString()});
+            stand_in = false;
+        }
+    };
+    try {
+        set();
+    } catch (const Error &) {
+        try {
+            set();
+        } catch (const Error &again) {
+            give_up(s, (stand_in ? QStringLiteral("Platzhalter nicht entfernt: %1")
+                                 : QStringLiteral("Zeichenformat eines Absatzes nicht wiederhergestellt: %1"))
+                           .arg(again.message));
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The paragraph ending at pos, the cursor there: its mark, and the format in
+// effect for the character values.
+struct ParagraphEnd {
+    Variant paragraph;
+    QString style;
+    Values mark, now;
+    bool text_alone = true;  // no picture or field in it
+};
+
+ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
+    s.flush();
+    s.move_cursor(pos);
+    ParagraphEnd e;
+    e.paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
+    std::vector<Variant> names = char_property_names();
+    names.push_back(QStringLiteral("ParaStyleName"));
+    const Variant values = e.paragraph.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)});
+    e.mark = read_values(names, values, 0, names.size() - 1);
+    e.style = values.at(values.lowBound() + int(names.size()) - 1).toString();
+    e.now = e.mark;
+    for (const Format::Value &v : doc.format.office)
+        if (is_char(v.property))
+            e.now.insert_or_assign(v.property, kept(v.property, v.value));
+    const int from = s.paragraph_start(pos);
+    const auto inside = [&](int at) { return at >= from && at < pos; };
+    e.text_alone = std::none_of(s.inlines.begin(), s.inlines.end(), [&](const InlinePtr &x) { return inside(x->pos); }) &&
+                   std::none_of(s.fields.begin(), s.fields.end(), [&](const FieldPtr &f) { return inside(f->pos); });
+    return e;
+}
+
+}  // namespace
+
+void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text,
+                           const std::function<void(int, const QString &)> &typed_in) {
+    const ParagraphEnd e = paragraph_end(doc, s, pos);
+    const bool ends = text.endsWith(QLatin1Char('\r'));
+    const QString body = ends ? text.chopped(1) : text;
+    // The mark takes the format in effect when the paragraph ends, and while
+    // it holds no text.
+    const Values &mark = ends || s.paragraph_start(pos) == pos ? e.now : e.mark;
+    s.format_applied = false;
+    if (!body.isEmpty()) {
+        // Shown in the format in effect at once: the mark is set after.
+        set_values(s.cursor, e.now);
+        s.text.invoke(QStringLiteral("insertString"), {s.cursor, body, false});
+        typed_in(pos, body);
+    }
+    if (!body.isEmpty() || !differing(mark, e.mark).empty())
+        set_mark(doc, s, e.paragraph, e.style, mark, e.text_alone);
+    if (ends) {
+        s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral("\r"), false});
+        typed_in(pos + int(body.size()), QStringLiteral("\r"));
+    }
+}
+
+void mark_paragraph_end(Document &doc, Story &s, int pos) {
+    const ParagraphEnd e = paragraph_end(doc, s, pos);
+    s.format_applied = false;
+    if (!differing(e.now, e.mark).empty())
+        set_mark(doc, s, e.paragraph, e.style, e.now, e.text_alone);
+}
+
 bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
     if (!usable(doc, s))
         return false;

@@ -2,6 +2,8 @@
 
 #include "platform/word/word_object.h"
 
+#include <functional>
+
 // Text typed into the main text while screen updating is off goes to the
 // office in one call when something needs it there: one call per piece of
 // text and one per format switch cost a round trip each, the office's own
@@ -31,6 +33,20 @@ bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_
 // the gathered text ends there, else to the office's, as far as they differ
 // from its style.
 void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<std::pair<QString, Variant>> &values);
+
+// Types text that gather_text left to the caller at the end of a paragraph
+// of the main text, with the format Word gives it: the paragraph's end takes
+// the format in effect when it is typed or while the paragraph holds no
+// text, and the text keeps as its own only what differs from it. `typed_in`
+// keeps the mirror in step with each piece that went in. A failure after the
+// text went in sets the paragraph's format anew, or gives the story up.
+void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text,
+                           const std::function<void(int, const QString &)> &typed_in);
+
+// The paragraph ending at pos, about to be ended by a break the caller
+// inserts, takes the format in effect as its mark, as type_at_paragraph_end
+// gives it.
+void mark_paragraph_end(Document &doc, Story &s, int pos);
 
 // True when gather_text takes text typed at pos without a call to the
 // office: the document locked and the gathered text ending there.

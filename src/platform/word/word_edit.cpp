@@ -122,18 +122,25 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
         shift_main(doc, pos, int(text.size()));
         return;
     }
-    s.move_cursor(pos);
-    // The format goes to the cursor once after it moved or changed: typed on,
-    // a row costs one call per run. (A single call carrying text and format
-    // exists, but brings the office down when the document was closed.)
     const qsizetype cr = text.indexOf(QLatin1Char('\r'));
     const QString here = cr < 0 ? text : text.left(cr + 1);
-    apply_format(doc, s);
-    s.text.invoke(QStringLiteral("insertString"), {s.cursor, here, false});
-    s.cursor_pos = pos + int(here.size());
-    typed(s, pos, here);
-    if (&s == doc.main.get())
-        shift_main(doc, pos, int(here.size()));
+    const auto typed_in = [&](int at, const QString &piece) {
+        s.cursor_pos = at + int(piece.size());
+        typed(s, at, piece);
+        if (&s == doc.main.get())
+            shift_main(doc, at, int(piece.size()));
+    };
+    if (&s == doc.main.get() && s.marks[size_t(s.paragraph_index(pos))].pos == pos) {
+        type_at_paragraph_end(doc, s, pos, here, typed_in);
+    } else {
+        s.move_cursor(pos);
+        // The format goes to the cursor once after it moved or changed: typed
+        // on, a row costs one call per run. (A single call carrying text and
+        // format exists, but brings the office down when the document was closed.)
+        apply_format(doc, s);
+        s.text.invoke(QStringLiteral("insertString"), {s.cursor, here, false});
+        typed_in(pos, here);
+    }
     if (cr < 0)
         return;
     // The paragraph after a paragraph end holds nothing yet: it and the text
@@ -211,15 +218,26 @@ void insert_section_break(Document &doc, int pos) {
         // there takes the break along.
         const bool gathered = gather_section_break(doc, s, pos, next.name);
         if (!gathered) {
-            s.flush();
+            mark_paragraph_end(doc, s, pos);
             s.text.invoke(QStringLiteral("finishParagraph"), {Variant::array()});
-            s.cursor.invoke(QStringLiteral("gotoEnd"), {false});
-            s.cursor_pos = pos + 1;
-            s.format_applied = false;
-            set_paragraph_style(s, next.name);
+            // In the office now: counted at once, as a plain paragraph end
+            // until the paragraph after it has the section's page style.
+            s.marks.back().pos = pos + 1;
+            s.marks.insert(s.marks.end() - 1, Mark{pos, false});
+            try {
+                s.cursor.invoke(QStringLiteral("gotoEnd"), {false});
+                s.cursor_pos = pos + 1;
+                s.format_applied = false;
+                set_paragraph_style(s, next.name);
+            } catch (const Error &) {
+                s.cursor_pos = -1;  // where the office left it
+                throw;
+            }
+            (s.marks.end() - 2)->section = true;
+        } else {
+            s.marks.back().pos = pos + 1;
+            s.marks.insert(s.marks.end() - 1, Mark{pos, true});
         }
-        s.marks.back().pos = pos + 1;
-        s.marks.insert(s.marks.end() - 1, Mark{pos, true});
         doc.sections.insert(doc.sections.begin() + k + 1, next);
         // Counted first: refused, the break stays pending.
         if (gathered && !doc.locks.controllers)
