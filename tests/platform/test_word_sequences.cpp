@@ -864,10 +864,43 @@ TEST_F(WordSequenceTest, paragraphs_with_a_picture_as_word_gives_them) {
          {{Call::Underline, {}, 0}, {Call::Paste}, {Call::Type, "€  12,5\t"}}},
         {"an anchor's paragraph holds only what differs from its style",
          {{Call::Italic, {}, 0}, {Call::AddPicture}, {Call::ConvertToShape}, {Call::Type, "€ x'yZeile"}}},
+        {"a section break after a picture gives its paragraph the format in effect",
+         {{Call::Paste}, {Call::Size, {}, 9}, {Call::Break, {}, 0}}},
+        {"text before a picture keeps its format when the end takes another",
+         {{Call::Type, "ab"}, {Call::Paste}, {Call::Bold, {}, 1}, {Call::Type, "cd\r"}, {Call::Type, "e"}}},
+        {"a character that is all of an anchor's paragraph keeps its format when the end takes another",
+         {{Call::AddPicture}, {Call::ConvertToShape}, {Call::Type, "a"}, {Call::Bold, {}, 1}, {Call::Type, "\r"}}},
+        {"text that is all of an anchor's paragraph keeps its format when the end takes another",
+         {{Call::AddPicture}, {Call::ConvertToShape}, {Call::Type, "Zeile"}, {Call::Size, {}, 6}, {Call::Type, "\rb"}}},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(check(r.calls, defaults).toStdString(), "");
+    }
+}
+
+// Every call of such a paragraph's typing failing in turn, with both screen
+// settings: the text and its format as before the call or as after it, no
+// stand-in left, and typing on lands at the end.
+TEST_F(WordSequenceTest, a_failing_call_in_a_paragraph_with_an_anchor_leaves_its_text_as_typed) {
+    const Look defaults = this->defaults();
+    const std::vector<Call> calls{{Call::AddPicture}, {Call::ConvertToShape}, {Call::Type, "Zeile"},
+                                  {Call::Bold, {}, 1}, {Call::Type, "a\r"}, {Call::Type, "b"}};
+    for (const bool updating : {false, true}) {
+        const FaultRun clean = run_with_fault(calls, updating, std::nullopt);
+        ASSERT_TRUE(clean.raised.isEmpty()) << clean.raised.toStdString();
+        int tried = 0;
+        for (size_t k = 1; k <= clean.labels.size(); ++k) {
+            Fault fault;
+            fault.k = int(k);
+            fault.label = clean.labels[k - 1];
+            fault.occurrence = int(std::count(clean.labels.begin(), clean.labels.begin() + long(k), fault.label));
+            const QString wrong = fault_check(calls, updating, fault, defaults);
+            EXPECT_EQ(wrong.toStdString(), "") << (updating ? "an" : "aus") << ", K " << k << ": "
+                                               << fault.label.toStdString() << " Nr. " << fault.occurrence;
+            ++tried;
+        }
+        EXPECT_GT(tried, 20);
     }
 }
 
