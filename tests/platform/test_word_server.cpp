@@ -623,6 +623,50 @@ TEST_F(WordServerTest, pasted_chart_becomes_a_floating_picture_of_the_size_set) 
     EXPECT_NEAR(lines[2].toDouble(), 490.0, 0.05);
 }
 
+// A floating picture put back in line; when the office refuses the new
+// in-line one after the floating one left, the document holds neither and
+// Word's collections say so too.
+TEST_F(WordServerTest, a_floating_picture_put_in_line_is_counted_where_the_office_has_it) {
+    QTemporaryDir dir;
+    picture_to_clipboard(write_png(dir.path(), 40, 30));
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "done");
+        add_document();
+        type("vorher\r");
+        const auto sel = selection();
+        sel.invoke("Paste");
+        wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape").invoke("Select");
+        const auto shape = sel.get("ShapeRange");
+        bool raised = false;
+        set_failure_hook([&](const Object &o, CallKind, const Member &m) {
+            if (refused && m.name == "insertTextContent")
+                throw Error(m.text(), o.typeName(), "Testfehler: Aufruf verweigert");
+        });
+        try {
+            shape.invoke("ConvertToInlineShape");
+        } catch (const Error &) {
+            raised = true;
+        }
+        set_failure_hook(nullptr);
+        EXPECT_EQ(raised, refused);
+        const auto graphics = doc.invoke("getGraphicObjects");
+        EXPECT_EQ(graphics.invoke("getCount").toInt(), refused ? 0 : 1);
+        EXPECT_EQ(wdoc.Shapes().get("Count").toInt(), 0);
+        EXPECT_EQ(wdoc.InlineShapes().get("Count").toInt(), refused ? 0 : 1);
+        if (!refused) {
+            EXPECT_EQ(graphics.invoke("getByIndex", {0}).get("AnchorType").toInt(), 1);  // as a character
+        }
+        sel.put("Start", content_end() + 1);
+        sel.put("Start", start() + 1);
+        type("danach");
+        EXPECT_EQ(texts(doc), QStringList({"vorher", "danach"}));
+        wdoc.Disconnect();
+        font.Disconnect();
+        paragraph.Disconnect();
+        close_text_documents();
+    }
+}
+
 // The steps of a chart row of the Word road, pasted from the clipboard: on a
 // landscape page of its own, or in the text at 16.44 x 11.4 cm. Rows after
 // it follow, and the document shows it in its place with screen updating on

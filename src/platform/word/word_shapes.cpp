@@ -343,8 +343,9 @@ Variant WordShape::convert_to_inline(const Member &member) {
         fail(member, QStringLiteral("Ein Textfeld kann nicht in den Text gestellt werden."));
     Story &s = *doc_->main;
     const int pos = std::min(shape_->pos, s.length() - 1);
-    const Variant object = reinsert_picture(*doc_, s, shape_->object, pos, AS_CHARACTER);
-    std::erase(doc_->shapes, shape_);
+    // The record lets the floating picture go once it left the office.
+    const Variant object = reinsert_picture(*doc_, s, shape_->object, pos, AS_CHARACTER,
+                                            [&] { std::erase(doc_->shapes, shape_); });
     s.shifted(pos, 1);
     shift_main(*doc_, pos, 1);
     auto picture = std::make_shared<Inline>(Inline{pos, object});
