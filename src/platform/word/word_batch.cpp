@@ -693,10 +693,6 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The paragraph ending at pos, the cursor there: its mark, and the format in
 // effect for the character values.
 struct ParagraphEnd {
@@ -707,7 +703,6 @@ struct ParagraphEnd {
 };
 
 ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
-    s.flush();
     s.move_cursor(pos);
     ParagraphEnd e;
     e.paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
