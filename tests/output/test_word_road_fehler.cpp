@@ -61,18 +61,12 @@ public:
     // Each member's calls before the server's first hand-over began.
     std::map<QString, long> vor_uebergabe;
     bool uebergabe_begonnen = false;
-    // The title's steps, from the field's insertion to the first page set-up.
-    long titel_von = 0, titel_bis = 0;
 
 private:
     void pruefen(const Automation::Object &o, Automation::CallKind kind, const Automation::Member &m) {
         ++aufrufe;
         const QString text = aufruf_text(o, kind, m);
         const long n = ++zaehler[text];
-        if (titel_von == 0 && text == QLatin1String("Fields.Add"))
-            titel_von = aufrufe;
-        if (titel_bis == 0 && text.startsWith(QLatin1String("put PageSetup.")))
-            titel_bis = aufrufe;
         // A call named by its member alone counts each member's calls.
         if (m.text() == QLatin1String("setPropertiesToDefault") && !uebergabe_begonnen) {
             uebergabe_begonnen = true;
@@ -182,7 +176,7 @@ protected:
             }
             beobachtet = s ? std::make_optional(Beobachtet{s->aufrufe, s->tippen_bei_fehler, s->gescheitert,
                                                            s->gescheitert_vorkommen, s->tippen_begonnen,
-                                                           s->titel_von, s->titel_bis, s->vor_uebergabe})
+                                                           s->vor_uebergabe})
                            : std::nullopt;
         }
         e.meldungen = int(shown.size());
@@ -203,7 +197,6 @@ protected:
         QString gescheitert;
         long vorkommen;
         long tippen;  // TypeText calls of the selection in the run
-        long titel_von, titel_bis;
         std::map<QString, long> vor_uebergabe;
     };
     std::optional<Beobachtet> beobachtet;
@@ -256,24 +249,19 @@ TEST_F(WordWegFehler, a_call_failing_midway_leaves_the_text_typed_before_it_in_i
     for (const std::uint32_t saat : zeilen_zufall::saaten({1, 2})) {
         const Fall fall = zeilen_zufall::erzeugen(saat);
         // A clean run: its calls, and the TypeText calls before the rows (the title's).
-        long aufrufe = 0, titel_tippen = 0, titel_von = 0, titel_bis = 0;
+        long aufrufe = 0, titel_tippen = 0;
         {
             const Ergebnis e = lauf(fall, [] { return std::make_unique<Fehlerstelle>(); });
             ASSERT_TRUE(beobachtet);
             ASSERT_TRUE(e.ok) << "Saat " << saat << ": ohne Fehler gescheitert: " << e.meldung.toStdString();
             aufrufe = beobachtet->aufrufe;
             titel_tippen = beobachtet->tippen - long(getippt(fall).size());
-            titel_von = beobachtet->titel_von;
-            titel_bis = beobachtet->titel_bis;
         }
         std::mt19937 zufall(saat * 7919u + 17u);
         for (int n = 0; n < fehler_je_saat(); ++n) {
-            // Any call but the title's: its failure leaves the field, which
-            // the road passes over, in the first paragraph.
-            const long titel = titel_bis > titel_von ? titel_bis - titel_von : 0;
-            long k = 1 + long(std::uniform_int_distribution<long>(0, aufrufe - titel - 1)(zufall));
-            if (titel > 0 && k >= titel_von)
-                k += titel;
+            // Any call, the title's too: its failure, which the road passes
+            // over, leaves the title field in the first paragraph.
+            const long k = 1 + long(std::uniform_int_distribution<long>(0, aufrufe - 1)(zufall));
             ++faelle;
             const Ergebnis e = lauf(fall, [k] { return std::make_unique<Fehlerstelle>(k); });
             const Beobachtet b = *beobachtet;

@@ -621,10 +621,10 @@ struct Shown {
 // how it looks, holding as its own only what differs from the mark. The
 // office makes a value set on a paragraph's own and drops that value from
 // its text, and makes one given to all of the text the paragraph's: so the
-// paragraph is set first, then each text, a text that is all of the
-// paragraph's with a stand-in after it.
+// paragraph is set first, then each text and field, one that is all of the
+// paragraph with a stand-in after it.
 void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &style, const Values &mark,
-              bool text_alone) {
+              bool no_picture) {
     const std::vector<Variant> names = char_property_names();
     std::vector<Shown> shown;
     const Variant portions = paragraph.invoke(QStringLiteral("createEnumeration"));
@@ -642,8 +642,10 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &
     for (const auto &[name, v] : style_values(doc, style))
         if (is_char(name))
             style_char.emplace(name, v);
-    const bool stand_in_needed = text_alone && shown.size() == 1 && !differing(shown.front().look, mark).empty();
+    // Without a picture, a single text or field is all of the paragraph.
+    const bool stand_in_needed = no_picture && shown.size() == 1 && !differing(shown.front().look, mark).empty();
     bool stand_in = false;
+    Variant end;  // after the stand-in, at the paragraph's end
     // Once begun the text looks otherwise until the last step: a failure
     // midway has it set anew.
     const auto set = [&] {
@@ -653,7 +655,9 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &
         if (!own.empty())
             set_values(whole, own);
         if (stand_in_needed && !stand_in) {
-            s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral(" "), false});
+            end = s.text.invoke(QStringLiteral("createTextCursorByRange"), {paragraph});
+            end.invoke(QStringLiteral("collapseToEnd"));
+            s.text.invoke(QStringLiteral("insertString"), {end, QStringLiteral(" "), false});
             stand_in = true;
         }
         for (const Shown &t : shown) {
@@ -662,7 +666,7 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &
                 continue;
             Variant range;
             if (stand_in) {
-                range = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
+                range = s.text.invoke(QStringLiteral("createTextCursorByRange"), {end});
                 range.invoke(QStringLiteral("goLeft"), {1, false});
                 range.invoke(QStringLiteral("gotoStartOfParagraph"), {true});
             } else {
@@ -671,7 +675,7 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &
             set_values(range, differs);
         }
         if (stand_in) {
-            const Variant c = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
+            const Variant c = s.text.invoke(QStringLiteral("createTextCursorByRange"), {end});
             c.invoke(QStringLiteral("goLeft"), {1, true});
             if (c.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
                 throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
@@ -693,13 +697,13 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &
     }
 }
 
-// The paragraph ending at pos, the cursor there: its mark, and the format in
-// effect for the character values.
+// The paragraph at pos, the cursor there: its mark, and the format in effect
+// for the character values.
 struct ParagraphEnd {
     Variant paragraph;
     QString style;
     Values mark, now;
-    bool text_alone = true;  // no picture or field in it
+    bool no_picture = true;  // in line
 };
 
 ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
@@ -715,10 +719,9 @@ ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
     for (const Format::Value &v : doc.format.office)
         if (is_char(v.property))
             e.now.insert_or_assign(v.property, kept(v.property, v.value));
-    const int from = s.paragraph_start(pos);
-    const auto inside = [&](int at) { return at >= from && at < pos; };
-    e.text_alone = std::none_of(s.inlines.begin(), s.inlines.end(), [&](const InlinePtr &x) { return inside(x->pos); }) &&
-                   std::none_of(s.fields.begin(), s.fields.end(), [&](const FieldPtr &f) { return inside(f->pos); });
+    const int from = s.paragraph_start(pos), to = s.marks[size_t(s.paragraph_index(pos))].pos;
+    const auto inside = [&](int at) { return at >= from && at < to; };
+    e.no_picture = std::none_of(s.inlines.begin(), s.inlines.end(), [&](const InlinePtr &x) { return inside(x->pos); });
     return e;
 }
 
@@ -740,7 +743,7 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
         typed_in(pos, body);
     }
     if (!body.isEmpty() || !differing(mark, e.mark).empty())
-        set_mark(doc, s, e.paragraph, e.style, mark, e.text_alone);
+        set_mark(doc, s, e.paragraph, e.style, mark, e.no_picture);
     if (ends) {
         s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral("\r"), false});
         typed_in(pos + int(body.size()), QStringLiteral("\r"));
@@ -751,7 +754,7 @@ void mark_paragraph_end(Document &doc, Story &s, int pos) {
     const ParagraphEnd e = paragraph_end(doc, s, pos);
     s.format_applied = false;
     if (!differing(e.now, e.mark).empty())
-        set_mark(doc, s, e.paragraph, e.style, e.now, e.text_alone);
+        set_mark(doc, s, e.paragraph, e.style, e.now, e.no_picture);
 }
 
 bool gather_text(Document &doc, Story &s, int pos, const QString &text) {

@@ -35,7 +35,8 @@ bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_
 void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<std::pair<QString, Variant>> &values);
 
 // Types text that gather_text left to the caller at the end of a paragraph
-// of the main text, with the format Word gives it: the paragraph's end takes
+// of the main text, or before fields that end it, with the format Word gives
+// it: the paragraph's end (both ends when a paragraph end splits it) takes
 // the format in effect when it is typed or while the paragraph holds no
 // text, and the text keeps as its own only what differs from it. `typed_in`
 // keeps the mirror in step with each piece that went in. A failure after the

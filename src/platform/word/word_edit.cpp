@@ -114,6 +114,19 @@ void shift_main(Document &doc, int pos, int n) {
             f->pos += n;
 }
 
+namespace {
+
+// Whether the paragraph holds nothing after pos but fields: typed there, text
+// goes on where the paragraph's text ends.
+bool nothing_but_fields_after(const Story &s, int pos) {
+    const int end = s.marks[size_t(s.paragraph_index(pos))].pos;
+    const auto fields = std::count_if(s.fields.begin(), s.fields.end(),
+                                      [&](const FieldPtr &f) { return f->pos >= pos && f->pos < end; });
+    return fields == end - pos;
+}
+
+}  // namespace
+
 void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (text.isEmpty())
         return;
@@ -130,7 +143,7 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
         if (&s == doc.main.get())
             shift_main(doc, at, int(piece.size()));
     };
-    if (&s == doc.main.get() && s.marks[size_t(s.paragraph_index(pos))].pos == pos) {
+    if (&s == doc.main.get() && nothing_but_fields_after(s, pos)) {
         type_at_paragraph_end(doc, s, pos, here, typed_in);
     } else {
         s.move_cursor(pos);
