@@ -706,6 +706,13 @@ struct ParagraphEnd {
     bool no_picture = true;  // in line
 };
 
+// Whether the paragraph holding pos has no picture in line.
+bool no_picture_in(const Story &s, int pos) {
+    const int from = s.paragraph_start(pos), to = s.marks[size_t(s.paragraph_index(pos))].pos;
+    return std::none_of(s.inlines.begin(), s.inlines.end(),
+                        [&](const InlinePtr &x) { return x->pos >= from && x->pos < to; });
+}
+
 ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
     s.move_cursor(pos);
     ParagraphEnd e;
@@ -719,10 +726,19 @@ ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
     for (const Format::Value &v : doc.format.office)
         if (is_char(v.property))
             e.now.insert_or_assign(v.property, kept(v.property, v.value));
-    const int from = s.paragraph_start(pos), to = s.marks[size_t(s.paragraph_index(pos))].pos;
-    const auto inside = [&](int at) { return at >= from && at < to; };
-    e.no_picture = std::none_of(s.inlines.begin(), s.inlines.end(), [&](const InlinePtr &x) { return inside(x->pos); });
+    e.no_picture = no_picture_in(s, pos);
     return e;
+}
+
+// A paragraph end before fields splits the paragraph, and the office gives
+// the part before it the format of the field after: both parts, the second
+// beginning at `after`, take the format in effect for their ends once split.
+void mark_both_parts(Document &doc, Story &s, const ParagraphEnd &e, int after) {
+    s.move_cursor(after);
+    const Variant before = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
+    before.invoke(QStringLiteral("goLeft"), {1, false});
+    set_mark(doc, s, before.get(QStringLiteral("TextParagraph")), e.style, e.now, no_picture_in(s, after - 1));
+    set_mark(doc, s, s.cursor.get(QStringLiteral("TextParagraph")), e.style, e.now, no_picture_in(s, after));
 }
 
 }  // namespace
@@ -742,12 +758,25 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
         s.text.invoke(QStringLiteral("insertString"), {s.cursor, body, false});
         typed_in(pos, body);
     }
-    if (!body.isEmpty() || !differing(mark, e.mark).empty())
-        set_mark(doc, s, e.paragraph, e.style, mark, e.no_picture);
-    if (ends) {
-        s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral("\r"), false});
-        typed_in(pos + int(body.size()), QStringLiteral("\r"));
+    const bool before_fields = s.marks[size_t(s.paragraph_index(s.cursor_pos))].pos != s.cursor_pos;
+    if (!ends || !before_fields) {
+        if (!body.isEmpty() || !differing(mark, e.mark).empty())
+            set_mark(doc, s, e.paragraph, e.style, mark, e.no_picture);
+        if (ends) {
+            s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral("\r"), false});
+            typed_in(pos + int(body.size()), QStringLiteral("\r"));
+        }
+        return;
     }
+    s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral("\r"), false});
+    typed_in(pos + int(body.size()), QStringLiteral("\r"));
+    mark_both_parts(doc, s, e, pos + int(body.size()) + 1);
+}
+
+void split_before_fields(Document &doc, Story &s, int pos, const std::function<void()> &split) {
+    const ParagraphEnd e = paragraph_end(doc, s, pos);
+    split();
+    mark_both_parts(doc, s, e, pos + 1);
 }
 
 void mark_paragraph_end(Document &doc, Story &s, int pos) {
@@ -795,3 +824,4 @@ void watch_closing(Document &doc) {
 }
 
 }  // namespace WordServer
+

@@ -49,6 +49,11 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
 // gives it.
 void mark_paragraph_end(Document &doc, Story &s, int pos);
 
+// A paragraph end that `split` puts in at pos, before fields that end the
+// paragraph there: both paragraphs then take the format in effect for their
+// ends, as type_at_paragraph_end gives them.
+void split_before_fields(Document &doc, Story &s, int pos, const std::function<void()> &split);
+
 // True when gather_text takes text typed at pos without a call to the
 // office: the document locked and the gathered text ending there.
 bool gathers_on(const Document &doc, const Story &s, int pos, const QString &text);

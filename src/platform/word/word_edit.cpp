@@ -263,23 +263,29 @@ void insert_section_break(Document &doc, int pos) {
     }
     s.flush();
     const bool at_section_start = doc.section_span(k).first == pos;
-    s.move_cursor(pos);
-    s.text.invoke(QStringLiteral("insertControlCharacter"), {s.cursor, PARAGRAPH_BREAK, false});
-    s.cursor_pos = pos + 1;
-    s.format_applied = false;
-    set_paragraph_style(s, next.name);
-    // Split at its start, the section's first paragraph must keep the section's style.
-    if (at_section_start) {
+    const auto split = [&] {
         s.move_cursor(pos);
-        set_paragraph_style(s, doc.sections[k].name);
-        s.move_cursor(pos + 1);
-    }
-    s.shifted(pos, 1);
-    const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), pos,
-                                     [](const Mark &m, int p) { return m.pos < p; });
-    s.marks.insert(it, Mark{pos, true});
-    shift_main(doc, pos, 1);
-    doc.sections.insert(doc.sections.begin() + k + 1, next);
+        s.text.invoke(QStringLiteral("insertControlCharacter"), {s.cursor, PARAGRAPH_BREAK, false});
+        s.cursor_pos = pos + 1;
+        s.format_applied = false;
+        set_paragraph_style(s, next.name);
+        // Split at its start, the section's first paragraph must keep the section's style.
+        if (at_section_start) {
+            s.move_cursor(pos);
+            set_paragraph_style(s, doc.sections[k].name);
+            s.move_cursor(pos + 1);
+        }
+        s.shifted(pos, 1);
+        const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), pos,
+                                         [](const Mark &m, int p) { return m.pos < p; });
+        s.marks.insert(it, Mark{pos, true});
+        shift_main(doc, pos, 1);
+        doc.sections.insert(doc.sections.begin() + k + 1, next);
+    };
+    if (nothing_but_fields_after(s, pos))
+        split_before_fields(doc, s, pos, split);
+    else
+        split();
 }
 
 FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code) {
