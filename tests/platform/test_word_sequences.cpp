@@ -171,6 +171,12 @@ QString sequence_text(const std::vector<Call> &calls) {
     return l.join("; ");
 }
 
+// A sequence of calls named by what it shows.
+struct Case {
+    const char *name;
+    std::vector<Call> calls;
+};
+
 // Word's rule: the format set on the selection holds for everything typed
 // after it, paragraph ends included, until it is changed; an empty
 // paragraph at the insertion point takes it when something is typed there.
@@ -526,6 +532,13 @@ protected:
         return {};
     }
 
+    void check_each(const std::vector<Case> &cases, const Look &defaults) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(check(c.calls, defaults).toStdString(), "");
+        }
+    }
+
     // The shortest sequence found that still fails, by leaving out calls.
     std::vector<Call> shrink(std::vector<Call> calls, const Look &defaults) {
         int tries = 0;
@@ -561,6 +574,14 @@ protected:
         QString label;
         int occurrence = 0;
     };
+    // The k-th call of a run with these calls, also by name and occurrence.
+    static Fault fault_at(const std::vector<QString> &labels, int k) {
+        Fault fault;
+        fault.k = k;
+        fault.label = labels[size_t(k - 1)];
+        fault.occurrence = int(std::count(labels.begin(), labels.begin() + k, fault.label));
+        return fault;
+    }
     struct FaultRun {
         std::vector<QString> labels;  // the calls of the run, in order
         QString failed_call;          // the call made to fail
@@ -763,13 +784,9 @@ protected:
                 if (clean.labels[k].contains("(com.sun.star"))
                     office.push_back(int(k) + 1);
             for (int j = 0; j < 3; ++j) {
-                Fault fault;
-                if (j == 0 || office.empty())
-                    fault.k = 1 + int(rng() % unsigned(clean.labels.size()));
-                else
-                    fault.k = office[rng() % office.size()];
-                fault.label = clean.labels[size_t(fault.k - 1)];
-                fault.occurrence = int(std::count(clean.labels.begin(), clean.labels.begin() + fault.k, fault.label));
+                const Fault fault = fault_at(clean.labels, j == 0 || office.empty()
+                                                               ? 1 + int(rng() % unsigned(clean.labels.size()))
+                                                               : office[rng() % office.size()]);
                 FaultRun r;
                 const QString wrong = fault_check(calls, updating, fault, defaults, &r);
                 const QString where = QString("seed %1 %2 K %3 (%4 Nr. %5)")
@@ -808,10 +825,7 @@ protected:
 // rule, each with what it keeps away.
 TEST_F(WordSequenceTest, small_cases_give_words_document_both_ways) {
     const Look defaults = this->defaults();
-    const struct {
-        const char *name;
-        std::vector<Call> calls;
-    } rows[] = {
+    const std::vector<Case> rows = {
         {"underline switched off before a paragraph end reaches the paragraph after it",
          {{Call::Underline, {}, 1}, {Call::Type, "a\rb"}, {Call::Underline, {}, 0}, {Call::Type, "c\rd"}}},
         {"italic switched on after text holds for the next paragraph",
@@ -828,10 +842,7 @@ TEST_F(WordSequenceTest, small_cases_give_words_document_both_ways) {
          {{Call::Type, QString("a") + QString::fromUcs4(U"\U0001F600") + "b\rc"}, {Call::Read}, {Call::Type, "d"},
           {Call::Read}}},
     };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(check(r.calls, defaults).toStdString(), "");
-    }
+    check_each(rows, defaults);
     // Case 5 as the office stores it: neither paragraph nor text has a value of its own.
     const Document d = run(rows[4].calls, false);
     ASSERT_EQ(d.paragraphs.size(), 1u);
@@ -852,10 +863,7 @@ TEST_F(WordSequenceTest, small_cases_give_words_document_both_ways) {
 // reaches at once: the smallest sequences that showed them away from Word's rule.
 TEST_F(WordSequenceTest, paragraphs_with_a_picture_as_word_gives_them) {
     const Look defaults = this->defaults();
-    const struct {
-        const char *name;
-        std::vector<Call> calls;
-    } rows[] = {
+    const std::vector<Case> rows = {
         {"an end typed after a pasted picture takes the format in effect",
          {{Call::Size, {}, 9}, {Call::Paste}, {Call::Type, "\rä\r"}}},
         {"an end typed after text behind a picture takes the format in effect",
@@ -873,10 +881,7 @@ TEST_F(WordSequenceTest, paragraphs_with_a_picture_as_word_gives_them) {
         {"text that is all of an anchor's paragraph keeps its format when the end takes another",
          {{Call::AddPicture}, {Call::ConvertToShape}, {Call::Type, "Zeile"}, {Call::Size, {}, 6}, {Call::Type, "\rb"}}},
     };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(check(r.calls, defaults).toStdString(), "");
-    }
+    check_each(rows, defaults);
 }
 
 // Every call of such a paragraph's typing failing in turn, with both screen
@@ -889,18 +894,13 @@ TEST_F(WordSequenceTest, a_failing_call_in_a_paragraph_with_an_anchor_leaves_its
     for (const bool updating : {false, true}) {
         const FaultRun clean = run_with_fault(calls, updating, std::nullopt);
         ASSERT_TRUE(clean.raised.isEmpty()) << clean.raised.toStdString();
-        int tried = 0;
-        for (size_t k = 1; k <= clean.labels.size(); ++k) {
-            Fault fault;
-            fault.k = int(k);
-            fault.label = clean.labels[k - 1];
-            fault.occurrence = int(std::count(clean.labels.begin(), clean.labels.begin() + long(k), fault.label));
-            const QString wrong = fault_check(calls, updating, fault, defaults);
-            EXPECT_EQ(wrong.toStdString(), "") << (updating ? "an" : "aus") << ", K " << k << ": "
-                                               << fault.label.toStdString() << " Nr. " << fault.occurrence;
-            ++tried;
+        EXPECT_GT(clean.labels.size(), 20u);
+        for (int k = 1; k <= int(clean.labels.size()); ++k) {
+            const Fault fault = fault_at(clean.labels, k);
+            EXPECT_EQ(fault_check(calls, updating, fault, defaults).toStdString(), "")
+                << (updating ? "an" : "aus") << ", K " << k << ": " << fault.label.toStdString() << " Nr. "
+                << fault.occurrence;
         }
-        EXPECT_GT(tried, 20);
     }
 }
 
@@ -908,10 +908,7 @@ TEST_F(WordSequenceTest, a_failing_call_in_a_paragraph_with_an_anchor_leaves_its
 // nothing typed after it too.
 TEST_F(WordSequenceTest, spacing_reaches_the_paragraph_at_the_insertion_point) {
     const Look defaults = this->defaults();
-    const struct {
-        const char *name;
-        std::vector<Call> calls;
-    } rows[] = {
+    const std::vector<Case> rows = {
         {"spacing given in an empty last paragraph reaches it", {{Call::Spacing, {}, 6}}},
         {"spacing given after the last paragraph's text reaches it",
          {{Call::Spacing, {}, 6}, {Call::Type, "a"}, {Call::Spacing, {}, 0}}},
@@ -922,10 +919,7 @@ TEST_F(WordSequenceTest, spacing_reaches_the_paragraph_at_the_insertion_point) {
         {"spacing given after text behind a picture reaches its paragraph",
          {{Call::AddPicture}, {Call::Type, "b"}, {Call::Spacing, {}, 6}}},
     };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(check(r.calls, defaults).toStdString(), "");
-    }
+    check_each(rows, defaults);
 }
 
 // Runs seeds 1 to `last`, or those of QUARVEL_WORD_SEEDS ("first-last"),

@@ -99,6 +99,15 @@ void go_left(const Variant &cursor, int n, bool extend) {
 // A Word paragraph end, as the office's text takes it.
 constexpr int paragraph_break = 0;
 
+// Takes out the stand-in space the cursor spans beside it (`step` one to the
+// left or right, extending), once checked to be one.
+void take_out_stand_in(const Variant &cursor, const char *step) {
+    cursor.invoke(QString::fromLatin1(step), {1, true});
+    if (cursor.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
+        throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
+    cursor.invoke(QStringLiteral("setString"), {QString()});
+}
+
 QString text_of(const Pending::Paragraph &para) {
     QString t;
     for (const Pending::Run &run : para.runs)
@@ -175,10 +184,7 @@ void write_paragraph(Story &s, const Pending &p, const Pending::Paragraph &para,
         for (const Pending::Run &run : para.runs)
             s.text.invoke(QStringLiteral("insertTextPortion"),
                           {run.text, Variant::array(property_values(differing(*run.format, para.mark))), s.cursor});
-        s.cursor.invoke(QStringLiteral("goRight"), {1, true});
-        if (s.cursor.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
-            throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
-        s.cursor.invoke(QStringLiteral("setString"), {QString()});
+        take_out_stand_in(s.cursor, "goRight");
     } catch (const Error &) {
         empty_paragraph(s, at, para);
         throw;
@@ -227,10 +233,7 @@ void remove_stand_ins(Story &s, const Variant &c, int at, std::vector<int> &stan
         const int end = stand_ins.back();
         go_left(c, s.steps(end, at), false);
         at = end;
-        c.invoke(QStringLiteral("goLeft"), {1, true});
-        if (c.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
-            throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
-        c.invoke(QStringLiteral("setString"), {QString()});
+        take_out_stand_in(c, "goLeft");
         stand_ins.pop_back();
     }
 }
@@ -675,11 +678,7 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &
             set_values(range, differs);
         }
         if (stand_in) {
-            const Variant c = s.text.invoke(QStringLiteral("createTextCursorByRange"), {end});
-            c.invoke(QStringLiteral("goLeft"), {1, true});
-            if (c.invoke(QStringLiteral("getString")).toString() != QLatin1String(" "))
-                throw Error(QStringLiteral("setString"), QStringLiteral("Text"), QStringLiteral("Platzhalter nicht gefunden"));
-            c.invoke(QStringLiteral("setString"), {QString()});
+            take_out_stand_in(s.text.invoke(QStringLiteral("createTextCursorByRange"), {end}), "goLeft");
             stand_in = false;
         }
     };
@@ -751,6 +750,9 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
     // The mark takes the format in effect when the paragraph ends, and while
     // it holds no text.
     const Values &mark = ends || s.paragraph_start(pos) == pos ? e.now : e.mark;
+    // A paragraph end before fields splits the paragraph: both parts get
+    // their marks once it is in.
+    const bool splits = ends && s.marks[size_t(s.paragraph_index(pos))].pos != pos;
     s.format_applied = false;
     if (!body.isEmpty()) {
         // Shown in the format in effect at once: the mark is set after.
@@ -758,19 +760,15 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
         s.text.invoke(QStringLiteral("insertString"), {s.cursor, body, false});
         typed_in(pos, body);
     }
-    const bool before_fields = s.marks[size_t(s.paragraph_index(s.cursor_pos))].pos != s.cursor_pos;
-    if (!ends || !before_fields) {
-        if (!body.isEmpty() || !differing(mark, e.mark).empty())
-            set_mark(doc, s, e.paragraph, e.style, mark, e.no_picture);
-        if (ends) {
-            s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral("\r"), false});
-            typed_in(pos + int(body.size()), QStringLiteral("\r"));
-        }
+    if (!splits && (!body.isEmpty() || !differing(mark, e.mark).empty()))
+        set_mark(doc, s, e.paragraph, e.style, mark, e.no_picture);
+    if (!ends)
         return;
-    }
+    const int end = pos + int(body.size());
     s.text.invoke(QStringLiteral("insertString"), {s.cursor, QStringLiteral("\r"), false});
-    typed_in(pos + int(body.size()), QStringLiteral("\r"));
-    mark_both_parts(doc, s, e, pos + int(body.size()) + 1);
+    typed_in(end, QStringLiteral("\r"));
+    if (splits)
+        mark_both_parts(doc, s, e, end + 1);
 }
 
 void split_before_fields(Document &doc, Story &s, int pos, const std::function<void()> &split) {
@@ -824,4 +822,3 @@ void watch_closing(Document &doc) {
 }
 
 }  // namespace WordServer
-
