@@ -1,5 +1,7 @@
 #include "platform/calls/call_thread.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -116,4 +118,189 @@ TEST(CallThread, work_in_time_keeps_the_thread_and_passes_its_exception) {
     EXPECT_NE(first, std::this_thread::get_id());
     EXPECT_EQ(first, second);
     EXPECT_EQ(inner, second);
+}
+
+namespace {
+
+// A flag one thread sets and another waits for, a minute at most.
+class Latch {
+public:
+    void set() {
+        std::lock_guard lock(m_);
+        set_ = true;
+        cv_.notify_all();
+    }
+    bool wait() {
+        std::unique_lock lock(m_);
+        return cv_.wait_for(lock, 60s, [this] { return set_; });
+    }
+    bool is_set() {
+        std::lock_guard lock(m_);
+        return set_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool set_ = false;
+};
+
+// What given-up work did once it came back.
+struct LateWork {
+    std::atomic<bool> went_on{false}, outside_raised{false}, nested_ran{false}, nested_raised{false};
+    std::atomic<bool> current{true}, given_up{false};
+    Latch ended;
+};
+
+bool raises_given_up(CallThread &calls, const std::function<void()> &work, int limit_ms,
+                     const std::function<void()> &on_give_up = {}) {
+    try {
+        calls.run(work, limit_ms, on_give_up);
+    } catch (const Calls::GivenUp &) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Work given up on that comes back late, whether it was stuck in a call
+// that left the program or in code of its own, goes no further: it learns
+// it was given up, the call thread is another one now, and a call it makes
+// raises at once instead of running beside the work of the thread that
+// took its place (held there meanwhile).
+TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
+    for (const bool in_a_call : {true, false}) {
+        SCOPED_TRACE(in_a_call ? "stuck in a call that left the program" : "stuck in code of its own");
+        CallThread calls;
+        Held stuck, next;
+        LateWork late;
+        auto first = std::async(std::launch::async, [&] {
+            return raises_given_up(calls, [&] {
+                try {
+                    if (in_a_call)
+                        CallThread::outside([&] { stuck.hold(); });
+                    else
+                        stuck.hold();
+                    late.went_on = true;
+                    CallThread::outside([] {});
+                } catch (const Calls::GivenUp &) {
+                    late.outside_raised = true;
+                }
+                late.current = calls.is_current();
+                late.given_up = CallThread::given_up();
+                try {
+                    calls.run([&] { late.nested_ran = true; }, 10000, {});
+                } catch (const Calls::GivenUp &) {
+                    late.nested_raised = true;
+                }
+                late.ended.set();
+            }, 300);
+        });
+        ASSERT_EQ(first.wait_for(60s), std::future_status::ready);
+        EXPECT_TRUE(first.get()) << "the stuck work was not given up on";
+
+        auto second = std::async(std::launch::async, [&] { calls.run([&] { next.hold(); }, 60000, {}); });
+        ASSERT_TRUE(next.wait_inside());
+        stuck.let_go();
+        ASSERT_TRUE(late.ended.wait()) << "the given-up work waited behind the live work";
+        EXPECT_TRUE(next.inside());
+        EXPECT_EQ(late.went_on, !in_a_call) << "work went on after the call it was stuck in";
+        EXPECT_TRUE(late.outside_raised);
+        EXPECT_FALSE(late.current);
+        EXPECT_TRUE(late.given_up);
+        EXPECT_FALSE(late.nested_ran);
+        EXPECT_TRUE(late.nested_raised);
+
+        next.let_go();
+        ASSERT_EQ(second.wait_for(60s), std::future_status::ready);
+        second.get();
+        bool later_ran = false;
+        calls.run([&] { later_ran = calls.is_current() && !CallThread::given_up(); }, 10000, {});
+        EXPECT_TRUE(later_ran);
+    }
+}
+
+// A call made from an event while the window thread waits for stuck work
+// queues behind that work; its wait, the only loop that still runs, gives
+// up on the stuck work when that is due, so that the call is done on a
+// fresh thread and the outer wait ends with GivenUp, both long before the
+// stuck work is let go (after a minute, so that a failing test ends).
+TEST(CallThread, a_call_from_an_event_behind_stuck_work_ends_both_waits) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    CallThread calls;
+    Held stuck;
+    std::atomic<bool> inner_ran{false}, inner_given_up{false}, inner_returned{false};
+    std::atomic<bool> stuck_inside_then{false};
+    QTimer::singleShot(50, [&] {
+        try {
+            calls.run([&] { inner_ran = true; }, 200, {});
+        } catch (const Calls::GivenUp &) {
+            inner_given_up = true;
+        }
+        stuck_inside_then = stuck.inside();
+        inner_returned = true;
+    });
+    const bool outer_given_up = raises_given_up(calls, [&] {
+        CallThread::outside([&] { stuck.hold(); });
+    }, 300);
+    EXPECT_TRUE(outer_given_up);
+    EXPECT_TRUE(inner_returned);
+    EXPECT_TRUE(inner_ran);
+    EXPECT_FALSE(inner_given_up);
+    EXPECT_TRUE(stuck_inside_then) << "the event's call waited until the stuck work was let go";
+    EXPECT_TRUE(stuck.inside());
+    stuck.let_go();
+    EXPECT_TRUE(stuck.wait_left());
+}
+
+// Work that ends while an event handled during the wait runs past the
+// limit has finished: its result counts, nothing is given up, and the
+// give-up call is not made.
+TEST(CallThread, work_that_ends_during_a_long_event_is_not_given_up) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    CallThread calls;
+    constexpr auto limit = 300ms;
+    Latch in_handler, work_ended;
+    std::atomic<CallThread::Clock::time_point> started{};
+    std::atomic<bool> told{false}, handled{false};
+    QTimer::singleShot(0, [&] {
+        // A handler that outlasts the limit, as a nested dialog would.
+        in_handler.set();
+        work_ended.wait();
+        std::this_thread::sleep_until(started.load() + limit + 200ms);
+        handled = true;
+    });
+    int result = 0;
+    const bool given_up = raises_given_up(calls, [&] {
+        started = CallThread::Clock::now();
+        in_handler.wait();
+        result = 42;
+        work_ended.set();
+    }, int(limit.count()), [&] { told = true; });
+    EXPECT_TRUE(handled) << "the event did not run during the wait";
+    EXPECT_FALSE(given_up);
+    EXPECT_FALSE(told);
+    EXPECT_EQ(result, 42);
+    // The same with a give-up call and an exception of the work's own.
+    Latch in_second_handler, failed;
+    QTimer::singleShot(0, [&] {
+        in_second_handler.set();
+        failed.wait();
+        std::this_thread::sleep_until(started.load() + limit + 200ms);
+    });
+    try {
+        calls.run([&] {
+            started = CallThread::Clock::now();
+            in_second_handler.wait();
+            failed.set();
+            throw std::runtime_error("eigener Fehler");
+        }, int(limit.count()), [&] { told = true; });
+        ADD_FAILURE() << "the work's exception did not arrive";
+    } catch (const Calls::GivenUp &) {
+        ADD_FAILURE() << "finished work was given up on";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "eigener Fehler");
+    }
+    EXPECT_FALSE(told);
 }

@@ -8,10 +8,13 @@
 // A thread that carries out work for callers who wait for it, first come,
 // first served; a waiting user-interface thread keeps processing its events.
 // Work that gets stuck is given up on alone: it keeps its thread, and the
-// work queued behind it moves to a fresh one.
+// work queued behind it moves to a fresh one. Only that fresh thread is the
+// call thread from then on: the given-up work, should it come back, is told
+// so at its next call and goes no further.
 namespace Calls {
 
-// The caller stopped waiting for its work (see CallThread::run).
+// The caller stopped waiting for its work (see CallThread::run); also
+// raised inside work that was given up, where it goes on calling.
 class GivenUp : public std::runtime_error {
 public:
     GivenUp() : std::runtime_error("work given up") {}
@@ -23,6 +26,9 @@ public:
     // Asked every slice once the work has started: whether to stop waiting.
     using GiveUp = std::function<bool(Clock::time_point started)>;
 
+    // After on_give_up, how long work has to end before it is left to itself.
+    static constexpr std::chrono::milliseconds grace{3000};
+
     CallThread();
     // Ends the thread once the work queued has been done; a thread whose
     // work was given up on ends by itself when that work returns.
@@ -32,20 +38,34 @@ public:
 
     // Runs work on this thread and waits for it; exceptions of work pass
     // through. When give_up says so, on_give_up is called (it should make
-    // the work return soon), the work gets a moment to end, and GivenUp is
-    // raised; work still running then is abandoned. Called from this thread
-    // itself, work runs at once.
+    // the work return soon), the work gets the grace to end, and GivenUp is
+    // raised unless the work succeeded meanwhile; work still running then is
+    // abandoned. Work that has ended is never given up on: that is looked
+    // at after every pass of the event loop. Called from this thread
+    // itself, work runs at once; called from work that was given up, it
+    // raises GivenUp without running it. A call made while this thread
+    // waits for another (from an event) also gives up on the outer work
+    // when that is due, so that neither waits on the other for ever.
     void run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up);
     // The same with a limit counted from when the work starts; 0: none.
     void run(std::function<void()> work, int limit_ms, const std::function<void()> &on_give_up);
 
+    // Whether this thread is the live thread of this object.
     bool is_current() const;
 
-private:
+    // For work: runs f, a call that leaves the program and may not come
+    // back in time (an office or scheduler request). Only while such a call
+    // is under way is the work given up on without waiting: the rest of the
+    // work can never run beside the thread that takes its place. Work that
+    // was given up raises GivenUp here, before f and after it. Off the
+    // call threads, f just runs.
+    static void outside(const std::function<void()> &f);
+    // Whether this thread runs work that was given up.
+    static bool given_up();
+
     struct Shared;
-    struct Task;
-    void start_worker();
-    void abandon(const std::shared_ptr<Task> &task);
+
+private:
     std::shared_ptr<Shared> shared_;
 };
 
