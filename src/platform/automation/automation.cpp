@@ -53,6 +53,11 @@ void run_waiting(const std::function<void()> &work, int timeoutMs,
         work();
         return;
     }
+    // Work given up on goes no further: nothing of it runs beside the work
+    // that took its place, and no clean-up of it takes this for an office
+    // failure.
+    if (Calls::CallThread::given_up())
+        throw Calls::GivenUp();
     // Counted until the work ends, also when its caller gave up on it.
     ++calls_away;
     auto counted = [work] {

@@ -3,6 +3,7 @@
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_runtime.h"
 #include "platform/automation/uno_session.h"
+#include "platform/calls/call_thread.h"
 
 #include <QHash>
 #include <map>
@@ -291,7 +292,9 @@ public:
             return struct_object(args[0].toString());
         }
         try {
-            Variant result = resolve_and_call(self, kind, member.name, lname, args);
+            Variant result;
+            // The office may not answer: the caller may give up meanwhile.
+            Calls::CallThread::outside([&] { result = resolve_and_call(self, kind, member.name, lname, args); });
             if (lname == QLatin1String("loadcomponentfromurl") && result.isObject() && session_ &&
                 session_->child)
                 session_->child->holds_documents = true;

@@ -3,6 +3,7 @@
 #include "platform/excel/excel_server.h"
 #include "platform/excel/excel_workbooks.h"
 #include "platform/automation/uno_provider.h"
+#include "platform/calls/call_thread.h"
 
 #include <QHash>
 #include <algorithm>
@@ -219,6 +220,8 @@ void ExcelApplication::set_screen_updating(bool on) {
             } else {
                 lock(*doc);
             }
+        } catch (const Calls::GivenUp &) {
+            throw;  // the caller moved on: the record is no longer this call's
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();

@@ -2,6 +2,7 @@
 
 #include "platform/excel/excel_server.h"
 #include "platform/excel/excel_workbook.h"
+#include "platform/calls/call_thread.h"
 
 namespace ExcelServer {
 
@@ -49,6 +50,8 @@ Variant ExcelWorkbooks::add(const Args &args) {
                                    .invoke(QStringLiteral("getName"))});
         }
         state_->adopt(office_, doc);
+    } catch (const Calls::GivenUp &) {
+        throw;  // the caller moved on: the record is no longer this call's
     } catch (...) {
         state_->forget(doc);
         Automation::close_unfinished(doc->model, "Excel-Server: neue Arbeitsmappe nicht geschlossen");

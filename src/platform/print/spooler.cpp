@@ -124,8 +124,16 @@ class Connection {
 public:
     Connection(const char *host, int port, http_encryption_t encryption, ProgressPtr progress)
         : progress_(std::move(progress)) {
+        // A call given up on asks the scheduler nothing more: the call that
+        // took its place may be asking it now.
+        if (Calls::CallThread::given_up()) throw Calls::GivenUp();
         http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, std::max(1, progress_->limit_msec()),
                              nullptr);
+        // The name lookup may outlast the call.
+        if (Calls::CallThread::given_up()) {
+            if (http_) httpClose(http_);
+            throw Calls::GivenUp();
+        }
         if (!http_) return;
         httpSetTimeout(http_, slice_s, on_wait, this);
         look();
@@ -137,7 +145,10 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     explicit operator bool() const { return http_ != nullptr; }
-    http_t *get() const { return http_; }
+    http_t *get() const {
+        if (Calls::CallThread::given_up()) throw Calls::GivenUp();
+        return http_;
+    }
     Progress &progress() const { return *progress_; }
     // A later call on the same connection waits by its own progress.
     void follow(ProgressPtr progress) {
@@ -190,7 +201,7 @@ private:
     static int on_wait(http_t *, void *connection) {
         auto *c = static_cast<Connection *>(connection);
         c->look();
-        return !c->progress_->stalled();
+        return !c->progress_->stalled() && !Calls::CallThread::given_up();
     }
 
     http_t *http_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/word/word_batch.h"
 #include "platform/word/word_document.h"
 #include "platform/word/word_edit.h"
+#include "platform/calls/call_thread.h"
 
 namespace WordServer {
 
@@ -55,6 +56,8 @@ Variant WordDocuments::add(const Args &args) {
         watch_closing(*doc);
         office_->adopt(doc);
         apply_window(*office_, *doc);
+    } catch (const Calls::GivenUp &) {
+        throw;  // the caller moved on: the record is no longer this call's
     } catch (...) {
         office_->forget(doc);
         Automation::close_unfinished(doc->model, "Word-Server: neues Dokument nicht geschlossen");

@@ -1,6 +1,7 @@
 #include "platform/word/word_object.h"
 
 #include "platform/automation/uno_provider.h"
+#include "platform/calls/call_thread.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -268,6 +269,8 @@ void OfficeState::set_screen_updating(bool on) {
                 unlock(*doc);
             else
                 lock(*doc);
+        } catch (const Calls::GivenUp &) {
+            throw;  // the caller moved on: the record is no longer this call's
         } catch (...) {
             // A document the user closed holds no lock any more and is no
             // longer Word's; any other refusal is reported.
