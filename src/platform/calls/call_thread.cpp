@@ -16,10 +16,9 @@ using Clock = CallThread::Clock;
 
 namespace {
 
-// One thread of a CallThread. While its work runs code of ours it holds
-// `hold`; it lets go only inside CallThread::outside. Whoever abandons it
-// takes `hold` first, so that work of ours is never half done when the
-// caller moves on.
+// One thread of a CallThread. It holds `hold` all its life but inside
+// CallThread::outside. Whoever abandons it takes `hold` first, so that work
+// of ours is never half done when the caller moves on.
 struct Worker {
     const CallThread::Shared *owner = nullptr;
     std::mutex hold;
@@ -38,7 +37,8 @@ struct Task {
     // The waiter decided to give up before the work had ended.
     bool giving_up = false;
     Clock::time_point start;
-    std::shared_ptr<Worker> taken_by;
+    // Alive while it is the live worker.
+    const Worker *taken_by = nullptr;
     std::mutex m;
     std::condition_variable cv;
 };
@@ -77,6 +77,7 @@ struct CallThread::Shared {
 
     void loop(const std::shared_ptr<Worker> &worker) {
         this_worker = worker.get();
+        std::lock_guard hold(worker->hold);
         for (;;) {
             std::shared_ptr<Task> task;
             {
@@ -91,18 +92,15 @@ struct CallThread::Shared {
                 std::lock_guard task_lock(task->m);
                 task->started = true;
                 task->start = Clock::now();
-                task->taken_by = worker;
+                task->taken_by = worker.get();
             }
-            {
-                std::lock_guard hold(worker->hold);
-                try {
-                    task->work();
-                } catch (...) {
-                    task->error = std::current_exception();
-                }
-                // Let go of what the work holds before the waiter learns it is done.
-                task->work = nullptr;
+            try {
+                task->work();
+            } catch (...) {
+                task->error = std::current_exception();
             }
+            // Let go of what the work holds before the waiter learns it is done.
+            task->work = nullptr;
             {
                 std::lock_guard task_lock(task->m);
                 task->done = true;
@@ -111,17 +109,25 @@ struct CallThread::Shared {
         }
     }
 
+    void post(const std::shared_ptr<Task> &task) {
+        {
+            std::lock_guard lock(m);
+            queue.push_back(task);
+        }
+        cv.notify_one();
+    }
+
     enum class Abandoned { yes, not_yet, ended };
     // Leaves the work's thread to itself and starts a fresh one for the
     // work queued behind; not yet while the work runs code of ours, unless
     // forced.
-    Abandoned abandon(const std::shared_ptr<Task> &task, bool force, const std::shared_ptr<Shared> &self) {
+    Abandoned abandon(Task &task, bool force, const std::shared_ptr<Shared> &self) {
         std::lock_guard lock(m);
-        std::shared_ptr<Worker> worker;
+        const std::shared_ptr<Worker> worker = live;
         {
-            std::lock_guard task_lock(task->m);
-            if (task->done) return Abandoned::ended;
-            worker = task->taken_by;
+            std::lock_guard task_lock(task.m);
+            if (task.done) return Abandoned::ended;
+            if (task.taken_by != worker.get()) return Abandoned::yes;
         }
         std::unique_lock hold(worker->hold, std::try_to_lock);
         if (!hold.owns_lock() && !force) return Abandoned::not_yet;
@@ -135,14 +141,23 @@ struct CallThread::Shared {
 
 namespace {
 
+// What tells that a caller gives up: a function, or a limit from the start.
+struct GiveUpRule {
+    const CallThread::GiveUp *function = nullptr;
+    Clock::duration limit{};
+    bool due(Clock::time_point started) const {
+        if (function) return *function && (*function)(started);
+        return limit > Clock::duration::zero() && Clock::now() - started >= limit;
+    }
+};
+
 // One caller's wait, on the caller's own stack.
 struct Wait {
-    Wait(std::shared_ptr<CallThread::Shared> s, std::shared_ptr<Task> t, const CallThread::GiveUp &g,
-         const std::function<void()> &on)
-        : shared(std::move(s)), task(std::move(t)), give_up(g), on_give_up(on) {}
-    std::shared_ptr<CallThread::Shared> shared;
-    std::shared_ptr<Task> task;
-    const CallThread::GiveUp &give_up;
+    Wait(const std::shared_ptr<CallThread::Shared> &s, Task &t, GiveUpRule r, const std::function<void()> &on)
+        : shared(s), task(t), rule(r), on_give_up(on) {}
+    const std::shared_ptr<CallThread::Shared> &shared;
+    Task &task;
+    GiveUpRule rule;
     const std::function<void()> &on_give_up;
     enum { waiting, unwinding, given_up } state = waiting;
     // Until then the work may end by itself; at the end of the grace it is
@@ -161,7 +176,7 @@ bool wait_done(Task &task, Clock::duration d) {
 
 // One look at a wait: gives up on its work when that is due.
 void advance(Wait &w) {
-    Task &task = *w.task;
+    Task &task = w.task;
     switch (w.state) {
     case Wait::waiting: {
         Clock::time_point started;
@@ -170,7 +185,7 @@ void advance(Wait &w) {
             if (task.done || !task.started) return;
             started = task.start;
         }
-        if (!w.give_up || !w.give_up(started)) return;
+        if (!w.rule.due(started)) return;
         {
             std::lock_guard lock(task.m);
             if (task.done) return;
@@ -190,7 +205,7 @@ void advance(Wait &w) {
         }
         const auto now = Clock::now();
         if (now < w.unwound_by) return;
-        if (w.shared->abandon(w.task, now >= w.grace_end, w.shared) == CallThread::Shared::Abandoned::yes)
+        if (w.shared->abandon(task, now >= w.grace_end, w.shared) == CallThread::Shared::Abandoned::yes)
             w.state = Wait::given_up;
         return;
     }
@@ -246,32 +261,29 @@ void CallThread::outside(const std::function<void()> &f) {
     if (w->abandoned) throw GivenUp();
 }
 
-void CallThread::run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up) {
-    if (given_up()) throw GivenUp();
-    if (is_current()) {
-        work();
-        return;
-    }
+namespace {
+
+// Hands work to the live worker and waits for it.
+void run_on(const std::shared_ptr<CallThread::Shared> &shared, std::function<void()> work, GiveUpRule rule,
+            const std::function<void()> &on_give_up) {
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
-    {
-        std::lock_guard lock(shared_->m);
-        shared_->queue.push_back(task);
-    }
-    shared_->cv.notify_one();
-
-    Wait wait(shared_, task, give_up, on_give_up);
-    waits_here.push_back(&wait);
-    struct Leave {
-        ~Leave() { waits_here.pop_back(); }
-    } leave;
-    const bool pump = on_ui_thread();
+    shared->post(task);
     // Short slices: quick work costs one wake-up, long work keeps the window alive.
-    while (!wait_done(*task, std::chrono::milliseconds(10))) {
-        if (pump) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Outer waits of this thread too: their loops cannot run meanwhile.
-        for (size_t i = 0; i < waits_here.size(); ++i) advance(*waits_here[i]);
-        if (wait.state == Wait::given_up) throw GivenUp();
+    constexpr auto slice = std::chrono::milliseconds(10);
+    if (!wait_done(*task, slice)) {
+        Wait wait(shared, *task, rule, on_give_up);
+        waits_here.push_back(&wait);
+        struct Leave {
+            ~Leave() { waits_here.pop_back(); }
+        } leave;
+        const bool pump = on_ui_thread();
+        do {
+            if (pump) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // Outer waits of this thread too: their loops cannot run meanwhile.
+            for (size_t i = 0; i < waits_here.size(); ++i) advance(*waits_here[i]);
+            if (wait.state == Wait::given_up) throw GivenUp();
+        } while (!wait_done(*task, slice));
     }
     // Ended: its own outcome, unless it failed after being given up on.
     if (task->error) {
@@ -280,13 +292,24 @@ void CallThread::run(std::function<void()> work, const GiveUp &give_up, const st
     }
 }
 
+}  // namespace
+
+void CallThread::run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up) {
+    if (given_up()) throw GivenUp();
+    if (is_current()) {
+        work();
+        return;
+    }
+    run_on(shared_, std::move(work), GiveUpRule{&give_up, {}}, on_give_up);
+}
+
 void CallThread::run(std::function<void()> work, int limit_ms, const std::function<void()> &on_give_up) {
-    GiveUp give_up;
-    if (limit_ms > 0)
-        give_up = [limit = std::chrono::milliseconds(limit_ms)](Clock::time_point started) {
-            return Clock::now() - started >= limit;
-        };
-    run(std::move(work), give_up, on_give_up);
+    if (given_up()) throw GivenUp();
+    if (is_current()) {
+        work();
+        return;
+    }
+    run_on(shared_, std::move(work), GiveUpRule{nullptr, std::chrono::milliseconds(limit_ms)}, on_give_up);
 }
 
 }  // namespace Calls
