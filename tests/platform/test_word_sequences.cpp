@@ -659,8 +659,14 @@ protected:
         paragraph.Disconnect();
         try {
             app.Set_ScreenUpdating(true);
-            wdoc.Close(0);
         } catch (const Error &) {
+            // A story that gave up refuses it again; r.refused has it.
+        }
+        // Also a document whose text gave up closes unsaved.
+        try {
+            wdoc.Close(0);
+        } catch (const Error &e) {
+            ADD_FAILURE() << "Close(0): " << e.what();
             close_text_documents();
         }
         wdoc.Disconnect();
