@@ -137,7 +137,10 @@ std::vector<Paragraph> read_paragraphs(const Variant &doc) {
 
 // One call of the Word road.
 struct Call {
-    enum Kind { Type, Bold, Italic, Underline, Size, Name, Spacing, Break, Refresh, Read, Paste, AddPicture, ConvertToShape };
+    enum Kind {
+        Type, Bold, Italic, Underline, Size, Name, Spacing, SpaceBefore, SpaceAfter, LineSpacing, Break, Refresh, Read,
+        Paste, AddPicture, ConvertToShape
+    };
     Kind kind;
     QString text = {};
     double value = 0;
@@ -154,6 +157,9 @@ QString call_text(const Call &c) {
     case Call::Size: return QString("Size %1").arg(c.value);
     case Call::Name: return QString("Name \"%1\"").arg(c.text);
     case Call::Spacing: return QString("SpaceBefore/After %1").arg(c.value);
+    case Call::SpaceBefore: return QString("SpaceBefore %1").arg(c.value);
+    case Call::SpaceAfter: return QString("SpaceAfter %1").arg(c.value);
+    case Call::LineSpacing: return QString("LineSpacingRule %1").arg(c.value);
     case Call::Break: return QString("InsertBreak 2, page set-up %1").arg(c.value ? "quer" : "hoch");
     case Call::Refresh: return "ScreenUpdating True, zurück";
     case Call::Read: return "Start, Content.End, Range.Text lesen";
@@ -187,8 +193,10 @@ struct Model {
         Look mark;
         bool ended = false;  // its end was typed
         bool picture = false;
-        // Space before and after in points, given by the road; else the style's.
-        std::optional<double> spacing = std::nullopt;
+        // Space before and after in points and line spacing in percent, as
+        // given by the road; else the style's.
+        std::optional<double> before = std::nullopt, after = std::nullopt;
+        std::optional<int> line = std::nullopt;
     };
     Look format;
     std::vector<Para> paragraphs;
@@ -211,7 +219,7 @@ struct Model {
         last().mark = format;
         last().ended = true;
         // A new paragraph continues the one it was split from.
-        paragraphs.push_back(Para{{}, {}, format, false, false, last().spacing});
+        paragraphs.push_back(Para{{}, {}, format, false, false, last().before, last().after, last().line});
     }
     void type(const QString &text) {
         for (const QChar c : text) {
@@ -332,7 +340,7 @@ protected:
         const Look l = look_of(s);
         style_para.clear();
         for (const QString &n : para_names)
-            style_para += value_text(n, s.get(n)) + " ";
+            style_para << value_text(n, s.get(n));
         style.invoke("close", {true});
         return l;
     }
@@ -380,6 +388,9 @@ protected:
             paragraph.Set_SpaceAfter(float(c.value));
             paragraph.Set_LineSpacingRule(0);
             break;
+        case Call::SpaceBefore: paragraph.Set_SpaceBefore(float(c.value)); break;
+        case Call::SpaceAfter: paragraph.Set_SpaceAfter(float(c.value)); break;
+        case Call::LineSpacing: paragraph.Set_LineSpacingRule(int(c.value)); break;
         case Call::Break: {
             sel.invoke("InsertBreak", {2});
             sel.put("Start", sel.get("Start").toInt() + 1);
@@ -426,10 +437,15 @@ protected:
             case Call::Underline: m.format.underline = c.value != 0; break;
             case Call::Size: m.format.size = c.value; break;
             case Call::Name: m.format.name = c.text; break;
-            // Paragraph format goes to the paragraph at the insertion point at once.
+            // Paragraph format goes to the paragraph at the insertion point at
+            // once, each value by itself.
             case Call::Spacing:
-                m.last().spacing = c.value;
+                m.last().before = m.last().after = c.value;
+                m.last().line = 100;
                 break;
+            case Call::SpaceBefore: m.last().before = c.value; break;
+            case Call::SpaceAfter: m.last().after = c.value; break;
+            case Call::LineSpacing: m.last().line = 100 + 50 * int(c.value); break;  // single, 1.5 or double
             case Call::Break:
                 if (m.anchor_here)
                     m.last().picture = true;
@@ -478,13 +494,12 @@ protected:
         return against_model(on, m, defaults);
     }
 
-    // A paragraph's values as read back: the style's, or the spacing given
-    // in points with single lines; the office holds 1/100 mm.
+    // A paragraph's values as read back: each the style's unless given; the
+    // office holds spacing in 1/100 mm.
     QString para_values(const Model::Para &e) const {
-        if (!e.spacing)
-            return style_para;
-        const long hmm = std::lround(*e.spacing * 2540.0 / 72.0);
-        return QString("%1 %1 0/100 ").arg(hmm);
+        const auto hmm = [](double points) { return QString::number(std::lround(points * 2540.0 / 72.0)); };
+        return QString("%1 %2 %3 ").arg(e.before ? hmm(*e.before) : style_para[0], e.after ? hmm(*e.after) : style_para[1],
+                                         e.line ? QString("0/%1").arg(*e.line) : style_para[2]);
     }
 
     QString against_model(const Document &d, const Model &m, const Look &defaults) const {
@@ -659,8 +674,14 @@ protected:
         paragraph.Disconnect();
         try {
             app.Set_ScreenUpdating(true);
-            wdoc.Close(0);
         } catch (const Error &) {
+            // A story that gave up refuses it again; r.refused has it.
+        }
+        // Also a document whose text gave up closes unsaved.
+        try {
+            wdoc.Close(0);
+        } catch (const Error &e) {
+            ADD_FAILURE() << "Close(0): " << e.what();
             close_text_documents();
         }
         wdoc.Disconnect();
@@ -812,7 +833,7 @@ protected:
 
     QTemporaryDir dir;
     QString png;
-    QString style_para;  // the paragraph style's values, as read back
+    QStringList style_para;  // the paragraph style's values, as read back, in the order of para_names
     TWordApplication app;
     TWordDocument wdoc;
     TWordFont font;
@@ -905,7 +926,7 @@ TEST_F(WordSequenceTest, a_failing_call_in_a_paragraph_with_an_anchor_leaves_its
 }
 
 // Spacing goes to the paragraph at the insertion point at once, with
-// nothing typed after it too.
+// nothing typed after it too, and each value changes that value alone.
 TEST_F(WordSequenceTest, spacing_reaches_the_paragraph_at_the_insertion_point) {
     const Look defaults = this->defaults();
     const std::vector<Case> rows = {
@@ -918,6 +939,14 @@ TEST_F(WordSequenceTest, spacing_reaches_the_paragraph_at_the_insertion_point) {
          {{Call::Type, "a\r"}, {Call::Spacing, {}, 6}}},
         {"spacing given after text behind a picture reaches its paragraph",
          {{Call::AddPicture}, {Call::Type, "b"}, {Call::Spacing, {}, 6}}},
+        {"space after given after a split leaves the space before the new paragraph took",
+         {{Call::Type, "abc"}, {Call::SpaceBefore, {}, 12}, {Call::Type, "\ta\rb"}, {Call::SpaceAfter, {}, 0}}},
+        {"space before given after a split leaves the space after and line spacing the new paragraph took",
+         {{Call::Type, "abc"}, {Call::SpaceAfter, {}, 12}, {Call::LineSpacing, {}, 1}, {Call::Type, "\ta\rb"},
+          {Call::SpaceBefore, {}, 0}}},
+        {"line spacing given after a split leaves the spacing the new paragraph took",
+         {{Call::Type, "abc"}, {Call::SpaceBefore, {}, 12}, {Call::SpaceAfter, {}, 6}, {Call::LineSpacing, {}, 2},
+          {Call::Type, "\rb"}, {Call::LineSpacing, {}, 0}}},
     };
     check_each(rows, defaults);
 }

@@ -1111,6 +1111,78 @@ TEST_F(WordServerTest, save_as_writes_a_word_97_file_under_a_local_name) {
     EXPECT_EQ(app.Documents().get("Count").toInt(), 1);
 }
 
+// A document whose text gave up (the office refused a hand-over's clean-up
+// too) closes unsaved, whichever way that is asked for; closing with saving
+// is refused with the story's message and leaves it open. A sound document
+// closed with saving stores the text kept back for it.
+TEST_F(WordServerTest, a_document_whose_text_gave_up_closes_unsaved_and_refuses_to_save) {
+    const QString refusal = "Das Dokument nimmt keinen Text mehr an";
+    const auto give_up = [&] {
+        add_document();
+        app.Set_ScreenUpdating(false);
+        type("eins\rzwei\rdrei");
+        bool inserted = false;
+        set_failure_hook([&](const Object &o, CallKind, const Member &m) {
+            if (m.name == "insertDocumentFromURL")
+                inserted = true;
+            if (inserted && (m.name == "collapseToEnd" || m.name == "gotoStart"))
+                throw Error(m.text(), o.typeName(), "Testfehler: Aufruf verweigert");
+        });
+        EXPECT_THROW(app.Set_ScreenUpdating(true), Error);
+        set_failure_hook(nullptr);
+        EXPECT_TRUE(inserted);
+        try {
+            type("x");
+            ADD_FAILURE() << "typed into a story that gave up";
+        } catch (const Error &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(refusal)) << e.what();
+        }
+    };
+    const struct {
+        const char *name;
+        Variant save_changes;
+    } unsaved[] = {{"SaveChanges omitted", Variant()}, {"wdDoNotSaveChanges", 0}, {"False", false}};
+    for (const auto &row : unsaved) {
+        SCOPED_TRACE(row.name);
+        give_up();
+        for (const Variant &save : {Variant(-1), Variant(true)}) {
+            try {
+                wdoc.Close(save);
+                ADD_FAILURE() << "closed with saving";
+            } catch (const Error &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(refusal)) << e.what();
+            }
+            EXPECT_EQ(app.Documents().get("Count").toInt(), 1);
+            EXPECT_EQ(text_documents().size(), 1u);
+            EXPECT_NO_THROW(app.ActiveDocument());
+        }
+        EXPECT_NO_THROW(wdoc.Close(row.save_changes));
+        EXPECT_TRUE(text_documents().empty());
+        EXPECT_EQ(app.Documents().get("Count").toInt(), 0);
+        EXPECT_THROW(app.ActiveDocument(), Error);
+        wdoc.Disconnect();
+        font.Disconnect();
+        paragraph.Disconnect();
+        close_text_documents();
+    }
+
+    add_document();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("gespeichert.doc");
+    type("eins\r");
+    wdoc.SaveAs(file, wdFormatDocument);
+    app.Set_ScreenUpdating(false);
+    type("zwei\rdrei");
+    wdoc.Close(-1);  // wdSaveChanges
+    app.Set_ScreenUpdating(true);
+    EXPECT_TRUE(text_documents().empty());
+    const auto loaded = desktop().invoke("loadComponentFromURL",
+                                         {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded), "_blank", 0,
+                                          Variant::array({property("Hidden", true)})});
+    EXPECT_EQ(texts(loaded), QStringList({"eins", "zwei", "drei"}));
+    loaded.invoke("close", {true});
+}
+
 TEST_F(WordServerTest, active_document_is_the_one_this_server_made_active) {
     add_document();
     type("eins");

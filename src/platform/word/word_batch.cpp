@@ -24,6 +24,15 @@ namespace {
 const char *const char_properties[] = {"CharFontName", "CharHeight", "CharPosture", "CharUnderline", "CharWeight"};
 const char *const para_properties[] = {"ParaBottomMargin", "ParaLineSpacing", "ParaTopMargin"};
 
+// The other of space before and after, which the office keeps in one item; else nothing.
+QString spacing_partner(const QString &name) {
+    if (name == QLatin1String("ParaTopMargin"))
+        return QStringLiteral("ParaBottomMargin");
+    if (name == QLatin1String("ParaBottomMargin"))
+        return QStringLiteral("ParaTopMargin");
+    return {};
+}
+
 std::vector<Variant> names_of(std::initializer_list<const char *const *> lists, std::initializer_list<size_t> sizes) {
     std::vector<Variant> names;
     auto size = sizes.begin();
@@ -593,22 +602,36 @@ void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<s
     s.move_cursor(pos);
     // As the gathering gives it: a value the style has already is not the paragraph's own.
     const Values &style = style_values(doc, s.cursor.get(QStringLiteral("ParaStyleName")).toString());
+    const auto given = [&](const QString &name) {
+        return std::any_of(values.begin(), values.end(), [&](const auto &v) { return v.first == name; });
+    };
+    // The office keeps space before and after as one value: resetting one
+    // resets both. The other one, when the paragraph has it apart from its
+    // style, is kept by setting this one instead.
+    const auto keeps_partner = [&](const QString &name) {
+        const QString partner = spacing_partner(name);
+        if (partner.isEmpty() || given(partner))
+            return false;
+        const auto it = style.find(partner);
+        return it == style.end() || !same_value(partner, kept(partner, s.cursor.get(partner)), it->second);
+    };
     std::vector<std::pair<QString, Variant>> sorted = values;
     std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<Variant> names, list, reset;
     for (const auto &[name, v] : sorted) {
         const auto it = style.find(name);
-        if (it != style.end() && same_value(name, kept(name, v), it->second)) {
+        if (it != style.end() && same_value(name, kept(name, v), it->second) && !keeps_partner(name)) {
             reset.push_back(name);
         } else {
             names.push_back(name);
             list.push_back(v);
         }
     }
-    if (!names.empty())
-        s.cursor.invoke(QStringLiteral("setPropertyValues"), {Variant::array(names), Variant::array(list)});
+    // Reset first: a reset after would take a value set with it along.
     if (!reset.empty())
         s.cursor.invoke(QStringLiteral("setPropertiesToDefault"), {Variant::array(reset)});
+    if (!names.empty())
+        s.cursor.invoke(QStringLiteral("setPropertyValues"), {Variant::array(names), Variant::array(list)});
 }
 
 namespace {

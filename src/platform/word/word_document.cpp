@@ -91,16 +91,19 @@ void WordDocument::save_as(const Args &args) {
 }
 
 // SaveChanges: wdDoNotSaveChanges (0, False) closes as it is; wdSaveChanges
-// (-1, True) stores first, into the file the document came from.
+// (-1, True) stores first, into the file the document came from. Text kept
+// back goes to the office only to be stored: a story that gave up then
+// refuses, yet the document still closes unsaved.
 void WordDocument::close(const Args &args) {
-    doc_->main->flush();
     const int save = int_arg(args, 0, 0);
-    if (save == -1 || save == 1) {
+    const bool store = save == -1 || save == 1;
+    if (store) {
+        doc_->main->flush();
         if (!doc_->model.invoke(QStringLiteral("hasLocation")).toBool())
             fail(Member(QStringLiteral("Close")), QStringLiteral("das Dokument hat noch keinen Dateinamen"));
         doc_->model.invoke(QStringLiteral("store"));
     }
-    office_->forget(doc_);
+    office_->forget(doc_, !store);
     doc_->model.invoke(QStringLiteral("close"), {true});
 }
 

@@ -22,11 +22,13 @@ constexpr int max_step = 32767;
 // is what stops redrawing.
 void lock(Document &doc) { Automation::lock_document(doc.model, doc.locks, false); }
 
-// Text kept back goes to the office first; a document that never got its
-// text (a new one that failed halfway) has none.
-void unlock(Document &doc) {
-    Automation::unlock_document(doc.model, doc.locks, [&doc] {
-        if (doc.main)
+// Text kept back goes to the office first, unless it is discarded; a
+// document that never got its text (a new one that failed halfway) has none.
+void unlock(Document &doc, bool discard_text = false) {
+    if (discard_text && doc.main)
+        doc.main->pending.reset();
+    Automation::unlock_document(doc.model, doc.locks, [&doc, discard_text] {
+        if (doc.main && !discard_text)
             doc.main->flush();
     });
 }
@@ -246,12 +248,12 @@ void OfficeState::adopt(const DocumentPtr &doc) {
         lock(*doc);
 }
 
-void OfficeState::forget(const DocumentPtr &doc) noexcept {
+void OfficeState::forget(const DocumentPtr &doc, bool discard_text) noexcept {
     std::erase(documents, doc);
     if (active.lock() == doc)
         active = documents.empty() ? std::weak_ptr<Document>() : std::weak_ptr<Document>(documents.back());
     try {
-        unlock(*doc);
+        unlock(*doc, discard_text);
     } catch (...) {
         log_unlock_failure(std::current_exception());
     }

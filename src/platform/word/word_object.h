@@ -198,7 +198,9 @@ struct OfficeState {
 
     DocumentPtr active_document(const QString &member) const;
     void adopt(const DocumentPtr &doc);
-    void forget(const DocumentPtr &doc) noexcept;
+    // Releases the document's lock; `discard_text`: it closes unsaved, the
+    // text kept back for it never goes to the office.
+    void forget(const DocumentPtr &doc, bool discard_text = false) noexcept;
     // Sets the switch for all documents; the first failure raises after all were tried.
     void set_screen_updating(bool on);
 };
