@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <compare>
 #include <vector>
 
 // The documents open in the test office the provider points at,
@@ -62,6 +64,57 @@ inline void picture_to_clipboard(const QString &png) {
     smgr.invoke("createInstance", {"com.sun.star.datatransfer.clipboard.SystemClipboard"})
         .invoke("setContents", {controller.invoke("getTransferable"), Variant()});
     source.invoke("close", {true});
+}
+
+// A picture of a text document where the user finds it: its anchor type (1
+// in line, 4 at a character) and the paragraph of the main text (from 0) and
+// the character in it (cursor steps from its start) it stands in or is
+// anchored at; -1 outside the main text.
+struct Picture {
+    int anchor_type = 0;
+    int paragraph = -1, offset = -1;
+    auto operator<=>(const Picture &) const = default;
+    QString text() const {
+        return QStringLiteral("%1 %2:%3")
+            .arg(anchor_type == 1 ? QStringLiteral("im Text") : QStringLiteral("Anker %1").arg(anchor_type))
+            .arg(paragraph)
+            .arg(offset);
+    }
+};
+
+// The pictures of a text document, in text order.
+inline std::vector<Picture> pictures(const Automation::Variant &doc) {
+    const auto text = doc.invoke("getText");
+    std::vector<Automation::Variant> paras;
+    const auto e = text.invoke("createEnumeration");
+    while (e.invoke("hasMoreElements").toBool())
+        paras.push_back(e.invoke("nextElement"));
+    std::vector<Picture> out;
+    const auto graphics = doc.invoke("getGraphicObjects");
+    for (int i = 0, n = graphics.invoke("getCount").toInt(); i < n; ++i) {
+        const auto g = graphics.invoke("getByIndex", {i});
+        Picture p{g.get("AnchorType").toInt()};
+        const auto anchor = g.invoke("getAnchor");
+        try {
+            for (size_t k = 0; k < paras.size() && p.paragraph < 0; ++k) {
+                // compareRegion*: 1 when the first is before the second, 0 when at it.
+                if (text.invoke("compareRegionStarts", {paras[k], anchor}).toInt() < 0 ||
+                    text.invoke("compareRegionEnds", {anchor, paras[k]}).toInt() < 0)
+                    continue;
+                p.paragraph = int(k);
+                const auto c = text.invoke("createTextCursorByRange", {paras[k].invoke("getStart")});
+                p.offset = 0;
+                while (text.invoke("compareRegionStarts", {c, anchor}).toInt() > 0 && p.offset < 100000 &&
+                       c.invoke("goRight", {1, false}).toBool())
+                    ++p.offset;
+            }
+        } catch (const Automation::Error &) {
+            p.paragraph = p.offset = -1;  // in another text: a text box's
+        }
+        out.push_back(p);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // A stored file opened hidden, as the office reads it; the caller closes it.

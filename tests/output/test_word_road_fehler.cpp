@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
@@ -58,6 +59,7 @@ public:
     QString gescheitert;           // the failing call
     long gescheitert_vorkommen = 0;
     std::map<QString, long> zaehler, member_zaehler;
+    QStringList liste;  // every call, in order
     // Each member's calls before the server's first hand-over began.
     std::map<QString, long> vor_uebergabe;
     bool uebergabe_begonnen = false;
@@ -66,6 +68,7 @@ private:
     void pruefen(const Automation::Object &o, Automation::CallKind kind, const Automation::Member &m) {
         ++aufrufe;
         const QString text = aufruf_text(o, kind, m);
+        liste << text;
         const long n = ++zaehler[text];
         // A call named by its member alone counts each member's calls.
         if (m.text() == QLatin1String("setPropertiesToDefault") && !uebergabe_begonnen) {
@@ -155,6 +158,7 @@ protected:
         QString ausnahme;       // what reached the caller, if anything
         int meldungen = 0;
         std::optional<Dokument> dokument;
+        std::vector<office_docs::Picture> bilder;
         int dokumente = 0;
         bool gesperrt = false;
     };
@@ -176,7 +180,7 @@ protected:
             }
             beobachtet = s ? std::make_optional(Beobachtet{s->aufrufe, s->tippen_bei_fehler, s->gescheitert,
                                                            s->gescheitert_vorkommen, s->tippen_begonnen,
-                                                           s->vor_uebergabe})
+                                                           s->vor_uebergabe, s->liste})
                            : std::nullopt;
         }
         e.meldungen = int(shown.size());
@@ -184,8 +188,10 @@ protected:
             e.meldung = shown[0].text;
         const auto docs = word_docs::text_documents();
         e.dokumente = int(docs.size());
-        if (docs.size() == 1)
+        if (docs.size() == 1) {
             e.dokument = zeilen_zufall::lesen(docs.front(), f.e);
+            e.bilder = office_docs::pictures(docs.front());
+        }
         for (const auto &d : docs)
             e.gesperrt = e.gesperrt || d.invoke("hasControllersLocked").toBool();
         word_docs::close_text_documents();
@@ -198,6 +204,7 @@ protected:
         long vorkommen;
         long tippen;  // TypeText calls of the selection in the run
         std::map<QString, long> vor_uebergabe;
+        QStringList liste;
     };
     std::optional<Beobachtet> beobachtet;
 
@@ -331,6 +338,106 @@ TEST_F(WordWegFehler, each_step_of_a_hand_over_failing_keeps_the_text_and_leaves
         const QString fehler = bewerten(fall, e, titel_tippen);
         EXPECT_TRUE(fehler.isEmpty()) << "Saat 1, Aufruf " << beobachtet->gescheitert.toStdString() << " ("
                                       << vorkommen << ".): " << fehler.toStdString();
+    }
+}
+
+// Fails the n-th call (from 1) the office gets from the first ConvertToShape
+// of a picture: counted from there, the calls before it do not shift it.
+class Umwandlungsfehler : public Fehlerstelle {
+public:
+    explicit Umwandlungsfehler(long n) {
+        Automation::set_failure_hook([this, n](const Automation::Object &o, Automation::CallKind kind,
+                                               const Automation::Member &m) {
+            ++aufrufe;
+            const QString text = aufruf_text(o, kind, m);
+            liste << text;
+            if (text == QLatin1String("InlineShape.ConvertToShape") && darin_ == 0) {
+                darin_ = 1;
+            } else if (darin_ > 0 && !text.contains(QLatin1String("com.sun.star."))) {
+                darin_ = -1;  // a Word object's call: the conversion is over
+            } else if (darin_ > 0 && darin_++ == n) {
+                gescheitert = text;
+                throw Automation::Error(m.text(), o.typeName(), QStringLiteral("eingespeister Fehler"));
+            }
+        });
+    }
+
+private:
+    long darin_ = 0;  // 0 before the conversion, -1 after it, else the number of the next call
+};
+
+// The rows with a picture: a chart in the text, a chart on its page and the
+// letterhead picture, with each office call of the picture's conversion to a
+// floating shape failing in turn. The road shows its message for the chart or
+// the letterhead, the picture stays in the document, the text rows before it
+// too, and nothing stays locked.
+TEST_F(WordWegFehler, each_call_of_a_pictures_conversion_failing_keeps_the_picture_and_shows_the_roads_message) {
+    QTemporaryDir dir;
+    const QString bild = dir.filePath(QStringLiteral("bild.png"));
+    QImage img(360, 270, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    ASSERT_TRUE(img.save(bild));
+    diagramm_anbindung::set_ersatz({{}, [&](Typendef::diag_record &, bool, bool) {
+                                        office_docs::picture_to_clipboard(bild);
+                                        return true;
+                                    }});
+    R_defs::seiten_parameter.kopf_drucken = QStringLiteral("Bitmap/JPEG drucken");
+    R_defs::sammel.Briefkopfname = bild;
+    R_defs::seiten_parameter.briefkopf_in_textverarb_einbetten = 1;
+    const QString word = QStringLiteral("Microsoft Word");
+    const QString diagramm = systemtexte::meldung(QStringLiteral("Das Diagramm Nr.")).arg(QStringLiteral("8"), word);
+    const QString briefkopf = systemtexte::meldung(QStringLiteral("Die Bitmap für den Briefkopf")).arg(word);
+    const struct {
+        const char *name;
+        zeilen_zufall::Puffer zeilen;
+        QString meldung;
+        QStringList texte;  // the paragraphs with text the document keeps
+    } faelle[] = {
+        {"chart in the text", {{"vorher", 0}, {"ab8:1#20", 12}, {"danach", 0}}, diagramm, {"vorher"}},
+        {"chart page", {{"vorher", 0}, {"", 6}, {"xx8:1#", 11}, {"", 6}, {"danach", 0}}, diagramm, {"vorher"}},
+        {"letterhead picture", {{"Kopf", 15}, {"Text", 0}}, briefkopf, {}},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Fall f;
+        f.zeilen = fall.zeilen;
+        const Ergebnis sauber = lauf(f, [] { return std::make_unique<Fehlerstelle>(); });
+        ASSERT_TRUE(sauber.ok) << sauber.meldung.toStdString();
+        ASSERT_EQ(sauber.bilder.size(), 1u);
+        EXPECT_EQ(sauber.bilder[0].anchor_type, 4);
+        // The office's calls after ConvertToShape, up to the next call of a Word object.
+        long umwandlung = 0;
+        const QStringList &liste = beobachtet->liste;
+        for (qsizetype i = liste.indexOf(QStringLiteral("InlineShape.ConvertToShape")) + 1;
+             i > 0 && i < liste.size() && liste[i].contains(QLatin1String("com.sun.star.")); ++i)
+            ++umwandlung;
+        ASSERT_GT(umwandlung, 5);
+        for (long n = 1; n <= umwandlung; ++n) {
+            const Ergebnis e = lauf(f, [n] { return std::make_unique<Umwandlungsfehler>(n); });
+            const std::string aufruf = "Aufruf " + std::to_string(n) + " " + beobachtet->gescheitert.toStdString();
+            SCOPED_TRACE(aufruf);
+            QStringList bilder, texte;
+            for (const auto &b : e.bilder)
+                bilder << b.text();
+            if (e.dokument)
+                for (const zeilen_zufall::Absatz &a : *e.dokument)
+                    if (!a.text.isEmpty())
+                        texte << a.text;
+            std::cout << fall.name << ", " << aufruf << ": Bilder " << e.bilder.size() << " ("
+                      << bilder.join(QStringLiteral(", ")).toStdString() << "), Meldung "
+                      << (e.meldung == fall.meldung ? "die des Schritts" : e.meldung.toStdString()) << std::endl;
+            EXPECT_FALSE(e.ok);
+            EXPECT_TRUE(e.ausnahme.isEmpty()) << e.ausnahme.toStdString();
+            EXPECT_EQ(e.meldungen, 1);
+            EXPECT_EQ(e.meldung, fall.meldung);
+            EXPECT_EQ(e.dokumente, 1);
+            EXPECT_FALSE(e.gesperrt);
+            EXPECT_FALSE(beobachtet->gescheitert.isEmpty());
+            EXPECT_EQ(e.bilder.size(), 1u);
+            for (const auto &b : e.bilder)
+                EXPECT_TRUE(b.anchor_type == 1 || b.anchor_type == 4) << b.anchor_type;
+            EXPECT_EQ(texte, fall.texte);
+        }
     }
 }
 

@@ -206,6 +206,8 @@ struct Model {
     bool anchor_here = false;
     int sections = 1;
     std::vector<QString> reads;
+    // Floating pictures: the paragraph and character each is anchored at.
+    std::vector<std::pair<int, int>> anchors;
 
     explicit Model(const Look &defaults) : format(defaults), paragraphs{Para{{}, {}, defaults, false, false}} {}
     int length() const {
@@ -226,7 +228,12 @@ struct Model {
             if (anchor_here)
                 last().picture = true;
             if (c == '\r') {
+                const std::pair<int, int> end{int(paragraphs.size()) - 1, int(last().text.size())};
                 end_paragraph();
+                // An anchor at the end goes on to the new paragraph; text typed at it goes after it.
+                for (auto &a : anchors)
+                    if (a == end)
+                        a = {end.first + 1, 0};
                 continue;
             }
             if (last().text.isEmpty())
@@ -237,6 +244,13 @@ struct Model {
     }
     void picture_here(bool replace) {
         if (replace) {
+            // The paragraph's text goes with the anchors inside it; one at its
+            // start stays before the new picture, one at its end after it.
+            const int at = int(paragraphs.size()) - 1, end = int(last().text.size());
+            std::erase_if(anchors, [&](const auto &a) { return a.first == at && a.second > 0 && a.second < end; });
+            for (auto &a : anchors)
+                if (a.first == at && a.second == end && end > 0)
+                    a.second = 1;
             last().text.clear();
             last().looks.clear();
         }
@@ -246,16 +260,34 @@ struct Model {
         ++pictures;
     }
     void convert_first_picture() {
-        for (Para &p : paragraphs) {
+        for (int k = 0; k < int(paragraphs.size()); ++k) {
+            Para &p = paragraphs[size_t(k)];
             const qsizetype i = p.text.indexOf(QChar(0xFFFC));
             if (i >= 0) {
                 anchor_here = &p == &paragraphs.back() && i + 1 == p.text.size();
                 p.text.remove(i, 1);
                 p.looks.erase(p.looks.begin() + i);
                 --pictures;
+                // Anchored where it stood.
+                for (auto &a : anchors)
+                    if (a.first == k && a.second > int(i))
+                        --a.second;
+                anchors.emplace_back(k, int(i));
                 return;
             }
         }
+    }
+    // The pictures as the office shows them: in line (1) or at a character (4).
+    std::vector<office_docs::Picture> all_pictures() const {
+        std::vector<office_docs::Picture> out;
+        for (int k = 0; k < int(paragraphs.size()); ++k)
+            for (int i = 0; i < paragraphs[size_t(k)].text.size(); ++i)
+                if (paragraphs[size_t(k)].text[i] == QChar(0xFFFC))
+                    out.push_back({1, k, i});
+        for (const auto &[para, offset] : anchors)
+            out.push_back({4, para, offset});
+        std::sort(out.begin(), out.end());
+        return out;
     }
     bool any_picture() const {
         return std::any_of(paragraphs.begin(), paragraphs.end(), [](const Para &p) { return p.picture; });
@@ -605,6 +637,7 @@ protected:
         QString refused;              // what the story raised afterwards
         Document left;                // as the road left it
         Document after;               // after typing on at its end
+        std::vector<office_docs::Picture> pictures, pictures_after;  // the same two times
     };
 
     static QString label_of(const Object &o, const Member &m) { return m.text() + " (" + o.typeName() + ")"; }
@@ -659,6 +692,7 @@ protected:
             r.refused = QString::fromUtf8(e.what());
         }
         r.left.paragraphs = read_paragraphs(doc);
+        r.pictures = office_docs::pictures(doc);
         if (r.refused.isEmpty()) {
             try {
                 sel.put("Start", wdoc.Content().get("End").toInt() + 1);
@@ -670,6 +704,7 @@ protected:
             }
         }
         r.after.paragraphs = read_paragraphs(doc);
+        r.pictures_after = office_docs::pictures(doc);
         font.Disconnect();
         paragraph.Disconnect();
         try {
@@ -727,6 +762,12 @@ protected:
         return f;
     }
     static QString shown(QString t) { return "\"" + t.replace('\r', QChar(0x00B6)) + "\""; }
+    static QString pictures_text(const std::vector<office_docs::Picture> &pictures) {
+        QStringList l;
+        for (const auto &p : pictures)
+            l << p.text();
+        return "[" + l.join(", ") + "]";
+    }
 
     // What is wrong with the document the failing run left; empty when
     // nothing. The text is what the calls before the failing one gave, or
@@ -740,9 +781,11 @@ protected:
         if (r.failed_call.isEmpty())
             return {};  // not reached
         const size_t at = r.raised.isEmpty() ? calls.size() : size_t(r.raised_at);
-        const Flat before = flat(expected({calls.begin(), calls.begin() + long(at)}, defaults));
-        const Flat through =
-            flat(expected({calls.begin(), calls.begin() + long(std::min(at + 1, calls.size()))}, defaults));
+        const Model model_before = expected({calls.begin(), calls.begin() + long(at)}, defaults);
+        const Model model_through =
+            expected({calls.begin(), calls.begin() + long(std::min(at + 1, calls.size()))}, defaults);
+        const Flat before = flat(model_before);
+        const Flat through = flat(model_through);
         const Flat left = flat(r.left);
         const Flat *model = nullptr;
         if (left.text.startsWith(before.text) && through.text.startsWith(left.text))
@@ -757,6 +800,14 @@ protected:
                 return QString("Zeichen %1 %2: %3 statt %4")
                     .arg(k).arg(shown(left.text.mid(k, 1)), left.looks[size_t(k)]->text(), want->text());
         }
+        // Every picture as before the call or as after it: none lost, none twice.
+        if (r.pictures != model_before.all_pictures() && r.pictures != model_through.all_pictures())
+            return QString("Bilder %1, erwartet %2 oder %3")
+                .arg(pictures_text(r.pictures), pictures_text(model_before.all_pictures()),
+                     pictures_text(model_through.all_pictures()));
+        if (r.pictures_after != r.pictures)
+            return QString("danach getippt: Bilder %1 statt %2").arg(pictures_text(r.pictures_after),
+                                                                       pictures_text(r.pictures));
         const QString after = flat(r.after).text;
         if (r.refused.isEmpty() && after != left.text + "Ende")
             return QString("danach getippt: Text %1 statt %2").arg(shown(after), shown(left.text + "Ende"));

@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace Automation;
 using namespace WordServer;
@@ -624,8 +626,7 @@ TEST_F(WordServerTest, pasted_chart_becomes_a_floating_picture_of_the_size_set) 
 }
 
 // A floating picture put back in line; when the office refuses the new
-// in-line one after the floating one left, the document holds neither and
-// Word's collections say so too.
+// in-line one, the floating one stays, and Word's collections say so too.
 TEST_F(WordServerTest, a_floating_picture_put_in_line_is_counted_where_the_office_has_it) {
     QTemporaryDir dir;
     picture_to_clipboard(write_png(dir.path(), 40, 30));
@@ -650,12 +651,11 @@ TEST_F(WordServerTest, a_floating_picture_put_in_line_is_counted_where_the_offic
         set_failure_hook(nullptr);
         EXPECT_EQ(raised, refused);
         const auto graphics = doc.invoke("getGraphicObjects");
-        EXPECT_EQ(graphics.invoke("getCount").toInt(), refused ? 0 : 1);
-        EXPECT_EQ(wdoc.Shapes().get("Count").toInt(), 0);
+        EXPECT_EQ(graphics.invoke("getCount").toInt(), 1);
+        EXPECT_EQ(wdoc.Shapes().get("Count").toInt(), refused ? 1 : 0);
         EXPECT_EQ(wdoc.InlineShapes().get("Count").toInt(), refused ? 0 : 1);
-        if (!refused) {
-            EXPECT_EQ(graphics.invoke("getByIndex", {0}).get("AnchorType").toInt(), 1);  // as a character
-        }
+        // As a character, or still at one.
+        EXPECT_EQ(graphics.invoke("getByIndex", {0}).get("AnchorType").toInt(), refused ? 4 : 1);
         sel.put("Start", content_end() + 1);
         sel.put("Start", start() + 1);
         type("danach");
@@ -664,6 +664,119 @@ TEST_F(WordServerTest, a_floating_picture_put_in_line_is_counted_where_the_offic
         font.Disconnect();
         paragraph.Disconnect();
         close_text_documents();
+    }
+}
+
+// A picture after "abc" made floating, or made floating and put back in
+// line, with each office call of the conversion failing in turn and with
+// every removal refused, screen updating on and off: the conversion raises,
+// the office keeps the picture (both, when neither could be taken out again),
+// Word's collections count each one as in line or floating where the office
+// has it, and typing on lands after the text.
+TEST_F(WordServerTest, a_picture_survives_each_failing_call_of_its_conversion_and_is_counted_as_the_office_has_it) {
+    QTemporaryDir dir;
+    const QString png = write_png(dir.path(), 40, 30);
+    for (const bool to_shape : {true, false}) {
+        for (const bool updating : {false, true}) {
+            const std::string setting = std::string(to_shape ? "ConvertToShape" : "ConvertToInlineShape") +
+                                        (updating ? ", screen updating on" : ", screen updating off");
+            // The picture to convert, on a new document.
+            const auto prepare = [&] {
+                add_document();
+                app.Set_ScreenUpdating(updating);
+                type("abc");
+                wdoc.InlineShapes().invoke("AddPicture", {png});
+                if (to_shape)
+                    return wdoc.InlineShapes().invoke("Item", {1});
+                wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape").invoke("Select");
+                return selection().get("ShapeRange");
+            };
+            // The conversion with call `fail` of it refused (0: none, -1:
+            // every removal); its calls, and what it raised.
+            const auto convert = [&](const Variant &picture, int fail, QStringList &calls) {
+                std::mutex lock;
+                set_failure_hook([&](const Object &o, CallKind, const Member &m) {
+                    std::lock_guard guard(lock);
+                    if (m.name == "ConvertToShape" || m.name == "ConvertToInlineShape")
+                        return;  // the Word call itself
+                    calls << m.text() + " (" + o.typeName() + ")";
+                    if (calls.size() == fail || (fail < 0 && m.name == "removeTextContent"))
+                        throw Error(m.text(), o.typeName(), "Testfehler: Aufruf verweigert");
+                });
+                QString raised;
+                try {
+                    picture.invoke(to_shape ? "ConvertToShape" : "ConvertToInlineShape");
+                } catch (const Error &e) {
+                    raised = QString::fromUtf8(e.what());
+                }
+                set_failure_hook(nullptr);
+                return raised;
+            };
+            QStringList clean;
+            {
+                SCOPED_TRACE(setting + ", clean");
+                EXPECT_EQ(convert(prepare(), 0, clean).toStdString(), "");
+                app.Set_ScreenUpdating(true);
+                EXPECT_EQ(doc.invoke("getGraphicObjects").invoke("getCount").toInt(), 1);
+                wdoc.Disconnect();
+                close_text_documents();
+            }
+            ASSERT_GT(clean.size(), 5);
+            printf("%s: %lld calls\n", setting.c_str(), (long long)clean.size());
+            for (int k = -1; k <= int(clean.size()); ++k) {
+                if (k == 0)
+                    continue;
+                const std::string which = k < 0 ? std::string("every removal refused")
+                                                : "call " + std::to_string(k) + " " + clean[k - 1].toStdString();
+                SCOPED_TRACE(setting + ", " + which);
+                const Variant picture = prepare();
+                QStringList calls;
+                const QString raised = convert(picture, k, calls);
+                EXPECT_FALSE(raised.isEmpty());
+                app.Set_ScreenUpdating(true);
+                const auto office = office_docs::pictures(doc);
+                const int in_line = wdoc.InlineShapes().get("Count").toInt();
+                const int floating = wdoc.Shapes().get("Count").toInt();
+                printf("  %s: office %d (%s), InlineShapes %d, Shapes %d\n", which.c_str(), int(office.size()),
+                       qPrintable([&] {
+                           QStringList l;
+                           for (const auto &p : office)
+                               l << p.text();
+                           return l.join(", ");
+                       }()),
+                       in_line, floating);
+                // One refusal leaves one picture; refused twice, both may stay.
+                if (k > 0) {
+                    EXPECT_EQ(office.size(), 1u);
+                }
+                EXPECT_GE(office.size(), 1u);
+                EXPECT_EQ(in_line + floating, int(office.size()));
+                EXPECT_EQ(in_line, std::count_if(office.begin(), office.end(),
+                                                 [](const office_docs::Picture &p) { return p.anchor_type == 1; }));
+                EXPECT_EQ(floating, std::count_if(office.begin(), office.end(),
+                                                  [](const office_docs::Picture &p) { return p.anchor_type == 4; }));
+                // Each counted one is the office's own: its size reads.
+                for (int i = 1; i <= in_line; ++i)
+                    EXPECT_NEAR(wdoc.InlineShapes().invoke("Item", {i}).get("Width").toDouble(), 30.0, 0.1);
+                for (int i = 1; i <= floating; ++i)
+                    EXPECT_NEAR(wdoc.Shapes().invoke("Item", {i}).get("Width").toDouble(), 30.0, 0.1);
+                // In the first paragraph, after "abc".
+                for (const auto &p : office) {
+                    EXPECT_EQ(p.paragraph, 0);
+                    EXPECT_EQ(p.offset, 3);
+                }
+                app.Set_ScreenUpdating(updating);
+                const auto sel = selection();
+                sel.put("Start", content_end() + 1);
+                sel.put("Start", start() + 1);
+                type("danach");
+                app.Set_ScreenUpdating(true);
+                EXPECT_EQ(texts(doc), QStringList({"abcdanach"}));
+                EXPECT_EQ(office_docs::pictures(doc), office);
+                wdoc.Disconnect();
+                close_text_documents();
+            }
+        }
     }
 }
 

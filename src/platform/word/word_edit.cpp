@@ -2,6 +2,7 @@
 
 #include "platform/word/word_batch.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -356,23 +357,39 @@ InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphi
     return insert_picture_object(doc, s, pos, picture_object(doc, graphic));
 }
 
+Variant picture_copy(Document &doc, const Variant &old, int anchor_type) {
+    return new_graphic_object(doc, old.get(QStringLiteral("Graphic")), old.get(QStringLiteral("Size")), anchor_type);
+}
+
 // Changing the anchor of a placed picture makes the office take the new
 // anchor from its layout, which is stale while the controllers are locked:
-// the picture would land wherever the last layout put it. The new object is
-// made before the old one leaves the text, so that a failure there leaves
-// the text as it was.
-Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type,
-                         const std::function<void()> &removed) {
-    const Variant object =
-        new_graphic_object(doc, old.get(QStringLiteral("Graphic")), old.get(QStringLiteral("Size")), anchor_type);
-    s.flush();
-    s.text.invoke(QStringLiteral("removeTextContent"), {old});
-    if (removed)
-        removed();
-    s.reset_cursor();
-    put_in_text(s, pos, object);
-    s.reset_cursor();
-    return object;
+// the picture would land wherever the last layout put it. So a new object
+// goes in, and only then the old one leaves: a refusal at any step leaves
+// the picture in the document. An anchor put right before an in-line
+// picture stays when the picture leaves.
+void reinsert_picture(Document &doc, Story &s, const Variant &old, const Variant &object, int pos,
+                      const Reinserted &record) {
+    s.move_cursor(pos);
+    s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, object, false});
+    // Where the office left its cursor nobody knows: the next move starts
+    // over from the start.
+    s.cursor_pos = -1;
+    s.format_applied = false;
+    record.inserted();
+    try {
+        s.text.invoke(QStringLiteral("removeTextContent"), {old});
+    } catch (const Error &) {
+        // Not twice in the document: the new one goes again. Refused too,
+        // both stay, and the mirror counts both.
+        try {
+            s.text.invoke(QStringLiteral("removeTextContent"), {object});
+            record.taken_out();
+        } catch (const Error &e) {
+            qWarning("Word-Server: ein Bild steht nun zweimal im Dokument: %s", e.what());
+        }
+        throw;
+    }
+    record.removed();
 }
 
 void show_selection(Document &doc) {

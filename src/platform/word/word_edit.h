@@ -33,12 +33,22 @@ InlinePtr insert_picture(Document &doc, Story &s, int pos, const Variant &graphi
 // touched, then put in at pos.
 Variant picture_object(Document &doc, const Variant &graphic);
 InlinePtr insert_picture_object(Document &doc, Story &s, int pos, const Variant &object);
-// Puts a picture of the text anew at pos with the anchor type given (the
-// office's TextContentAnchorType) and the size and graphic it had; returns the
-// new object. The old one is removed first; `removed`, if given, runs as soon
-// as it is gone.
-Variant reinsert_picture(Document &doc, Story &s, const Variant &old, int pos, int anchor_type,
-                         const std::function<void()> &removed = {});
+// A new object for a picture of the text, with the graphic and size it has
+// and the anchor type given (the office's TextContentAnchorType); not yet in
+// the text.
+Variant picture_copy(Document &doc, const Variant &old, int anchor_type);
+// What the mirror does at each step of reinsert_picture, as soon as the
+// office has made it.
+struct Reinserted {
+    std::function<void()> inserted;   // the new object is in
+    std::function<void()> removed;    // the old one is out
+    std::function<void()> taken_out;  // the old one stayed, the new one went again
+};
+// Puts a picture of the text anew: `object` (from picture_copy) goes in at
+// pos, then the old one leaves. A failing call leaves the picture in the
+// document, as it was or as it is now; the error goes on to the caller.
+void reinsert_picture(Document &doc, Story &s, const Variant &old, const Variant &object, int pos,
+                      const Reinserted &record);
 // Keeps anchors of shapes in step with the main text.
 void shift_main(Document &doc, int pos, int n);
 

@@ -65,6 +65,17 @@ void place_at(const Variant &object, int h_relation, int h_position, int v_relat
 }
 
 
+// Keeps a selection in the main text in step with n positions put in (n > 0)
+// or taken out (n < 0) at pos.
+void selection_shifted(Document &doc, int pos, int n) {
+    SelectionState &sel = doc.sel;
+    if (sel.story != doc.main || sel.shape)
+        return;
+    const auto moved = [&](int p) { return n > 0 ? (p >= pos ? p + n : p) : (p > pos ? std::max(pos, p + n) : p); };
+    sel.start = moved(sel.start);
+    sel.end = moved(sel.end);
+}
+
 }  // namespace
 
 void apply_wrap(const Floating &shape) {
@@ -160,25 +171,24 @@ Variant WordInlineShape::convert_to_shape(const Member &) {
     Story &s = *doc_->main;
     const int pos = shape_->pos;
     auto shape = std::make_shared<Floating>();
-    // The mirror follows once the picture has left the text, not before.
-    shape->object = reinsert_picture(*doc_, s, shape_->object, pos, AT_CHARACTER, [&] {
-        s.removed(pos, pos + 1);
-        for (const FloatingPtr &f : doc_->shapes)
-            if (f->pos > pos)
-                --f->pos;
-        SelectionState &sel = doc_->sel;
-        if (sel.story == doc_->main && !sel.shape) {
-            if (sel.start > pos)
-                --sel.start;
-            if (sel.end > pos)
-                --sel.end;
-        }
-    });
     shape->pos = pos;
     shape->wrap_type = wdWrapSquare;
+    // Placed before it goes in: a refusal here leaves the picture in line.
+    shape->object = picture_copy(*doc_, shape_->object, AT_CHARACTER);
     place_at(shape->object, horizontal_relation(shape->relative_h), 0, vertical_relation(shape->relative_v), 0);
     apply_wrap(*shape);
-    doc_->shapes.push_back(shape);
+    // The anchor goes in right before the picture's place in the text.
+    reinsert_picture(*doc_, s, shape_->object, shape->object, pos,
+                     {.inserted = [&] { doc_->shapes.push_back(shape); },
+                      .removed =
+                          [&] {
+                              s.removed(pos, pos + 1);
+                              for (const FloatingPtr &f : doc_->shapes)
+                                  if (f->pos > pos)
+                                      --f->pos;
+                              selection_shifted(*doc_, pos, -1);
+                          },
+                      .taken_out = [&] { std::erase(doc_->shapes, shape); }});
     return Variant(std::make_shared<WordShape>(office_, doc_, shape));
 }
 
@@ -343,14 +353,29 @@ Variant WordShape::convert_to_inline(const Member &member) {
         fail(member, QStringLiteral("Ein Textfeld kann nicht in den Text gestellt werden."));
     Story &s = *doc_->main;
     const int pos = std::min(shape_->pos, s.length() - 1);
-    // The record lets the floating picture go once it left the office.
-    const Variant object = reinsert_picture(*doc_, s, shape_->object, pos, AS_CHARACTER,
-                                            [&] { std::erase(doc_->shapes, shape_); });
-    s.shifted(pos, 1);
-    shift_main(*doc_, pos, 1);
-    auto picture = std::make_shared<Inline>(Inline{pos, object});
-    s.inlines.push_back(picture);
-    std::sort(s.inlines.begin(), s.inlines.end(), [](const InlinePtr &a, const InlinePtr &b) { return a->pos < b->pos; });
+    auto picture = std::make_shared<Inline>(Inline{pos, picture_copy(*doc_, shape_->object, AS_CHARACTER)});
+    // A picture put in at an anchor's place leaves the anchor before it.
+    const auto shift_after = [&](int n) {
+        for (const FloatingPtr &f : doc_->shapes)
+            if (f->pos > pos)
+                f->pos += n;
+        selection_shifted(*doc_, pos, n);
+    };
+    reinsert_picture(*doc_, s, shape_->object, picture->object, pos,
+                     {.inserted =
+                          [&] {
+                              s.shifted(pos, 1);
+                              shift_after(1);
+                              s.inlines.push_back(picture);
+                              std::sort(s.inlines.begin(), s.inlines.end(),
+                                        [](const InlinePtr &a, const InlinePtr &b) { return a->pos < b->pos; });
+                          },
+                      .removed = [&] { std::erase(doc_->shapes, shape_); },
+                      .taken_out =
+                          [&] {
+                              s.removed(pos, pos + 1);
+                              shift_after(-1);
+                          }});
     doc_->sel = SelectionState{doc_->main, pos + 1, pos + 1, nullptr, 0, nullptr};
     return Variant(std::make_shared<WordInlineShape>(office_, doc_, picture));
 }
