@@ -351,7 +351,8 @@ private:
     }
 
     // After a failed step the document keeps what it got: the text typed in
-    // the format in effect, without the stand-in.
+    // the format in effect, without the stand-in. Where none stands, the
+    // console names none: a "|" at the text's end is the row's own.
     void aufraeumen() {
         try {
             if (ungeformt_ > 0) {
@@ -361,6 +362,8 @@ private:
         } catch (const std::exception &e) {
             qWarning("Writer: das Format des zuletzt eingefügten Textes ist nicht gesetzt: %s", e.what());
         }
+        if (platzhalter_ == Platzhalter::keiner)
+            return;
         try {
             einklappen();
             platzhalter_entfernen();

@@ -1,16 +1,22 @@
 #include "word_office_fixture.h"
 #include "zeilen_zufall.h"
 
+#include "foundation/systemfehler.h"
+#include "platform/word/word_handover.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
 
 #include <atomic>
+#include <cerrno>
 #include <iostream>
 #include <random>
+#include <system_error>
 
 // The Word road with one office call failing midway, and with the Word
 // server's hand-over file failing: the document it leaves open, read back,
@@ -542,6 +548,83 @@ TEST_F(WordWegFehler, a_hand_over_file_that_cannot_be_written_leaves_the_documen
                                    }
                                    return e.dokument;
                                });
+    }
+}
+
+// The same wherever the test runs: writing the hand-over file fails as on a
+// full or a read-only folder, or its folder is missing; the console says why.
+TEST_F(WordWegFehler, a_hand_over_file_refused_by_the_system_leaves_the_document_whole_and_says_why) {
+    static QStringList konsole;
+    const QtMessageHandler vorher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        konsole << m;
+    });
+    struct Zurueck {
+        QtMessageHandler vorher;
+        QByteArray tmpdir = qgetenv("TMPDIR");
+        ~Zurueck() {
+            WordServer::set_handover_failure_hook(nullptr);
+            if (tmpdir.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+            qInstallMessageHandler(vorher);
+        }
+    } zurueck{vorher};
+    const QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const struct {
+        const char *name;
+        int fehler;
+        bool ordner_fehlt;  // else the writing fails through the hook
+    } faelle[] = {
+        {"full folder", ENOSPC, false},
+        {"read-only folder", EROFS, false},
+        {"missing folder", ENOENT, true},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        konsole.clear();
+        int verweigert = 0, eingefuegt = 0;
+        if (fall.ordner_fehlt) {
+            qputenv("TMPDIR", QDir(ordner.path()).filePath(QStringLiteral("fehlt")).toLocal8Bit());
+            WordServer::set_handover_failure_hook(nullptr);
+        } else {
+            qputenv("TMPDIR", ordner.path().toLocal8Bit());
+            WordServer::set_handover_failure_hook([&verweigert, fehler = fall.fehler] {
+                ++verweigert;
+                throw std::system_error(fehler, std::generic_category());
+            });
+        }
+        zeilen_zufall::pruefen(zeilen_zufall::saaten({1}), zeilen_zufall::Weg::Word,
+                               [&](const Fall &f) -> std::optional<Dokument> {
+                                   const Ergebnis e = lauf(f, [&] {
+                                       Automation::set_failure_hook([&](const Automation::Object &, Automation::CallKind,
+                                                                        const Automation::Member &m) {
+                                           if (m.text() == QLatin1String("insertDocumentFromURL"))
+                                               ++eingefuegt;
+                                       });
+                                       return nullptr;
+                                   });
+                                   Automation::set_failure_hook(nullptr);
+                                   if (!e.ok || e.meldungen != 0 || !e.dokument) {
+                                       std::cout << "Word-Weg: " << (e.meldung + e.ausnahme).toStdString() << std::endl;
+                                       return std::nullopt;
+                                   }
+                                   return e.dokument;
+                               });
+        EXPECT_EQ(eingefuegt, 0);
+        const QStringList zeilen = konsole.filter(QStringLiteral("Zwischendatei"));
+        EXPECT_FALSE(zeilen.isEmpty()) << konsole.join(QLatin1Char('\n')).toStdString();
+        if (!fall.ordner_fehlt) {
+            EXPECT_EQ(zeilen.size(), verweigert) << konsole.join(QLatin1Char('\n')).toStdString();
+        }
+        const QRegularExpression soll(QStringLiteral("^Word-Server: Zwischendatei ") +
+                                      QRegularExpression::escape(QDir(ordner.path()).path()) +
+                                      QStringLiteral("(/fehlt)?/quarvel-word-\\w+\\.odt nicht geschrieben \\(") +
+                                      QRegularExpression::escape(systemfehler(fall.fehler)) +
+                                      QStringLiteral("\\), der Text geht einzeln ins Office$"));
+        for (const QString &z : zeilen)
+            EXPECT_TRUE(soll.match(z).hasMatch()) << z.toStdString();
     }
 }
 

@@ -168,8 +168,26 @@ QString wo_sie_abweichen(const QString &ist, const QString &soll) {
         .arg(sichtbar(ist.mid(ab, 50)), sichtbar(soll.mid(ab, 50)));
 }
 
+// Whether the stand-in stood in the text when call k (from 1) was to be
+// made, read from a clean run's calls: it goes in with an insertString whose
+// step back formats nothing, and out with the setString. The rows' own
+// texts may hold the same character.
+bool platzhalter_bei(const std::vector<Aufruf> &sauber, int k) {
+    const auto name = [&](size_t i) { return i < sauber.size() ? sauber[i].name : QString(); };
+    bool steht = false;
+    for (size_t i = 0; i + 1 < size_t(k); ++i) {
+        if (name(i) == "insertString" && name(i + 1) == "goLeft" && name(i + 2) != "setPropertyValues")
+            steht = true;
+        else if (name(i) == "setString")
+            steht = false;
+    }
+    return steht;
+}
+
 // What is wrong with the document a failed run left; empty when nothing.
-QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e, bool bleibend = false) {
+// `sauber`: the calls of a clean run of the same rows, `k` the failing one.
+QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e, const std::vector<Aufruf> &sauber, int k,
+                   bool bleibend = false) {
     const zeilen_zufall::Dokument soll = zeilen_zufall::erwarten(f, zeilen_zufall::Weg::Writer);
     const QString soll_text = absaetze_text(soll);
     if (e.ausnahme) {
@@ -186,15 +204,22 @@ QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e, bool bleiben
     }
     if (e.gezeigt.size() != 1 || e.gezeigt[0].text != allgemeine_meldung)
         return QStringLiteral("Meldungen: %1").arg(e.gezeigt.empty() ? QStringLiteral("keine") : e.gezeigt[0].text);
-    // With the office gone the stand-in may stay, but not unannounced.
-    const bool bleibt = bleibend && !e.konsole.filter(QStringLiteral("bleibt im Dokument")).isEmpty();
+    // The stand-in, when it stood, was the text's last character. With the
+    // office gone it stays, but not unannounced; nothing else is announced.
+    const bool platzhalter = platzhalter_bei(sauber, k);
+    const bool bleibt = bleibend && platzhalter;
+    const bool gemeldet = !e.konsole.filter(QStringLiteral("bleibt im Dokument")).isEmpty();
+    if (gemeldet != bleibt)
+        return bleibt ? QStringLiteral("Platzhalter bleibt ungemeldet")
+                      : QStringLiteral("Konsole meldet einen Platzhalter, der nicht steht");
     QString text = e.text;
     if (bleibt && text.endsWith(QLatin1Char('|')))
         text.chop(1);
     if (!soll_text.startsWith(text))
         return QStringLiteral("Text ist kein Anfang des erwarteten, ") + wo_sie_abweichen(e.text, soll_text);
     QString vorher = e.vorher;
-    vorher.remove(QLatin1Char('|'));
+    if (platzhalter && vorher.endsWith(QLatin1Char('|')))
+        vorher.chop(1);
     if (!text.startsWith(vorher))
         return QStringLiteral("Text verloren, ") + wo_sie_abweichen(text, vorher);
     if (!e.dokument)
@@ -312,7 +337,7 @@ TEST_F(WriterFehler, a_call_failing_midway_leaves_the_rows_so_far_in_their_forma
             const int k = fehler.k;
             const char *art = fehler.bleibend ? " (Office weg)" : "";
             const Ergebnis e = lauf(fall, fehler);
-            const QString a = abweichung(fall, e, fehler.bleibend);
+            const QString a = abweichung(fall, e, sauber.aufrufe, k, fehler.bleibend);
             const QString aufruf = e.aufrufe.size() >= size_t(k) ? e.aufrufe[size_t(k) - 1].text() : QStringLiteral("?");
             std::cout << "Saat " << saat << " K " << k << art << " " << aufruf.toStdString() << ": "
                       << (e.ausnahme ? "Ausnahme" : e.ok ? "True" : "False") << std::endl;
@@ -324,7 +349,8 @@ TEST_F(WriterFehler, a_call_failing_midway_leaves_the_rows_so_far_in_their_forma
             if (zeilen_zufall::schrumpfen_an() && !gekuerzt) {
                 gekuerzt = true;
                 const auto pruefe = [&](const zeilen_zufall::Fall &f) {
-                    return abweichung(f, lauf(f, fehler), fehler.bleibend);
+                    const Ergebnis ohne = lauf(f, {}, false);
+                    return abweichung(f, lauf(f, fehler), ohne.aufrufe, k, fehler.bleibend);
                 };
                 const zeilen_zufall::Fall kurz = kuerzen(fall, pruefe);
                 bericht += QStringLiteral("\nmit den ersten %1 Zeilen: %2\n").arg(kurz.zeilen.size()).arg(pruefe(kurz));
@@ -341,78 +367,103 @@ TEST_F(WriterFehler, a_call_failing_midway_leaves_the_rows_so_far_in_their_forma
 }
 
 // The faults once found: a row whose text is plain and whose mark is bold
-// types "Rente" beside a stand-in, and one of its steps fails.
+// types "Rente" beside a stand-in, and one of its steps fails. The row's own
+// "|" beside the stand-in, or as its whole text, stays, and only it.
 TEST_F(WriterFehler, a_failing_step_beside_the_stand_in_keeps_the_text_plain_and_takes_the_stand_in_away) {
-    const zeilen_zufall::Fall fall{{}, {{QStringLiteral("davor")}, {QStringLiteral("Rente") + code(R_puffer::fett_an)}}};
-    const Ergebnis sauber = lauf(fall, {}, false);
-    ASSERT_TRUE(sauber.ok);
-    ASSERT_EQ(sauber.text, "davor\nRente\n");
-    // The n-th call of that name in the clean run.
-    auto nummer = [&](const char *name, int n) {
-        for (size_t i = 0; i < sauber.aufrufe.size(); ++i)
-            if (sauber.aufrufe[i].name == QLatin1String(name) && --n == 0)
-                return int(i) + 1;
-        return 0;
-    };
     struct Fall {
         const char *name;
         const char *aufruf;
         int n;
-        const char *vorher, *nachher;
+        const char *vorher, *nachher;  // %1: the row's text
     };
     // In the clean run "davor" takes insertString, goLeft, setPropertyValues
     // and collapseToEnd 1 and setPropertyValues 2 for the new paragraph; the
-    // stand-in setPropertyValues 3, insertString 2, goLeft 2; "Rente" the 3rd
-    // and 4th; the stand-in goes with goRight and setString 1.
+    // stand-in setPropertyValues 3, insertString 2, goLeft 2; the row's text
+    // the 3rd and 4th; the stand-in goes with goRight and setString 1.
     const Fall faelle[] = {
-        {"the chunk's format refused: it is set again", "setPropertyValues", 4, "davor\nRente|", "davor\nRente"},
-        {"the chunk stays selected: the stand-in is not taken with it", "collapseToEnd", 2, "davor\nRente|",
-         "davor\nRente"},
+        {"the chunk's format refused: it is set again", "setPropertyValues", 4, "davor\n%1|", "davor\n%1"},
+        {"the chunk stays selected: the stand-in is not taken with it", "collapseToEnd", 2, "davor\n%1|",
+         "davor\n%1"},
         {"the step back over the chunk refused: it gets the text's format, not the mark's", "goLeft", 3,
-         "davor\nRente|", "davor\nRente"},
-        {"the step onto the stand-in refused", "goRight", 1, "davor\nRente|", "davor\nRente"},
-        {"the look at the stand-in refused", "getString", 1, "davor\nRente|", "davor\nRente"},
-        {"the stand-in's removal refused: it is tried again", "setString", 1, "davor\nRente|", "davor\nRente"},
+         "davor\n%1|", "davor\n%1"},
+        {"the step onto the stand-in refused", "goRight", 1, "davor\n%1|", "davor\n%1"},
+        {"the look at the stand-in refused", "getString", 1, "davor\n%1|", "davor\n%1"},
+        {"the stand-in's removal refused: it is tried again", "setString", 1, "davor\n%1|", "davor\n%1"},
         {"the step back over the stand-in refused", "goLeft", 2, "davor\n|", "davor\n"},
         {"the stand-in refused", "insertString", 2, "davor\n", "davor\n"},
     };
-    for (const Fall &f : faelle) {
-        SCOPED_TRACE(f.name);
-        const int k = nummer(f.aufruf, f.n);
-        ASSERT_GT(k, 0);
-        const Ergebnis e = lauf(fall, {k});
-        EXPECT_FALSE(e.ok);
-        EXPECT_FALSE(e.ausnahme);
-        EXPECT_EQ(sichtbar(e.vorher).toStdString(), sichtbar(f.vorher).toStdString());
-        ASSERT_EQ(e.gezeigt.size(), 1u);
-        EXPECT_EQ(e.gezeigt[0].text, allgemeine_meldung);
-        EXPECT_EQ(sichtbar(e.text).toStdString(), sichtbar(f.nachher).toStdString());
-        const QString a = abweichung(fall, e);
-        EXPECT_TRUE(a.isEmpty()) << a.toStdString();
-        ASSERT_TRUE(e.dokument);
-        ASSERT_EQ(e.dokument->size(), 2u);
-        for (const zeilen_zufall::Format &z : e.dokument->back().zeichen)
-            EXPECT_FALSE(z.fett);
+    for (const QString &zeile : {QStringLiteral("Rente"), QStringLiteral("Rente|"), QStringLiteral("||")}) {
+        SCOPED_TRACE(zeile.toStdString());
+        const zeilen_zufall::Fall fall{{}, {{QStringLiteral("davor")}, {zeile + code(R_puffer::fett_an)}}};
+        const Ergebnis sauber = lauf(fall, {}, false);
+        ASSERT_TRUE(sauber.ok);
+        ASSERT_EQ(sauber.text, "davor\n" + zeile + "\n");
+        // The n-th call of that name in the clean run.
+        auto nummer = [&](const char *name, int n) {
+            for (size_t i = 0; i < sauber.aufrufe.size(); ++i)
+                if (sauber.aufrufe[i].name == QLatin1String(name) && --n == 0)
+                    return int(i) + 1;
+            return 0;
+        };
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(f.name);
+            const int k = nummer(f.aufruf, f.n);
+            ASSERT_GT(k, 0);
+            const Ergebnis e = lauf(fall, {k});
+            EXPECT_FALSE(e.ok);
+            EXPECT_FALSE(e.ausnahme);
+            const QString vorher = QString::fromUtf8(f.vorher).arg(zeile), nachher = QString::fromUtf8(f.nachher).arg(zeile);
+            EXPECT_EQ(sichtbar(e.vorher).toStdString(), sichtbar(vorher).toStdString());
+            ASSERT_EQ(e.gezeigt.size(), 1u);
+            EXPECT_EQ(e.gezeigt[0].text, allgemeine_meldung);
+            EXPECT_EQ(sichtbar(e.text).toStdString(), sichtbar(nachher).toStdString());
+            const QString a = abweichung(fall, e, sauber.aufrufe, k);
+            EXPECT_TRUE(a.isEmpty()) << a.toStdString();
+            ASSERT_TRUE(e.dokument);
+            ASSERT_EQ(e.dokument->size(), 2u);
+            for (const zeilen_zufall::Format &z : e.dokument->back().zeichen)
+                EXPECT_FALSE(z.fett);
+        }
     }
 }
 
 // With the office gone nothing can be taken away any more: the console says
-// what stays.
+// what stays, and names no stand-in where none stood.
 TEST_F(WriterFehler, when_the_office_is_gone_the_console_names_the_stand_in_that_stays) {
-    const zeilen_zufall::Fall fall{{}, {{QStringLiteral("Rente") + code(R_puffer::fett_an)}}};
-    const Ergebnis sauber = lauf(fall, {}, false);
-    ASSERT_TRUE(sauber.ok);
-    const auto goright = std::find_if(sauber.aufrufe.begin(), sauber.aufrufe.end(),
-                                      [](const Aufruf &a) { return a.name == QLatin1String("goRight"); });
-    ASSERT_NE(goright, sauber.aufrufe.end());
-    const Ergebnis e = lauf(fall, {int(goright - sauber.aufrufe.begin()) + 1, true}, false);
-    EXPECT_FALSE(e.ok);
-    ASSERT_EQ(e.gezeigt.size(), 1u);
-    EXPECT_EQ(e.gezeigt[0].text, allgemeine_meldung);
-    EXPECT_EQ(e.text.toStdString(), "Rente|");
-    const QStringList zeilen = e.konsole.filter(QStringLiteral("Platzhalter"));
-    ASSERT_EQ(zeilen.size(), 1) << e.konsole.join('\n').toStdString();
-    EXPECT_TRUE(zeilen[0].contains(QStringLiteral("bleibt im Dokument"))) << zeilen[0].toStdString();
+    struct Fall {
+        const char *name;
+        QString zeile;
+        const char *ab;  // the first call of that name fails, and all after it
+        const char *text;
+        bool platzhalter;
+    };
+    const Fall faelle[] = {
+        {"a stand-in beside the text", QStringLiteral("Rente") + code(R_puffer::fett_an), "goRight", "Rente|", true},
+        {"a stand-in beside the row's own \"|\"", QStringLiteral("Rente|") + code(R_puffer::fett_an), "goRight",
+         "Rente||", true},
+        {"no stand-in, the row's own \"|\" last", QStringLiteral("Rente|"), "goLeft", "Rente|", false},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const zeilen_zufall::Fall fall{{}, {{f.zeile}}};
+        const Ergebnis sauber = lauf(fall, {}, false);
+        ASSERT_TRUE(sauber.ok);
+        const auto ab = std::find_if(sauber.aufrufe.begin(), sauber.aufrufe.end(),
+                                     [&](const Aufruf &a) { return a.name == QLatin1String(f.ab); });
+        ASSERT_NE(ab, sauber.aufrufe.end());
+        const Ergebnis e = lauf(fall, {int(ab - sauber.aufrufe.begin()) + 1, true}, false);
+        EXPECT_FALSE(e.ok);
+        ASSERT_EQ(e.gezeigt.size(), 1u);
+        EXPECT_EQ(e.gezeigt[0].text, allgemeine_meldung);
+        EXPECT_EQ(e.text.toStdString(), f.text);
+        const QStringList zeilen = e.konsole.filter(QStringLiteral("Platzhalter"));
+        if (!f.platzhalter) {
+            EXPECT_TRUE(zeilen.isEmpty()) << e.konsole.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(zeilen.size(), 1) << e.konsole.join('\n').toStdString();
+        EXPECT_TRUE(zeilen[0].contains(QStringLiteral("bleibt im Dokument"))) << zeilen[0].toStdString();
+    }
 }
 
 }  // namespace

@@ -261,10 +261,23 @@ inline QString beschreibung(const Fall &f) {
 
 // More than 87 text rows, so that the Word road's refreshes fall in between;
 // texts with umlauts, the euro sign, tabs and the characters markup escapes,
-// the codes anywhere, empty rows, page breaks and letterhead pages.
+// the codes anywhere, empty rows, page breaks and letterhead pages. A third
+// of the text rows hold "|", the Writer road's stand-in, alone or doubled,
+// at the row's start, at its end or within; drawn apart from the rest, so
+// that a seed's rows are those it gave before with the strokes added.
 inline Fall erzeugen(std::uint32_t saat) {
     std::mt19937 zufall(saat);
     auto wuerfel = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(zufall)); };
+    std::mt19937 strich_zufall(saat ^ 0x7c7c7c7cu);
+    auto strich_wuerfel = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(strich_zufall)); };
+    auto striche = [&](QString &text) {
+        const int art = strich_wuerfel(18);
+        if (art >= 6)
+            return;
+        const QString strich = art % 2 ? QStringLiteral("||") : QStringLiteral("|");
+        const qsizetype wo = art < 2 ? 0 : art < 4 ? text.size() : strich_wuerfel(int(text.size()) + 1);
+        text.insert(wo, strich);
+    };
     struct Seite {
         const char *schrift;
         int groesse;
@@ -305,6 +318,7 @@ inline Fall erzeugen(std::uint32_t saat) {
                 else
                     z.text += zeichen[wuerfel(int(zeichen.size()))];
             }
+            striche(z.text);
         }
         f.zeilen.push_back(z);
     }

@@ -202,17 +202,22 @@ TEST(Spooler, a_scheduler_that_never_answers_ends_every_call_in_its_time_limit) 
 }
 
 // The limit is one of no progress, per request: within one action too,
-// each call that hears nothing waits the limit itself, and no longer.
+// each call that hears nothing waits the limit itself, and no longer. The
+// calls of one press once shared one limit, so that those after the first
+// gave up at once. A call that hears nothing takes over a second whatever
+// the limit (the library's own waits): the limit lies well above that, or
+// a call cut short would not show.
 TEST(Spooler, each_call_waits_the_limit_without_progress_also_within_an_action) {
     REQUIRE_TEST_PRINTERS();
     const DeviceInfo info = device_info("quarvel_pdf").value();
     cups_stoerung::Zwischenstelle stumm(cups_stoerung::Zwischenstelle::nie_antworten);
     ASSERT_TRUE(stumm.bereit());
     cups_stoerung::Server umgeleitet(stumm.pfad());
-    const int frist_ms = 1000;
+    const int frist_ms = 2500;
     cups_stoerung::Frist frist(frist_ms);
     const std::vector<Anfrage> faelle = jede_anfrage(info);
     const UserAction aktion;
+    ASSERT_NE(UserAction::current(), 0u);
     for (const Anfrage &f : faelle) {
         SCOPED_TRACE(f.name);
         QElapsedTimer t;

@@ -1,11 +1,9 @@
 #include "platform/word/word_batch.h"
 #include "platform/word/word_handover.h"
 
-#include "foundation/systemfehler.h"
 #include "platform/automation/uno_local.h"
 #include "platform/word/word_edit.h"
 
-#include <QDir>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
@@ -216,22 +214,6 @@ void type_paragraphs(Story &s, Pending &p, const Variant &format_names) {
         s.format_applied = false;
         drop_first(p);
     }
-}
-
-// The handed-over document in a temporary file, or nothing when it cannot
-// be written (disk full, the folder read-only).
-std::unique_ptr<QTemporaryFile> handover_file(const Pending &p) {
-    const QByteArray document = handover_document(p);
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quarvel-word-XXXXXX") +
-                                                 handover_suffix);
-    if (file->open() && file->write(document) == document.size() && file->flush()) {
-        file->close();
-        if (file->error() == QFileDevice::NoError)
-            return file;
-    }
-    qWarning("Word-Server: Zwischendatei %s nicht geschrieben (%s), der Text geht einzeln ins Office",
-             qPrintable(file->fileName()), qPrintable(systemfehler(*file)));
-    return nullptr;
 }
 
 // The stand-ins at the given paragraph ends are taken out from the last, each

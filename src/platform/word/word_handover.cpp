@@ -1,13 +1,20 @@
 #include "platform/word/word_handover.h"
 
+#include "foundation/systemfehler.h"
+
+#include <QDir>
+#include <cerrno>
 #include <cmath>
 #include <isa-l/crc.h>
 #include <set>
+#include <system_error>
 #include <tuple>
 
 namespace WordServer {
 
 namespace {
+
+HandoverFailureHook failure_hook;
 
 QString xml_escaped(const QString &text) { return text.toHtmlEscaped(); }
 
@@ -249,5 +256,38 @@ QByteArray handover_document(const Pending &p) {
                        {"content.xml", content_xml(p)},
                        {"META-INF/manifest.xml", manifest}});
 }
+
+std::unique_ptr<QTemporaryFile> handover_file(const Pending &p) {
+    // Qt gives no folder for a TMPDIR that does not exist, and the pattern
+    // alone would make the file in the root folder.
+    const QString folder = QDir::tempPath();
+    auto file = std::make_unique<QTemporaryFile>((folder.isEmpty() ? qEnvironmentVariable("TMPDIR") : folder) +
+                                                 QStringLiteral("/quarvel-word-XXXXXX") + handover_suffix);
+    QString reason;
+    try {
+        if (folder.isEmpty())
+            throw std::system_error(ENOENT, std::generic_category());
+        if (file->open()) {
+            if (failure_hook)
+                failure_hook();
+            const QByteArray document = handover_document(p);
+            if (file->write(document) == document.size() && file->flush()) {
+                file->close();
+                if (file->error() == QFileDevice::NoError)
+                    return file;
+            }
+        }
+        reason = systemfehler(*file);
+    } catch (const std::system_error &e) {
+        reason = systemfehler(e.code().value());
+    }
+    // A file that could not be made has no name yet: its pattern names the folder.
+    const QString name = file->fileName().isEmpty() ? file->fileTemplate() : file->fileName();
+    qWarning("Word-Server: Zwischendatei %s nicht geschrieben (%s), der Text geht einzeln ins Office",
+             qPrintable(name), qPrintable(reason));
+    return nullptr;
+}
+
+void set_handover_failure_hook(HandoverFailureHook hook) { failure_hook = std::move(hook); }
 
 }  // namespace WordServer

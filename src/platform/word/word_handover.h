@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,5 +87,16 @@ bool needs_stand_in(const Pending::Paragraph &para);
 QByteArray handover_document(const Pending &p);
 inline const QString handover_filter = QStringLiteral("writer8");
 inline const QString handover_suffix = QStringLiteral(".odt");
+
+// The handed-over document in a temporary file, or nothing when it cannot
+// be written (disk full, the folder read-only): the console says why, and
+// the text goes to the office the ordinary way.
+std::unique_ptr<QTemporaryFile> handover_file(const Pending &p);
+
+// Tests: the hook runs once the hand-over file is open, before the document
+// is written, and may raise std::system_error to make writing it fail with
+// that error.
+using HandoverFailureHook = std::function<void()>;
+void set_handover_failure_hook(HandoverFailureHook hook);
 
 }  // namespace WordServer
