@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Calls {
@@ -285,10 +286,12 @@ void run_on(const std::shared_ptr<CallThread::Shared> &shared, std::function<voi
             if (wait.state == Wait::given_up) throw GivenUp();
         } while (!wait_done(*task, slice));
     }
-    // Ended: its own outcome, unless it failed after being given up on.
-    if (task->error) {
+    // Ended: its own outcome, unless it failed after being given up on. The
+    // exception leaves the task, so that the worker, letting go of the task
+    // later, no longer shares it with the caller.
+    if (std::exception_ptr error = std::exchange(task->error, nullptr)) {
         if (task->giving_up) throw GivenUp();
-        std::rethrow_exception(task->error);
+        std::rethrow_exception(error);
     }
 }
 
