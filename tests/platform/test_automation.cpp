@@ -1,7 +1,14 @@
 #include "platform/automation/automation.h"
+#include "platform/calls/call_thread.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace Automation;
 
@@ -119,4 +126,92 @@ TEST(Automation, abandoned_call_that_returns_late_leaves_the_calls_after_it_work
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(Variant(c).get("Value").toInt(), 9);
+}
+
+namespace {
+
+// Stands for an office object: "hang" is a call that does not come back
+// until let go, then fails as an aborted office call does.
+class StuckOffice : public Object {
+public:
+    QString typeName() const override { return QStringLiteral("com.sun.star.text.TextCursor"); }
+    Variant dispatch(CallKind, const Member &m, Args &) override {
+        Calls::CallThread::outside([&] {
+            if (m.name == QLatin1String("hang")) {
+                std::unique_lock lock(mutex);
+                inside = true;
+                cv.notify_all();
+                cv.wait_for(lock, std::chrono::seconds(60), [this] { return let_go; });
+            } else {
+                ++calls_after;
+            }
+        });
+        if (m.name == QLatin1String("hang"))
+            throw Error(m.name, typeName(), QStringLiteral("die Verbindung zu LibreOffice ist getrennt"));
+        return {};
+    }
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool inside = false, let_go = false;
+    std::atomic<int> calls_after{0};
+};
+
+// Stands for a server object of ours with a record and a clean-up that
+// repairs it when an office call fails.
+class RepairingServer : public Object {
+public:
+    explicit RepairingServer(std::shared_ptr<StuckOffice> office) : office_(std::move(office)) {}
+    QString typeName() const override { return QStringLiteral("Selection"); }
+    int callTimeoutMs() const override { return 300; }
+    Variant dispatch(CallKind, const Member &m, Args &) override {
+        if (m.name == QLatin1String("record"))
+            return record;
+        struct Ended {
+            std::atomic<bool> &flag;
+            ~Ended() { flag = true; }
+        } ended{write_ended};
+        try {
+            Variant(office_).invoke("hang");
+        } catch (const Error &) {
+            record = -1;
+            Variant(office_).invoke("repair");
+            throw;
+        }
+        record = 1;
+        return {};
+    }
+    int record = 0;  // no lock: only the call thread touches it
+    std::atomic<bool> write_ended{false};
+
+private:
+    std::shared_ptr<StuckOffice> office_;
+};
+
+}  // namespace
+
+// A server call given up while its office call hangs: once the office call
+// comes back, neither the rest of the call nor its clean-up runs. The record
+// stays as the caller left it, and no further office call goes out beside
+// the calls made after the give-up.
+TEST(Automation, a_given_up_server_call_that_comes_back_leaves_the_record_alone) {
+    auto office = std::make_shared<StuckOffice>();
+    auto server = std::make_shared<RepairingServer>(office);
+    try {
+        Variant(server).invoke("write");
+        ADD_FAILURE() << "the hanging call was not given up";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message.startsWith(QLatin1String("keine Antwort"))) << e.what();
+    }
+    EXPECT_EQ(Variant(server).get("record").toInt(), 0);
+    {
+        std::lock_guard lock(office->mutex);
+        EXPECT_TRUE(office->inside);
+        office->let_go = true;
+        office->cv.notify_all();
+    }
+    for (int i = 0; i < 600 && !server->write_ended; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(server->write_ended) << "the given-up call never ended";
+    EXPECT_EQ(Variant(server).get("record").toInt(), 0);
+    EXPECT_EQ(office->calls_after, 0);
 }
