@@ -3,9 +3,7 @@
 #include "platform/automation/uno_provider.h"
 #include "platform/calls/call_thread.h"
 
-#include <QCoreApplication>
 #include <QHash>
-#include <QThread>
 #include <atomic>
 
 namespace Automation {
@@ -18,22 +16,9 @@ Object::~Object() = default;
 
 namespace {
 
-// The office's calls, one at a time. Never destroyed: an object let go of
-// during static destruction may still make a call, and the thread must not
-// be joined while exit runs.
-Calls::CallThread &office_calls() {
-    static Calls::CallThread *thread = new Calls::CallThread;
-    return *thread;
-}
-
 std::atomic<bool> calls_closed{false};
 // Calls handed to the call thread whose work has not ended.
 std::atomic<int> calls_away{0};
-
-bool on_ui_thread() {
-    auto *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 FailureHook failure_hook;
 
@@ -48,7 +33,7 @@ void run_waiting(const std::function<void()> &work, int timeoutMs,
                  const std::function<void()> &onTimeout, const QString &what) {
     if (calls_closed)
         throw Error(what, QString(), QStringLiteral("das Programm endet"));
-    Calls::CallThread &worker = office_calls();
+    Calls::CallThread &worker = Calls::office_calls();
     if (worker.is_current()) {
         work();
         return;
@@ -81,7 +66,7 @@ Variant call(const Variant &target, CallKind kind, const Member &member, Args ar
                     QStringLiteral("Variant enthält kein Objekt"));
     if (failure_hook)
         failure_hook(*obj, kind, member);
-    if (!calls_closed && calls_away == 0 && on_ui_thread() && obj->runsHere(kind, member, args))
+    if (!calls_closed && calls_away == 0 && Calls::on_ui_thread() && obj->runsHere(kind, member, args))
         return obj->dispatch(kind, member, args);
     // Shared with the job: a call abandoned after its time limit may still finish later.
     struct State {

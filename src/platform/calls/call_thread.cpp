@@ -46,11 +46,6 @@ struct Task {
 
 thread_local Worker *this_worker = nullptr;
 
-bool on_ui_thread() {
-    auto *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 // After on_give_up the work has this long to end; then, within the rest of
 // the grace, it is abandoned as soon as it is inside a call that left the
 // program, and at the end of the grace whatever it does.
@@ -216,6 +211,21 @@ void advance(Wait &w) {
 }
 
 }  // namespace
+
+bool on_ui_thread() {
+    auto *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+CallThread &office_calls() {
+    static CallThread *thread = new CallThread;
+    return *thread;
+}
+
+CallThread &scheduler_calls() {
+    static CallThread *thread = new CallThread;
+    return *thread;
+}
 
 CallThread::CallThread() : shared_(std::make_shared<Shared>()) {
     std::lock_guard lock(shared_->m);

@@ -69,4 +69,13 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
+// The call threads of the program, one a kind of peer, made on first use
+// and never destroyed: an object let go of during static destruction may
+// still make a call, and a thread must not be joined while exit runs.
+CallThread &office_calls();
+CallThread &scheduler_calls();
+
+// Whether this is the thread of the application's event loop.
+bool on_ui_thread();
+
 }  // namespace Calls
