@@ -1,0 +1,95 @@
+#include "platform/print/spooler_caps.h"
+
+#include <QPageSize>
+#include <cmath>
+
+// The device-capability arithmetic: paper codes and names, a new device
+// mode's defaults, and what GetDeviceCaps answers for a paper and orientation.
+namespace Spooler {
+
+namespace {
+
+int px(double points, int dpi) { return int(std::lround(points / 72.0 * dpi)); }
+int mm(double points) { return int(std::lround(points / 72.0 * 25.4)); }
+
+}  // namespace
+
+const PaperSize *DeviceInfo::size(const QString &name) const {
+    for (const PaperSize &s : sizes)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+DeviceMode default_mode(const DeviceInfo &info) {
+    DeviceMode m;
+    for (const int size : {11, 8})
+        if (info.default_size.compare(paper_name(size), Qt::CaseInsensitive) == 0)
+            m.paper_size = std::int16_t(size);
+    const qsizetype slot = info.input_slots.indexOf(info.default_slot);
+    if (slot >= 0) m.default_source = std::int16_t(slot + 1);
+    return m;
+}
+
+QString paper_name(int paper_size) {
+    switch (paper_size) {
+    case 11: return QStringLiteral("A5");
+    case 8: return QStringLiteral("A3");
+    default: return QStringLiteral("A4");
+    }
+}
+
+PaperSize paper_of(const DeviceInfo &info, const DeviceMode &mode) {
+    const QString name = paper_name(mode.paper_size);
+    if (const PaperSize *p = info.size(name)) return *p;
+    // A queue without that size: the whole sheet of the standard size.
+    const QPageSize::PageSizeId id = mode.paper_size == 11 ? QPageSize::A5
+                                     : mode.paper_size == 8 ? QPageSize::A3
+                                                            : QPageSize::A4;
+    const QSizeF sheet = QPageSize(id).size(QPageSize::Point);
+    PaperSize p;
+    p.name = name;
+    p.sheet = sheet;
+    p.imageable = QRectF(QPointF(0, 0), sheet);
+    return p;
+}
+
+QMarginsF margins_of(const PaperSize &p, bool landscape) {
+    const double left = p.imageable.left(), top = p.imageable.top();
+    const double right = p.sheet.width() - p.imageable.right();
+    const double bottom = p.sheet.height() - p.imageable.bottom();
+    if (!landscape) return QMarginsF(left, top, right, bottom);
+    return QMarginsF(top, right, bottom, left);
+}
+
+DeviceCaps device_caps(const DeviceInfo &info, const DeviceMode &mode) {
+    const PaperSize paper = paper_of(info, mode);
+    const bool landscape = mode.orientation == 2;
+    const QMarginsF m = margins_of(paper, landscape);
+    const QSizeF sheet = landscape ? paper.sheet.transposed() : paper.sheet;
+    const double w = sheet.width() - m.left() - m.right();
+    const double h = sheet.height() - m.top() - m.bottom();
+
+    DeviceCaps c;
+    c.logpixelsx = info.xdpi;
+    c.logpixelsy = info.ydpi;
+    c.physicaloffsetx = px(m.left(), info.xdpi);
+    c.physicaloffsety = px(m.top(), info.ydpi);
+    c.horzres = px(w, info.xdpi);
+    c.vertres = px(h, info.ydpi);
+    c.physicalwidth = px(sheet.width(), info.xdpi);
+    c.physicalheight = px(sheet.height(), info.ydpi);
+    c.horzsize = mm(w);
+    c.vertsize = mm(h);
+    if (info.color) {
+        c.numcolors = -1;
+        c.bitspixel = 24;
+        c.planes = 1;
+    } else {
+        c.numcolors = 2;
+        c.bitspixel = 1;
+        c.planes = 1;
+    }
+    return c;
+}
+
+}  // namespace Spooler
