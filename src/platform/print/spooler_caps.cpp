@@ -9,8 +9,8 @@ namespace Spooler {
 
 namespace {
 
-int px(double points, int dpi) { return int(std::lround(points / 72.0 * dpi)); }
-int mm(double points) { return int(std::lround(points / 72.0 * 25.4)); }
+int to_pixels(double points, int dpi) { return int(std::lround(points / 72.0 * dpi)); }
+int to_millimetres(double points) { return int(std::lround(points / 72.0 * 25.4)); }
 
 }  // namespace
 
@@ -21,19 +21,19 @@ const PaperSize *DeviceInfo::size(const QString &name) const {
 }
 
 DeviceMode default_mode(const DeviceInfo &info) {
-    DeviceMode m;
-    for (const int size : {11, 8})
+    DeviceMode mode;
+    for (const std::int16_t size : {paper_a5, paper_a3})
         if (info.default_size.compare(paper_name(size), Qt::CaseInsensitive) == 0)
-            m.paper_size = std::int16_t(size);
+            mode.paper_size = size;
     const qsizetype slot = info.input_slots.indexOf(info.default_slot);
-    if (slot >= 0) m.default_source = std::int16_t(slot + 1);
-    return m;
+    if (slot >= 0) mode.default_source = std::int16_t(slot + 1);
+    return mode;
 }
 
 QString paper_name(int paper_size) {
     switch (paper_size) {
-    case 11: return QStringLiteral("A5");
-    case 8: return QStringLiteral("A3");
+    case paper_a5: return QStringLiteral("A5");
+    case paper_a3: return QStringLiteral("A3");
     default: return QStringLiteral("A4");
     }
 }
@@ -42,9 +42,9 @@ PaperSize paper_of(const DeviceInfo &info, const DeviceMode &mode) {
     const QString name = paper_name(mode.paper_size);
     if (const PaperSize *p = info.size(name)) return *p;
     // A queue without that size: the whole sheet of the standard size.
-    const QPageSize::PageSizeId id = mode.paper_size == 11 ? QPageSize::A5
-                                     : mode.paper_size == 8 ? QPageSize::A3
-                                                            : QPageSize::A4;
+    const QPageSize::PageSizeId id = mode.paper_size == paper_a5   ? QPageSize::A5
+                                     : mode.paper_size == paper_a3 ? QPageSize::A3
+                                                                   : QPageSize::A4;
     const QSizeF sheet = QPageSize(id).size(QPageSize::Point);
     PaperSize p;
     p.name = name;
@@ -63,7 +63,7 @@ QMarginsF margins_of(const PaperSize &p, bool landscape) {
 
 DeviceCaps device_caps(const DeviceInfo &info, const DeviceMode &mode) {
     const PaperSize paper = paper_of(info, mode);
-    const bool landscape = mode.orientation == 2;
+    const bool landscape = is_landscape(mode);
     const QMarginsF m = margins_of(paper, landscape);
     const QSizeF sheet = landscape ? paper.sheet.transposed() : paper.sheet;
     const double w = sheet.width() - m.left() - m.right();
@@ -72,14 +72,14 @@ DeviceCaps device_caps(const DeviceInfo &info, const DeviceMode &mode) {
     DeviceCaps c;
     c.logpixelsx = info.xdpi;
     c.logpixelsy = info.ydpi;
-    c.physicaloffsetx = px(m.left(), info.xdpi);
-    c.physicaloffsety = px(m.top(), info.ydpi);
-    c.horzres = px(w, info.xdpi);
-    c.vertres = px(h, info.ydpi);
-    c.physicalwidth = px(sheet.width(), info.xdpi);
-    c.physicalheight = px(sheet.height(), info.ydpi);
-    c.horzsize = mm(w);
-    c.vertsize = mm(h);
+    c.physicaloffsetx = to_pixels(m.left(), info.xdpi);
+    c.physicaloffsety = to_pixels(m.top(), info.ydpi);
+    c.horzres = to_pixels(w, info.xdpi);
+    c.vertres = to_pixels(h, info.ydpi);
+    c.physicalwidth = to_pixels(sheet.width(), info.xdpi);
+    c.physicalheight = to_pixels(sheet.height(), info.ydpi);
+    c.horzsize = to_millimetres(w);
+    c.vertsize = to_millimetres(h);
     if (info.color) {
         c.numcolors = -1;
         c.bitspixel = 24;

@@ -17,38 +17,41 @@ namespace Spooler {
 
 namespace {
 
-struct Dests {
+// Every destination the scheduler lists: the queues and their instances.
+struct Destinations {
     cups_dest_t *list = nullptr;
     int count = 0;
     // No scheduler: no queues; one that does not answer: Error.
-    explicit Dests(const ProgressPtr &progress) {
-        const auto c = scheduler(progress);
-        if (*c)
-            read(*c);
-        else if (c->timed_out())
-            c->fail();
+    explicit Destinations(const ProgressPtr &progress) {
+        const auto scheduler = connect_scheduler(progress);
+        if (*scheduler)
+            fetch(*scheduler);
+        else if (scheduler->timed_out())
+            scheduler->throw_failure();
     }
-    explicit Dests(const Connection &c) { read(c); }
-    ~Dests() { cupsFreeDests(count, list); }
+    explicit Destinations(const Connection &scheduler) { fetch(scheduler); }
+    ~Destinations() { cupsFreeDests(count, list); }
 
 private:
-    void read(const Connection &c) {
+    void fetch(const Connection &scheduler) {
         // The library's list makes more than one request and, after one ran
         // out, waits about a second more on the next: one request of our own
         // first finds a scheduler that does not answer within the time.
-        ipp_t *probe = cupsDoRequest(c.get(), new_request(IPP_OP_CUPS_GET_DEFAULT), "/");
-        if (!probe && c.broken()) c.fail();
+        ipp_t *probe = cupsDoRequest(scheduler.http(), request_in_german(IPP_OP_CUPS_GET_DEFAULT), "/");
+        if (!probe && scheduler.failed_on_connection()) scheduler.throw_failure();
         ippDelete(probe);
-        count = cupsGetDests2(c.get(), &list);
-        if (count <= 0 && c.broken()) c.fail();
+        count = cupsGetDests2(scheduler.http(), &list);
+        if (count <= 0 && scheduler.failed_on_connection()) scheduler.throw_failure();
         if (count < 0) count = 0;
     }
 };
 
-struct NamedDest {
+// A copy of one destination and, once asked for, its IPP description;
+// both freed together.
+struct OwnedDestination {
     cups_dest_t *dest = nullptr;
     cups_dinfo_t *info = nullptr;
-    ~NamedDest() {
+    ~OwnedDestination() {
         if (info) cupsFreeDestInfo(info);
         if (dest) cupsFreeDests(1, dest);
     }
@@ -56,16 +59,17 @@ struct NamedDest {
 
 // A queue's destination, looked up in the list of all: asking the
 // scheduler for one name waits far beyond the time limit when it is stuck.
-cups_dest_t *find_dest(const Connection &c, const char *name) {
-    const Dests all(c);
+cups_dest_t *copy_destination(const Connection &scheduler, const char *name) {
+    const Destinations all(scheduler);
     cups_dest_t *copy = nullptr;
-    if (cups_dest_t *d = cupsGetDest(name, nullptr, all.count, all.list)) cupsCopyDest(d, 0, &copy);
+    if (cups_dest_t *found = cupsGetDest(name, nullptr, all.count, all.list)) cupsCopyDest(found, 0, &copy);
     return copy;
 }
 
-double pt_of(int hundredths_mm) { return hundredths_mm / 2540.0 * 72.0; }
+double to_points(int hundredths_mm) { return hundredths_mm / 2540.0 * 72.0; }
 
-std::optional<DeviceInfo> from_ppd(const char *file) {
+// The device as the PPD fetched to file describes it; the file is removed.
+std::optional<DeviceInfo> describe_by_ppd(const char *file) {
     ppd_file_t *ppd = ppdOpenFile(file);
     ::unlink(file);
     if (!ppd) return std::nullopt;
@@ -74,14 +78,14 @@ std::optional<DeviceInfo> from_ppd(const char *file) {
     DeviceInfo info;
     info.color = ppd->color_device != 0;
     // A PPD may offer only the default resolution, without choices.
-    const char *res = nullptr;
-    if (ppd_choice_t *c = ppdFindMarkedChoice(ppd, "Resolution"))
-        res = c->choice;
-    else if (ppd_attr_t *a = ppdFindAttr(ppd, "DefaultResolution", nullptr))
-        res = a->value;
-    if (res) {
+    const char *resolution = nullptr;
+    if (ppd_choice_t *choice = ppdFindMarkedChoice(ppd, "Resolution"))
+        resolution = choice->choice;
+    else if (ppd_attr_t *attr = ppdFindAttr(ppd, "DefaultResolution", nullptr))
+        resolution = attr->value;
+    if (resolution) {
         int x = 0, y = 0;
-        const int n = std::sscanf(res, "%dx%d", &x, &y);
+        const int n = std::sscanf(resolution, "%dx%d", &x, &y);
         if (n >= 1 && x > 0) {
             info.xdpi = x;
             info.ydpi = n == 2 && y > 0 ? y : x;
@@ -107,30 +111,33 @@ std::optional<DeviceInfo> from_ppd(const char *file) {
     return info;
 }
 
-QString ppd_name_of(const char *pwg) {
+// The PPD name of a PWG media name; the name itself when it has none.
+QString ppd_size_name(const char *pwg) {
     const pwg_media_t *m = pwgMediaForPWG(pwg);
     return QString::fromUtf8(m && m->ppd ? m->ppd : pwg);
 }
 
-PaperSize paper_from(const cups_size_t &s) {
+// A size of IPP media (in hundredths of a millimetre) in points.
+PaperSize paper_of_media(const cups_size_t &s) {
     PaperSize p;
     p.pwg = QString::fromUtf8(s.media);
-    p.name = ppd_name_of(s.media);
-    p.sheet = QSizeF(pt_of(s.width), pt_of(s.length));
-    p.imageable = QRectF(QPointF(pt_of(s.left), pt_of(s.top)),
-                         QPointF(pt_of(s.width - s.right), pt_of(s.length - s.bottom)));
+    p.name = ppd_size_name(s.media);
+    p.sheet = QSizeF(to_points(s.width), to_points(s.length));
+    p.imageable = QRectF(QPointF(to_points(s.left), to_points(s.top)),
+                         QPointF(to_points(s.width - s.right), to_points(s.length - s.bottom)));
     return p;
 }
 
-DeviceInfo from_ipp(http_t *http, cups_dest_t *dest, cups_dinfo_t *dinfo) {
+// The device as the destination's IPP attributes describe it.
+DeviceInfo describe_by_ipp(http_t *http, cups_dest_t *dest, cups_dinfo_t *dinfo) {
     DeviceInfo info;
     info.ipp = true;
     const unsigned flags = CUPS_MEDIA_FLAGS_DEFAULT;
-    const int n = cupsGetDestMediaCount(http, dest, dinfo, flags);
-    for (int i = 0; i < n; ++i) {
+    const int media_count = cupsGetDestMediaCount(http, dest, dinfo, flags);
+    for (int i = 0; i < media_count; ++i) {
         cups_size_t s;
         if (cupsGetDestMediaByIndex(http, dest, dinfo, i, flags, &s)) {
-            const PaperSize p = paper_from(s);
+            const PaperSize p = paper_of_media(s);
             // Borderless variants repeat a name; the first one counts.
             if (!info.size(p.name)) info.sizes << p;
         }
@@ -138,7 +145,7 @@ DeviceInfo from_ipp(http_t *http, cups_dest_t *dest, cups_dinfo_t *dinfo) {
     // The printer's own media-default; the library's default media call
     // answers with the first size it knows when the queue names none.
     if (ipp_attribute_t *a = cupsFindDestDefault(http, dest, dinfo, "media"))
-        if (const char *m = ippGetString(a, 0, nullptr)) info.default_size = ppd_name_of(m);
+        if (const char *m = ippGetString(a, 0, nullptr)) info.default_size = ppd_size_name(m);
     if (ipp_attribute_t *a = cupsFindDestSupported(http, dest, dinfo, "media-source"))
         for (int i = 0; i < ippGetCount(a); ++i) info.input_slots << QString::fromUtf8(ippGetString(a, i, nullptr));
     if (ipp_attribute_t *a = cupsFindDestDefault(http, dest, dinfo, "media-source"))
@@ -162,7 +169,7 @@ DeviceInfo from_ipp(http_t *http, cups_dest_t *dest, cups_dinfo_t *dinfo) {
 }
 
 // The IPP printer a queue passes its jobs to, when it is one.
-std::optional<QByteArray> ipp_device(cups_dest_t *dest) {
+std::optional<QByteArray> ipp_printer_uri(cups_dest_t *dest) {
     const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options);
     if (!uri) return std::nullopt;
     const QByteArray u(uri);
@@ -172,7 +179,8 @@ std::optional<QByteArray> ipp_device(cups_dest_t *dest) {
 
 // The device as the IPP printer at uri describes it; nothing when the URI
 // cannot be taken apart. An ipps printer is reached only encrypted.
-std::optional<DeviceInfo> from_device(const QByteArray &uri, cups_dest_t *dest, const ProgressPtr &progress) {
+std::optional<DeviceInfo> describe_by_ipp_printer(const QByteArray &uri, cups_dest_t *dest,
+                                                  const ProgressPtr &progress) {
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
     if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.constData(), scheme, sizeof scheme, user, sizeof user, host,
@@ -181,58 +189,58 @@ std::optional<DeviceInfo> from_device(const QByteArray &uri, cups_dest_t *dest, 
     const http_encryption_t encryption =
         std::strcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : cupsEncryption();
     Connection device(host, port, encryption, progress);
-    if (!device) device.fail();
-    NamedDest at_device;
+    if (!device) device.throw_failure();
+    OwnedDestination at_device;
     cupsCopyDest(dest, 0, &at_device.dest);
     at_device.dest->num_options = cupsAddOption("printer-uri-supported", uri.constData(),
                                                 at_device.dest->num_options, &at_device.dest->options);
-    at_device.info = cupsCopyDestInfo(device.get(), at_device.dest);
-    if (!at_device.info) device.fail();
-    return from_ipp(device.get(), at_device.dest, at_device.info);
+    at_device.info = cupsCopyDestInfo(device.http(), at_device.dest);
+    if (!at_device.info) device.throw_failure();
+    return describe_by_ipp(device.http(), at_device.dest, at_device.info);
 }
 
-std::optional<DeviceInfo> describe(const QByteArray &name, const ProgressPtr &progress) {
-    const auto c = scheduler(progress);
-    if (!*c) {
-        if (c->timed_out()) c->fail();
+std::optional<DeviceInfo> describe_queue(const QByteArray &name, const ProgressPtr &progress) {
+    const auto scheduler = connect_scheduler(progress);
+    if (!*scheduler) {
+        if (scheduler->timed_out()) scheduler->throw_failure();
         return std::nullopt;
     }
     char file[1024] = "";
     time_t modtime = 0;
-    if (cupsGetPPD3(c->get(), name.constData(), &modtime, file, sizeof file) == HTTP_STATUS_OK)
-        return from_ppd(file);
-    if (c->broken()) c->fail();
+    if (cupsGetPPD3(scheduler->http(), name.constData(), &modtime, file, sizeof file) == HTTP_STATUS_OK)
+        return describe_by_ppd(file);
+    if (scheduler->failed_on_connection()) scheduler->throw_failure();
 
     // No PPD: the destination's IPP attributes.
-    NamedDest d;
-    d.dest = find_dest(*c, name.constData());
-    if (!d.dest) return std::nullopt;
-    if (const auto uri = ipp_device(d.dest))
-        if (auto info = from_device(*uri, d.dest, progress)) return info;
-    d.info = cupsCopyDestInfo(c->get(), d.dest);
-    if (!d.info) c->fail();
-    return from_ipp(c->get(), d.dest, d.info);
+    OwnedDestination queue;
+    queue.dest = copy_destination(*scheduler, name.constData());
+    if (!queue.dest) return std::nullopt;
+    if (const auto uri = ipp_printer_uri(queue.dest))
+        if (auto info = describe_by_ipp_printer(*uri, queue.dest, progress)) return info;
+    queue.info = cupsCopyDestInfo(scheduler->http(), queue.dest);
+    if (!queue.info) scheduler->throw_failure();
+    return describe_by_ipp(scheduler->http(), queue.dest, queue.info);
 }
 
 }  // namespace
 
 QStringList queues() {
     const auto out = std::make_shared<QStringList>();
-    away([out](const ProgressPtr &progress) {
-        const Dests d(progress);
-        for (int i = 0; i < d.count; ++i)
-            if (!d.list[i].instance) *out << QString::fromUtf8(d.list[i].name);
+    run_scheduler_call([out](const ProgressPtr &progress) {
+        const Destinations all(progress);
+        for (int i = 0; i < all.count; ++i)
+            if (!all.list[i].instance) *out << QString::fromUtf8(all.list[i].name);
     });
     return *out;
 }
 
 QString default_queue() {
     const auto out = std::make_shared<QString>();
-    away([out](const ProgressPtr &progress) {
-        const Dests d(progress);
-        for (int i = 0; i < d.count; ++i)
-            if (d.list[i].is_default && !d.list[i].instance) {
-                *out = QString::fromUtf8(d.list[i].name);
+    run_scheduler_call([out](const ProgressPtr &progress) {
+        const Destinations all(progress);
+        for (int i = 0; i < all.count; ++i)
+            if (all.list[i].is_default && !all.list[i].instance) {
+                *out = QString::fromUtf8(all.list[i].name);
                 return;
             }
     });
@@ -241,7 +249,9 @@ QString default_queue() {
 
 std::optional<DeviceInfo> device_info(const QString &queue) {
     const auto out = std::make_shared<std::optional<DeviceInfo>>();
-    away([out, name = queue.toUtf8()](const ProgressPtr &progress) { *out = describe(name, progress); });
+    run_scheduler_call([out, name = queue.toUtf8()](const ProgressPtr &progress) {
+        *out = describe_queue(name, progress);
+    });
     return *out;
 }
 
