@@ -80,15 +80,9 @@ DeviceCaps device_caps(const DeviceInfo &info, const DeviceMode &mode) {
     c.physicalheight = to_pixels(sheet.height(), info.ydpi);
     c.horzsize = to_millimetres(w);
     c.vertsize = to_millimetres(h);
-    if (info.color) {
-        c.numcolors = -1;
-        c.bitspixel = 24;
-        c.planes = 1;
-    } else {
-        c.numcolors = 2;
-        c.bitspixel = 1;
-        c.planes = 1;
-    }
+    c.numcolors = info.color ? -1 : 2;
+    c.bitspixel = info.color ? 24 : 1;
+    c.planes = 1;
     return c;
 }
 
