@@ -35,13 +35,6 @@ constexpr double wait_slice_s = 0.2;
 // its limit (a wait outside the requests: a name lookup).
 constexpr std::chrono::milliseconds backstop{2000};
 
-// The scheduler's requests, one at a time, apart from the office's calls.
-// Never destroyed, as a call may be under way when the program ends.
-Calls::CallThread &scheduler_calls() {
-    static Calls::CallThread *thread = new Calls::CallThread;
-    return *thread;
-}
-
 // CUPS_SERVER may change between calls (tests point it elsewhere); libcups
 // keeps the first server it saw unless told again.
 void follow_cups_server_variable() { cupsSetServer(nullptr); }
@@ -62,7 +55,8 @@ void run_scheduler_call(std::function<void(const ProgressPtr &)> work, std::opti
     const auto progress =
         std::make_shared<Progress>(limit.value_or(std::chrono::milliseconds(time_limit_ms.load())));
     try {
-        scheduler_calls().run([work, progress] {
+        // The scheduler's requests, one at a time, apart from the office's calls.
+        Calls::scheduler_calls().run([work, progress] {
             progress->moved();
             work(progress);
         }, [progress](Clock::time_point started) {
