@@ -16,41 +16,45 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Work that stays inside until let go; a minute at most, so that a failing
-// test still ends.
-class Held {
+// A flag one thread sets and another waits for, a minute at most.
+class Latch {
 public:
-    void hold() {
-        std::unique_lock lock(m_);
-        inside_ = true;
-        cv_.notify_all();
-        cv_.wait_for(lock, 60s, [this] { return let_go_; });
-        inside_ = false;
-        left_ = true;
-        cv_.notify_all();
-    }
-    bool wait_inside() {
-        std::unique_lock lock(m_);
-        return cv_.wait_for(lock, 60s, [this] { return inside_; });
-    }
-    bool inside() {
+    void set() {
         std::lock_guard lock(m_);
-        return inside_;
-    }
-    void let_go() {
-        std::lock_guard lock(m_);
-        let_go_ = true;
+        set_ = true;
         cv_.notify_all();
     }
-    bool wait_left() {
+    bool wait() {
         std::unique_lock lock(m_);
-        return cv_.wait_for(lock, 60s, [this] { return left_; });
+        return cv_.wait_for(lock, 60s, [this] { return set_; });
+    }
+    bool is_set() {
+        std::lock_guard lock(m_);
+        return set_;
     }
 
 private:
     std::mutex m_;
     std::condition_variable cv_;
-    bool inside_ = false, let_go_ = false, left_ = false;
+    bool set_ = false;
+};
+
+// Work that stays inside until let go; a minute at most, so that a failing
+// test still ends.
+class Held {
+public:
+    void hold() {
+        entered_.set();
+        let_go_.wait();
+        left_.set();
+    }
+    bool wait_inside() { return entered_.wait(); }
+    bool inside() { return entered_.is_set() && !left_.is_set(); }
+    void let_go() { let_go_.set(); }
+    bool wait_left() { return left_.wait(); }
+
+private:
+    Latch entered_, let_go_, left_;
 };
 
 }  // namespace
@@ -121,29 +125,6 @@ TEST(CallThread, work_in_time_keeps_the_thread_and_passes_its_exception) {
 }
 
 namespace {
-
-// A flag one thread sets and another waits for, a minute at most.
-class Latch {
-public:
-    void set() {
-        std::lock_guard lock(m_);
-        set_ = true;
-        cv_.notify_all();
-    }
-    bool wait() {
-        std::unique_lock lock(m_);
-        return cv_.wait_for(lock, 60s, [this] { return set_; });
-    }
-    bool is_set() {
-        std::lock_guard lock(m_);
-        return set_;
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool set_ = false;
-};
 
 // What given-up work did once it came back.
 struct LateWork {
