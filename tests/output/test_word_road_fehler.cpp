@@ -1,6 +1,8 @@
 #include "word_office_fixture.h"
 #include "zeilen_zufall.h"
 
+#include "common/failing_calls.h"
+
 #include "foundation/systemfehler.h"
 #include "platform/word/word_handover.h"
 
@@ -25,6 +27,9 @@ namespace {
 
 using namespace output_test;
 using Automation::Variant;
+using failing_calls::FailingCalls;
+using failing_calls::Fault;
+using failing_calls::Name;
 using zeilen_zufall::Dokument;
 using zeilen_zufall::Fall;
 
@@ -40,63 +45,8 @@ const QStringList weg_meldungen = {
 };
 const QString verbindung_meldung = QStringLiteral("Es konnte keine Verbindung zu Microsoft Word hergestellt werden!");
 
-QString aufruf_text(const Automation::Object &o, Automation::CallKind kind, const Automation::Member &m) {
-    const char *art = kind == Automation::CallKind::Get ? "get " : kind == Automation::CallKind::Put ? "put " : "";
-    return QString::fromLatin1(art) + o.typeName() + QLatin1Char('.') + m.text();
-}
-
-// Counts the calls of a run; fails the K-th (from 1) or, given a call's
-// text and its occurrence, that one. Remembers the failing call and how many
-// TypeText calls of the selection had begun before it.
-class Fehlerstelle {
-public:
-    explicit Fehlerstelle(long k = 0, QString aufruf = {}, long vorkommen = 0)
-        : k_(k), aufruf_(std::move(aufruf)), vorkommen_(vorkommen) {
-        Automation::set_failure_hook([this](const Automation::Object &o, Automation::CallKind kind,
-                                            const Automation::Member &m) { pruefen(o, kind, m); });
-    }
-    ~Fehlerstelle() { Automation::set_failure_hook(nullptr); }
-    Fehlerstelle(const Fehlerstelle &) = delete;
-    Fehlerstelle &operator=(const Fehlerstelle &) = delete;
-
-    long aufrufe = 0;
-    long tippen_begonnen = 0;      // TypeText calls begun before the failing call
-    long tippen_bei_fehler = -1;   // of them, when the failure came
-    QString gescheitert;           // the failing call
-    long gescheitert_vorkommen = 0;
-    std::map<QString, long> zaehler, member_zaehler;
-    QStringList liste;  // every call, in order
-    // Each member's calls before the server's first hand-over began.
-    std::map<QString, long> vor_uebergabe;
-    bool uebergabe_begonnen = false;
-
-private:
-    void pruefen(const Automation::Object &o, Automation::CallKind kind, const Automation::Member &m) {
-        ++aufrufe;
-        const QString text = aufruf_text(o, kind, m);
-        liste << text;
-        const long n = ++zaehler[text];
-        // A call named by its member alone counts each member's calls.
-        if (m.text() == QLatin1String("setPropertiesToDefault") && !uebergabe_begonnen) {
-            uebergabe_begonnen = true;
-            vor_uebergabe = member_zaehler;
-        }
-        const long m_n = aufruf_.contains(QLatin1Char('.')) ? n : ++member_zaehler[m.text()];
-        const bool gemeint = !aufruf_.isEmpty() && (text == aufruf_ || m.text() == aufruf_) && m_n == vorkommen_;
-        const bool treffer = gescheitert.isEmpty() && ((k_ > 0 && aufrufe == k_) || gemeint);
-        if (treffer) {
-            gescheitert = text;
-            gescheitert_vorkommen = n;
-            tippen_bei_fehler = tippen_begonnen;
-            throw Automation::Error(m.text(), o.typeName(), QStringLiteral("eingespeister Fehler"));
-        }
-        if (o.typeName() == QLatin1String("Selection") && m.name.compare(QLatin1String("TypeText"), Qt::CaseInsensitive) == 0)
-            ++tippen_begonnen;
-    }
-    long k_;
-    QString aufruf_;
-    long vorkommen_;
-};
+// The TypeText calls of the selection: the road's texts, the title's too.
+const failing_calls::Name tippen(QStringLiteral("TypeText"), QStringLiteral("Selection"));
 
 // The texts the road hands TypeText for the rows, in order: the text up to
 // each code (when not empty), the rest of each text row with its CR.
@@ -169,8 +119,8 @@ protected:
         bool gesperrt = false;
     };
 
-    // The road for the buffer with `stelle` (if any) watching its calls.
-    Ergebnis lauf(const Fall &f, const std::function<std::unique_ptr<Fehlerstelle>()> &stelle) {
+    // The road for the buffer with these calls failing; its calls in `gesehen`.
+    Ergebnis lauf(const Fall &f, std::vector<Fault> fehler = {}, failing_calls::Options optionen = {}) {
         R_puffer::dr_zeile = 0;
         f.e.setzen();
         for (const zeilen_zufall::Zeile &z : f.zeilen)
@@ -178,16 +128,13 @@ protected:
         Ergebnis e;
         std::vector<Shown> shown;
         {
-            auto s = stelle();
+            const FailingCalls stelle(std::move(fehler), std::move(optionen));
             try {
                 e.ok = ausgabe->word(&shown);
             } catch (const std::exception &x) {
                 e.ausnahme = QString::fromUtf8(x.what());
             }
-            beobachtet = s ? std::make_optional(Beobachtet{s->aufrufe, s->tippen_bei_fehler, s->gescheitert,
-                                                           s->gescheitert_vorkommen, s->tippen_begonnen,
-                                                           s->vor_uebergabe, s->liste})
-                           : std::nullopt;
+            gesehen = stelle.record();
         }
         e.meldungen = int(shown.size());
         if (!shown.empty())
@@ -204,15 +151,7 @@ protected:
         return e;
     }
 
-    struct Beobachtet {
-        long aufrufe, tippen_bei_fehler;
-        QString gescheitert;
-        long vorkommen;
-        long tippen;  // TypeText calls of the selection in the run
-        std::map<QString, long> vor_uebergabe;
-        QStringList liste;
-    };
-    std::optional<Beobachtet> beobachtet;
+    failing_calls::Record gesehen;  // the last run's calls
 
     // Empty when the run with the fault holds, else what went wrong.
     QString bewerten(const Fall &f, const Ergebnis &e, long titel_tippen) {
@@ -221,7 +160,7 @@ protected:
             return QStringLiteral("ein Dokument bleibt gesperrt");
         // The fault fell past the run's end, or on a step whose failure the
         // road passes over (the title, the version): the whole document.
-        if (e.ok || (beobachtet && beobachtet->gescheitert.isEmpty())) {
+        if (e.ok || !gesehen.failed) {
             if (!e.ok || e.meldungen != 0 || !e.dokument)
                 return QStringLiteral("ohne Meldung gescheitert: %1").arg(e.meldung + e.ausnahme);
             const auto a = zeilen_zufall::vergleichen(soll, *e.dokument);
@@ -232,7 +171,7 @@ protected:
                 return QStringLiteral("%1 Meldungen").arg(e.meldungen);
             if (!weg_meldungen.contains(e.meldung) && !e.meldung.startsWith(verbindung_meldung))
                 return QStringLiteral("Meldung nicht aus der Tabelle: %1").arg(e.meldung);
-        } else if (!e.ausnahme.contains(QLatin1String("eingespeister Fehler"))) {
+        } else if (!e.ausnahme.contains(failing_calls::text)) {
             return QStringLiteral("unerwartete Ausnahme: %1").arg(e.ausnahme);
         }
         if (e.dokumente > 1)
@@ -241,7 +180,7 @@ protected:
         // TypeText calls begun before the failing one, but for the last
         // (the failure may be inside it), and for the title's.
         const QStringList texte = getippt(f);
-        const long fertig = std::max(0L, beobachtet->tippen_bei_fehler - 1 - titel_tippen);
+        const long fertig = std::max(0L, gesehen.count(tippen, gesehen.failed - 1) - 1 - titel_tippen);
         QString angenommen;
         for (long n = 0; n < std::min<long>(fertig, texte.size()); ++n)
             angenommen += texte[n];
@@ -264,11 +203,10 @@ TEST_F(WordWegFehler, a_call_failing_midway_leaves_the_text_typed_before_it_in_i
         // A clean run: its calls, and the TypeText calls before the rows (the title's).
         long aufrufe = 0, titel_tippen = 0;
         {
-            const Ergebnis e = lauf(fall, [] { return std::make_unique<Fehlerstelle>(); });
-            ASSERT_TRUE(beobachtet);
+            const Ergebnis e = lauf(fall);
             ASSERT_TRUE(e.ok) << "Saat " << saat << ": ohne Fehler gescheitert: " << e.meldung.toStdString();
-            aufrufe = beobachtet->aufrufe;
-            titel_tippen = beobachtet->tippen - long(getippt(fall).size());
+            aufrufe = long(gesehen.calls.size());
+            titel_tippen = gesehen.count(tippen) - long(getippt(fall).size());
         }
         std::mt19937 zufall(saat * 7919u + 17u);
         for (int n = 0; n < fehler_je_saat(); ++n) {
@@ -276,11 +214,12 @@ TEST_F(WordWegFehler, a_call_failing_midway_leaves_the_text_typed_before_it_in_i
             // over, leaves the title field in the first paragraph.
             const long k = 1 + long(std::uniform_int_distribution<long>(0, aufrufe - 1)(zufall));
             ++faelle;
-            const Ergebnis e = lauf(fall, [k] { return std::make_unique<Fehlerstelle>(k); });
-            const Beobachtet b = *beobachtet;
+            const Ergebnis e = lauf(fall, {Fault::at(k)});
+            const failing_calls::Record b = gesehen;
+            const QString gescheitert = b.failed_label();
             const QString fehler = bewerten(fall, e, titel_tippen);
             std::cout << "Saat " << saat << ", K " << k << " von " << aufrufe << ": "
-                      << (b.gescheitert.isEmpty() ? std::string("kein Aufruf") : b.gescheitert.toStdString())
+                      << (gescheitert.isEmpty() ? std::string("kein Aufruf") : gescheitert.toStdString())
                       << (fehler.isEmpty() ? " gehalten" : " GEBROCHEN") << std::endl;
             if (fehler.isEmpty()) {
                 ++gehalten;
@@ -289,17 +228,20 @@ TEST_F(WordWegFehler, a_call_failing_midway_leaves_the_text_typed_before_it_in_i
             QString bericht = fehler;
             // The shortest buffer in which the same call, at the same
             // occurrence, still breaks it.
-            if (zeilen_zufall::schrumpfen_an() && !b.gescheitert.isEmpty()) {
+            if (zeilen_zufall::schrumpfen_an() && b.failed) {
+                const Fault derselbe = b.named(b.failed);
                 const auto scheitert = [&](const Fall &f) {
-                    const Ergebnis k2 = lauf(f, [&] { return std::make_unique<Fehlerstelle>(0, b.gescheitert, b.vorkommen); });
-                    return beobachtet && !beobachtet->gescheitert.isEmpty() && !bewerten(f, k2, titel_tippen).isEmpty();
+                    const Ergebnis k2 = lauf(f, {derselbe});
+                    return gesehen.failed && !bewerten(f, k2, titel_tippen).isEmpty();
                 };
                 const Fall kurz = zeilen_zufall::schrumpfen(fall, scheitert, 60);
-                const Ergebnis k2 = lauf(kurz, [&] { return std::make_unique<Fehlerstelle>(0, b.gescheitert, b.vorkommen); });
-                bericht += QStringLiteral("\nkürzester Fall (%1., Vorkommen %2): ").arg(b.gescheitert).arg(b.vorkommen) +
+                const Ergebnis k2 = lauf(kurz, {derselbe});
+                bericht += QStringLiteral("\nkürzester Fall (%1., Vorkommen %2): ")
+                               .arg(gescheitert)
+                               .arg(derselbe.occurrence) +
                            zeilen_zufall::beschreibung(kurz) + QStringLiteral("\n") + bewerten(kurz, k2, titel_tippen);
             }
-            ADD_FAILURE() << "Saat " << saat << ", K " << k << ", Aufruf " << b.gescheitert.toStdString() << ": "
+            ADD_FAILURE() << "Saat " << saat << ", K " << k << ", Aufruf " << gescheitert.toStdString() << ": "
                           << bericht.toStdString();
         }
     }
@@ -328,49 +270,26 @@ TEST_F(WordWegFehler, each_step_of_a_hand_over_failing_keeps_the_text_and_leaves
     };
     const Fall fall = zeilen_zufall::erzeugen(1);
     long titel_tippen = 0;
-    std::map<QString, long> vorher;
+    failing_calls::Record sauber;
     {
-        const Ergebnis e = lauf(fall, [] { return std::make_unique<Fehlerstelle>(); });
+        const Ergebnis e = lauf(fall);
         ASSERT_TRUE(e.ok);
-        titel_tippen = beobachtet->tippen - long(getippt(fall).size());
-        vorher = beobachtet->vor_uebergabe;
+        titel_tippen = gesehen.count(tippen) - long(getippt(fall).size());
+        sauber = gesehen;
     }
+    // A hand-over begins with resetting the format.
+    const long uebergabe = sauber.position("setPropertiesToDefault");
     for (const auto &z : zeilen) {
         SCOPED_TRACE(z.name);
-        const QString member = QString::fromLatin1(z.member);
-        const long vorkommen = vorher[member] + z.vorkommen;
-        const Ergebnis e = lauf(fall, [&] { return std::make_unique<Fehlerstelle>(0, member, vorkommen); });
-        EXPECT_FALSE(beobachtet->gescheitert.isEmpty()) << "der Aufruf kam nicht vor";
+        const Name member(z.member);
+        const long vorkommen = sauber.count(member, uebergabe - 1) + z.vorkommen;
+        const Ergebnis e = lauf(fall, {Fault::of(member, vorkommen)});
+        EXPECT_TRUE(gesehen.failed) << "der Aufruf kam nicht vor";
         const QString fehler = bewerten(fall, e, titel_tippen);
-        EXPECT_TRUE(fehler.isEmpty()) << "Saat 1, Aufruf " << beobachtet->gescheitert.toStdString() << " ("
+        EXPECT_TRUE(fehler.isEmpty()) << "Saat 1, Aufruf " << gesehen.failed_label().toStdString() << " ("
                                       << vorkommen << ".): " << fehler.toStdString();
     }
 }
-
-// Fails the n-th call (from 1) the office gets from the first ConvertToShape
-// of a picture: counted from there, the calls before it do not shift it.
-class Umwandlungsfehler : public Fehlerstelle {
-public:
-    explicit Umwandlungsfehler(long n) {
-        Automation::set_failure_hook([this, n](const Automation::Object &o, Automation::CallKind kind,
-                                               const Automation::Member &m) {
-            ++aufrufe;
-            const QString text = aufruf_text(o, kind, m);
-            liste << text;
-            if (text == QLatin1String("InlineShape.ConvertToShape") && darin_ == 0) {
-                darin_ = 1;
-            } else if (darin_ > 0 && !text.contains(QLatin1String("com.sun.star."))) {
-                darin_ = -1;  // a Word object's call: the conversion is over
-            } else if (darin_ > 0 && darin_++ == n) {
-                gescheitert = text;
-                throw Automation::Error(m.text(), o.typeName(), QStringLiteral("eingespeister Fehler"));
-            }
-        });
-    }
-
-private:
-    long darin_ = 0;  // 0 before the conversion, -1 after it, else the number of the next call
-};
 
 // The rows with a picture: a chart in the text, a chart on its page and the
 // letterhead picture, with each office call of the picture's conversion to a
@@ -403,24 +322,25 @@ TEST_F(WordWegFehler, each_call_of_a_pictures_conversion_failing_keeps_the_pictu
         {"chart page", {{"vorher", 0}, {"", 6}, {"xx8:1#", 11}, {"", 6}, {"danach", 0}}, diagramm, {"vorher"}},
         {"letterhead picture", {{"Kopf", 15}, {"Text", 0}}, briefkopf, {}},
     };
+    const Name umwandeln(QStringLiteral("ConvertToShape"), QStringLiteral("InlineShape"));
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.name);
         Fall f;
         f.zeilen = fall.zeilen;
-        const Ergebnis sauber = lauf(f, [] { return std::make_unique<Fehlerstelle>(); });
+        const Ergebnis sauber = lauf(f);
         ASSERT_TRUE(sauber.ok) << sauber.meldung.toStdString();
         ASSERT_EQ(sauber.bilder.size(), 1u);
         EXPECT_EQ(sauber.bilder[0].anchor_type, 4);
         // The office's calls after ConvertToShape, up to the next call of a Word object.
         long umwandlung = 0;
-        const QStringList &liste = beobachtet->liste;
-        for (qsizetype i = liste.indexOf(QStringLiteral("InlineShape.ConvertToShape")) + 1;
-             i > 0 && i < liste.size() && liste[i].contains(QLatin1String("com.sun.star.")); ++i)
+        const std::vector<failing_calls::Call> &aufrufe = gesehen.calls;
+        for (size_t i = size_t(gesehen.position(umwandeln)); i > 0 && i < aufrufe.size() && aufrufe[i].office(); ++i)
             ++umwandlung;
         ASSERT_GT(umwandlung, 5);
         for (long n = 1; n <= umwandlung; ++n) {
-            const Ergebnis e = lauf(f, [n] { return std::make_unique<Umwandlungsfehler>(n); });
-            const std::string aufruf = "Aufruf " + std::to_string(n) + " " + beobachtet->gescheitert.toStdString();
+            // Counted from there, the calls before it do not shift the one that fails.
+            const Ergebnis e = lauf(f, {Fault::at(n)}, {failing_calls::Counted::office, umwandeln});
+            const std::string aufruf = "Aufruf " + std::to_string(n) + " " + gesehen.failed_label().toStdString();
             SCOPED_TRACE(aufruf);
             QStringList bilder, texte;
             for (const auto &b : e.bilder)
@@ -438,7 +358,7 @@ TEST_F(WordWegFehler, each_call_of_a_pictures_conversion_failing_keeps_the_pictu
             EXPECT_EQ(e.meldung, fall.meldung);
             EXPECT_EQ(e.dokumente, 1);
             EXPECT_FALSE(e.gesperrt);
-            EXPECT_FALSE(beobachtet->gescheitert.isEmpty());
+            EXPECT_TRUE(gesehen.failed);
             EXPECT_EQ(e.bilder.size(), 1u);
             for (const auto &b : e.bilder)
                 EXPECT_TRUE(b.anchor_type == 1 || b.anchor_type == 4) << b.anchor_type;
@@ -457,24 +377,11 @@ TEST_F(WordWegFehler, a_clean_up_the_office_refuses_too_is_reported_and_nothing_
     const QtMessageHandler vorher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
         konsole << m;
     });
-    bool eingefuegt = false;
-    const Ergebnis e = lauf(fall, [&] {
-        struct Stelle : Fehlerstelle {
-            explicit Stelle(bool &eingefuegt) {
-                Automation::set_failure_hook([&eingefuegt](const Automation::Object &, Automation::CallKind,
-                                                           const Automation::Member &m) {
-                    if (m.text() == QLatin1String("insertDocumentFromURL"))
-                        eingefuegt = true;
-                    if (eingefuegt && (m.text() == QLatin1String("collapseToEnd") ||
-                                       m.text() == QLatin1String("gotoStart")))
-                        throw Automation::Error(m.text(), QStringLiteral("Office"), QStringLiteral("eingespeister Fehler"));
-                });
-            }
-        };
-        return std::make_unique<Stelle>(eingefuegt);
-    });
+    // Every collapse and every step to the start from the first hand-over on.
+    const Ergebnis e = lauf(fall, {Fault::every("collapseToEnd"), Fault::every("gotoStart")},
+                            {failing_calls::Counted::all, Name("insertDocumentFromURL")});
     qInstallMessageHandler(vorher);
-    ASSERT_TRUE(eingefuegt);
+    ASSERT_TRUE(gesehen.position("insertDocumentFromURL"));
     EXPECT_FALSE(e.ok);
     EXPECT_EQ(e.meldungen, 1);
     EXPECT_TRUE(weg_meldungen.contains(e.meldung)) << e.meldung.toStdString();
@@ -541,7 +448,7 @@ TEST_F(WordWegFehler, a_hand_over_file_that_cannot_be_written_leaves_the_documen
             GTEST_SKIP() << "kein tmpfs einzuhängen (Rechte)";
         zeilen_zufall::pruefen(zeilen_zufall::saaten({1}), zeilen_zufall::Weg::Word,
                                [&](const Fall &f) -> std::optional<Dokument> {
-                                   const Ergebnis e = lauf(f, [] { return nullptr; });
+                                   const Ergebnis e = lauf(f);
                                    if (!e.ok || e.meldungen != 0 || !e.dokument) {
                                        std::cout << "Word-Weg: " << (e.meldung + e.ausnahme).toStdString() << std::endl;
                                        return std::nullopt;
@@ -597,15 +504,8 @@ TEST_F(WordWegFehler, a_hand_over_file_refused_by_the_system_leaves_the_document
         }
         zeilen_zufall::pruefen(zeilen_zufall::saaten({1}), zeilen_zufall::Weg::Word,
                                [&](const Fall &f) -> std::optional<Dokument> {
-                                   const Ergebnis e = lauf(f, [&] {
-                                       Automation::set_failure_hook([&](const Automation::Object &, Automation::CallKind,
-                                                                        const Automation::Member &m) {
-                                           if (m.text() == QLatin1String("insertDocumentFromURL"))
-                                               ++eingefuegt;
-                                       });
-                                       return nullptr;
-                                   });
-                                   Automation::set_failure_hook(nullptr);
+                                   const Ergebnis e = lauf(f);
+                                   eingefuegt += int(gesehen.count("insertDocumentFromURL"));
                                    if (!e.ok || e.meldungen != 0 || !e.dokument) {
                                        std::cout << "Word-Weg: " << (e.meldung + e.ausnahme).toStdString() << std::endl;
                                        return std::nullopt;

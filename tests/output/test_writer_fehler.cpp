@@ -2,6 +2,7 @@
 #include "writer_lesen.h"
 #include "zeilen_zufall.h"
 
+#include "common/failing_calls.h"
 #include "common/systemtexte.h"
 #include "output/r_print.h"
 #include "output/r_puffer.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace writer_test;
+using failing_calls::Call;
 using sheet_test::answering_dialogs;
 using sheet_test::Shown;
 
@@ -25,11 +27,6 @@ const QString writer = QStringLiteral("LibreOffice/OpenOffice Writer");
 const QString allgemeine_meldung = systemtexte::meldung(QStringLiteral("Es konnten keine weiteren")).arg(writer);
 
 QString code(char16_t c) { return QString(QChar(c)); }
-
-struct Aufruf {
-    QString objekt, name;
-    QString text() const { return objekt + QLatin1Char('.') + name; }
-};
 
 // Which calls fail: the k-th one counted from the new document on (1-based),
 // or from it on every call, as when the office has gone away.
@@ -41,10 +38,10 @@ struct Fehler {
 struct Ergebnis {
     bool ausnahme = false, ok = false;
     std::vector<Shown> gezeigt;
-    std::vector<Aufruf> aufrufe;  // every call counted, up to the failing one
-    QString vorher;               // the body text when the call failed
-    QString text;                 // the body text after the road
-    QStringList konsole;          // what the road told the console
+    failing_calls::Record aufrufe;  // the calls from the new document on
+    QString vorher;                 // the body text when the call failed
+    QString text;                   // the body text after the road
+    QStringList konsole;            // what the road told the console
     std::optional<zeilen_zufall::Dokument> dokument;
 };
 
@@ -92,43 +89,35 @@ protected:
             R_puffer::put(z.text, z.art);
         Oo2::oDocument.clear();
         Oo2::oText.clear();
-        // The connection is made anew on every run: counted from the document
-        // on, the calls of the same buffer are the same.
-        bool zaehlen = false, innen = false;
-        Automation::set_failure_hook([&](const Automation::Object &o, Automation::CallKind, const Automation::Member &m) {
-            if (innen)
+        std::vector<failing_calls::Fault> faelle;
+        if (fehler.k > 0)
+            faelle.push_back(failing_calls::Fault::at(fehler.k, fehler.bleibend ? failing_calls::always : 1));
+        // The text as it stood when call K failed.
+        const auto lesen_bei_k = [&] {
+            if (Oo2::isNullEmpty(Oo2::oText))
                 return;
-            if (!zaehlen && m.name.compare(QLatin1String("LoadComponentFromURL"), Qt::CaseInsensitive) != 0)
-                return;
-            zaehlen = true;
-            const int n = int(e.aufrufe.size()) + 1;
-            if (fehler.k == 0 || n <= fehler.k)
-                e.aufrufe.push_back({o.typeName(), m.text()});
-            if (fehler.k == 0 || n < fehler.k || (n > fehler.k && !fehler.bleibend))
-                return;
-            if (n == fehler.k && !Oo2::isNullEmpty(Oo2::oText)) {
-                innen = true;
-                try {
-                    e.vorher = Oo2::oText.invoke(QStringLiteral("getString")).toString();
-                } catch (const std::exception &ex) {
-                    e.vorher = QStringLiteral("<nicht lesbar: %1>").arg(QString::fromUtf8(ex.what()));
-                }
-                innen = false;
-            }
-            if (n > fehler.k)
-                e.aufrufe.push_back({o.typeName(), m.text()});
-            throw Automation::Error(m.text(), o.typeName(), QStringLiteral("eingespeist"));
-        });
-        const Konsole konsole;
-        e.gezeigt = answering_dialogs([&] {
             try {
-                e.ok = R_print::druckausgabe(R_print::berechnung, true, true, false, QStringLiteral("Titel"),
-                                             R_defs2::pers, QString());
-            } catch (const std::exception &) {
-                e.ausnahme = true;
+                e.vorher = Oo2::oText.invoke(QStringLiteral("getString")).toString();
+            } catch (const std::exception &ex) {
+                e.vorher = QStringLiteral("<nicht lesbar: %1>").arg(QString::fromUtf8(ex.what()));
             }
-        });
-        Automation::set_failure_hook({});
+        };
+        const Konsole konsole;
+        {
+            // The connection is made anew on every run: counted from the
+            // document on, the calls of the same buffer are the same.
+            const failing_calls::FailingCalls stelle(
+                faelle, {failing_calls::Counted::all, failing_calls::Name("LoadComponentFromURL"), lesen_bei_k});
+            e.gezeigt = answering_dialogs([&] {
+                try {
+                    e.ok = R_print::druckausgabe(R_print::berechnung, true, true, false, QStringLiteral("Titel"),
+                                                 R_defs2::pers, QString());
+                } catch (const std::exception &) {
+                    e.ausnahme = true;
+                }
+            });
+            e.aufrufe = stelle.record();
+        }
         e.konsole = Konsole::zeilen();
         if (!Oo2::isNullEmpty(Oo2::oDocument)) {
             const Variant doc = Oo2::oDocument;
@@ -172,8 +161,8 @@ QString wo_sie_abweichen(const QString &ist, const QString &soll) {
 // made, read from a clean run's calls: it goes in with an insertString whose
 // step back formats nothing, and out with the setString. The rows' own
 // texts may hold the same character.
-bool platzhalter_bei(const std::vector<Aufruf> &sauber, int k) {
-    const auto name = [&](size_t i) { return i < sauber.size() ? sauber[i].name : QString(); };
+bool platzhalter_bei(const std::vector<Call> &sauber, int k) {
+    const auto name = [&](size_t i) { return i < sauber.size() ? sauber[i].member : QString(); };
     bool steht = false;
     for (size_t i = 0; i + 1 < size_t(k); ++i) {
         if (name(i) == "insertString" && name(i + 1) == "goLeft" && name(i + 2) != "setPropertyValues")
@@ -186,7 +175,7 @@ bool platzhalter_bei(const std::vector<Aufruf> &sauber, int k) {
 
 // What is wrong with the document a failed run left; empty when nothing.
 // `sauber`: the calls of a clean run of the same rows, `k` the failing one.
-QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e, const std::vector<Aufruf> &sauber, int k,
+QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e, const std::vector<Call> &sauber, int k,
                    bool bleibend = false) {
     const zeilen_zufall::Dokument soll = zeilen_zufall::erwarten(f, zeilen_zufall::Weg::Writer);
     const QString soll_text = absaetze_text(soll);
@@ -264,8 +253,8 @@ QString abweichung(const zeilen_zufall::Fall &f, const Ergebnis &e, const std::v
 
 // The calls of a clean run a seed draws its failures from: anywhere, the
 // stand-in's own steps, and the steps of a chunk typed beside a stand-in.
-std::vector<Fehler> ziehen(std::uint32_t saat, const std::vector<Aufruf> &aufrufe, int anzahl) {
-    const auto name = [&](size_t i) { return i < aufrufe.size() ? aufrufe[i].name : QString(); };
+std::vector<Fehler> ziehen(std::uint32_t saat, const std::vector<Call> &aufrufe, int anzahl) {
+    const auto name = [&](size_t i) { return i < aufrufe.size() ? aufrufe[i].member : QString(); };
     std::vector<int> platzhalter, stueck;
     for (size_t i = 0; i < aufrufe.size(); ++i) {
         // A stand-in: its mark's format, the character, the step back over it.
@@ -331,14 +320,14 @@ TEST_F(WriterFehler, a_call_failing_midway_leaves_the_rows_so_far_in_their_forma
         const zeilen_zufall::Fall fall = zeilen_zufall::erzeugen(saat);
         const Ergebnis sauber = lauf(fall, {}, false);
         ASSERT_TRUE(sauber.ok) << "Saat " << saat << ": der Weg scheitert ohne Fehler";
-        std::cout << "Saat " << saat << ": " << sauber.aufrufe.size() << " Aufrufe" << std::endl;
-        for (const Fehler fehler : ziehen(saat, sauber.aufrufe, fehler_je_saat())) {
+        std::cout << "Saat " << saat << ": " << sauber.aufrufe.calls.size() << " Aufrufe" << std::endl;
+        for (const Fehler fehler : ziehen(saat, sauber.aufrufe.calls, fehler_je_saat())) {
             ++laeufe;
             const int k = fehler.k;
             const char *art = fehler.bleibend ? " (Office weg)" : "";
             const Ergebnis e = lauf(fall, fehler);
-            const QString a = abweichung(fall, e, sauber.aufrufe, k, fehler.bleibend);
-            const QString aufruf = e.aufrufe.size() >= size_t(k) ? e.aufrufe[size_t(k) - 1].text() : QStringLiteral("?");
+            const QString a = abweichung(fall, e, sauber.aufrufe.calls, k, fehler.bleibend);
+            const QString aufruf = e.aufrufe.failed ? e.aufrufe.failed_label() : QStringLiteral("?");
             std::cout << "Saat " << saat << " K " << k << art << " " << aufruf.toStdString() << ": "
                       << (e.ausnahme ? "Ausnahme" : e.ok ? "True" : "False") << std::endl;
             if (a.isEmpty()) {
@@ -350,7 +339,7 @@ TEST_F(WriterFehler, a_call_failing_midway_leaves_the_rows_so_far_in_their_forma
                 gekuerzt = true;
                 const auto pruefe = [&](const zeilen_zufall::Fall &f) {
                     const Ergebnis ohne = lauf(f, {}, false);
-                    return abweichung(f, lauf(f, fehler), ohne.aufrufe, k, fehler.bleibend);
+                    return abweichung(f, lauf(f, fehler), ohne.aufrufe.calls, k, fehler.bleibend);
                 };
                 const zeilen_zufall::Fall kurz = kuerzen(fall, pruefe);
                 bericht += QStringLiteral("\nmit den ersten %1 Zeilen: %2\n").arg(kurz.zeilen.size()).arg(pruefe(kurz));
@@ -398,17 +387,11 @@ TEST_F(WriterFehler, a_failing_step_beside_the_stand_in_keeps_the_text_plain_and
         const Ergebnis sauber = lauf(fall, {}, false);
         ASSERT_TRUE(sauber.ok);
         ASSERT_EQ(sauber.text, "davor\n" + zeile + "\n");
-        // The n-th call of that name in the clean run.
-        auto nummer = [&](const char *name, int n) {
-            for (size_t i = 0; i < sauber.aufrufe.size(); ++i)
-                if (sauber.aufrufe[i].name == QLatin1String(name) && --n == 0)
-                    return int(i) + 1;
-            return 0;
-        };
         for (const Fall &f : faelle) {
             SCOPED_TRACE(f.name);
-            const int k = nummer(f.aufruf, f.n);
-            ASSERT_GT(k, 0);
+            // The n-th call of that name in the clean run.
+            const int k = int(sauber.aufrufe.position(f.aufruf, f.n));
+            ASSERT_GT(k, 0) << sauber.aufrufe.labels().join(", ").toStdString();
             const Ergebnis e = lauf(fall, {k});
             EXPECT_FALSE(e.ok);
             EXPECT_FALSE(e.ausnahme);
@@ -417,7 +400,7 @@ TEST_F(WriterFehler, a_failing_step_beside_the_stand_in_keeps_the_text_plain_and
             ASSERT_EQ(e.gezeigt.size(), 1u);
             EXPECT_EQ(e.gezeigt[0].text, allgemeine_meldung);
             EXPECT_EQ(sichtbar(e.text).toStdString(), sichtbar(nachher).toStdString());
-            const QString a = abweichung(fall, e, sauber.aufrufe, k);
+            const QString a = abweichung(fall, e, sauber.aufrufe.calls, k);
             EXPECT_TRUE(a.isEmpty()) << a.toStdString();
             ASSERT_TRUE(e.dokument);
             ASSERT_EQ(e.dokument->size(), 2u);
@@ -448,10 +431,9 @@ TEST_F(WriterFehler, when_the_office_is_gone_the_console_names_the_stand_in_that
         const zeilen_zufall::Fall fall{{}, {{f.zeile}}};
         const Ergebnis sauber = lauf(fall, {}, false);
         ASSERT_TRUE(sauber.ok);
-        const auto ab = std::find_if(sauber.aufrufe.begin(), sauber.aufrufe.end(),
-                                     [&](const Aufruf &a) { return a.name == QLatin1String(f.ab); });
-        ASSERT_NE(ab, sauber.aufrufe.end());
-        const Ergebnis e = lauf(fall, {int(ab - sauber.aufrufe.begin()) + 1, true}, false);
+        const long ab = sauber.aufrufe.position(f.ab);
+        ASSERT_NE(ab, 0) << sauber.aufrufe.labels().join(", ").toStdString();
+        const Ergebnis e = lauf(fall, {int(ab), true}, false);
         EXPECT_FALSE(e.ok);
         ASSERT_EQ(e.gezeigt.size(), 1u);
         EXPECT_EQ(e.gezeigt[0].text, allgemeine_meldung);

@@ -1,6 +1,6 @@
+#include "common/failing_calls.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
-#include "common/refuse_calls.h"
 #include "platform/automation/automation.h"
 #include "platform/excel/excel_server.h"
 #include "platform/excel/excel_wrappers.h"
@@ -26,7 +26,8 @@ QString formula_local(const TExcelWorksheet &ws, const QString &cell) {
     return call(ws.Range(cell, cell), CallKind::Get, Member(dispid_formula_local)).toString();
 }
 
-using refuse_calls::Refuse;
+using failing_calls::FailingCalls;
+using failing_calls::Fault;
 
 bool locked(const Variant &doc) {
     return doc.invoke("hasControllersLocked").toBool() || doc.invoke("isActionLocked").toBool();
@@ -170,14 +171,14 @@ TEST_F(ExcelServerTest, screen_updating_locks_once_and_unlocks_once) {
 TEST_F(ExcelServerTest, screen_updating_survives_refused_lock_steps) {
     add_workbook();
     {
-        Refuse refuse("addActionLock");
+        FailingCalls refuse(Fault::every("addActionLock"));
         EXPECT_THROW(app.Set_ScreenUpdating(0x409, false), Error);
     }
     EXPECT_TRUE(doc.invoke("hasControllersLocked").toBool());
     app.Set_ScreenUpdating(0x409, false);
     EXPECT_TRUE(doc.invoke("isActionLocked").toBool());
     {
-        Refuse refuse("removeActionLock");
+        FailingCalls refuse(Fault::every("removeActionLock"));
         EXPECT_THROW(app.Set_ScreenUpdating(0x409, true), Error);
     }
     EXPECT_FALSE(doc.invoke("hasControllersLocked").toBool());
@@ -190,14 +191,14 @@ TEST_F(ExcelServerTest, screen_updating_survives_refused_lock_steps) {
     const auto docs = office_docs::spreadsheets();
     ASSERT_EQ(docs.size(), 2u);
     {
-        Refuse refuse("lockControllers", 1);
+        FailingCalls refuse(Fault::of("lockControllers"));
         EXPECT_THROW(app.Set_ScreenUpdating(0x409, false), Error);
     }
     EXPECT_EQ(int(locked(docs[0])) + int(locked(docs[1])), 1);
     app.Set_ScreenUpdating(0x409, false);
     EXPECT_TRUE(locked(docs[0]) && locked(docs[1]));
     {
-        Refuse refuse("unlockControllers", 1);
+        FailingCalls refuse(Fault::of("unlockControllers"));
         EXPECT_THROW(app.Set_ScreenUpdating(0x409, true), Error);
     }
     EXPECT_EQ(int(locked(docs[0])) + int(locked(docs[1])), 1);
@@ -240,7 +241,7 @@ TEST_F(ExcelServerTest, failed_add_closes_the_new_document) {
     for (const char *step : {"getSheets", "setPosSize", "addActionLock"}) {
         SCOPED_TRACE(step);
         {
-            Refuse refuse(step);
+            FailingCalls refuse(Fault::every(step));
             EXPECT_THROW(app.Workbooks().invoke("Add", {xlWBATWorksheet}), Error);
         }
         EXPECT_TRUE(office_docs::spreadsheets().empty());

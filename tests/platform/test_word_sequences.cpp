@@ -3,9 +3,9 @@
 // gathers typed text): random sequences of the calls the Word road makes,
 // both documents read back and compared with each other and with a model.
 
+#include "common/failing_calls.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
-#include "common/refuse_calls.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
 #include "platform/word/word_server.h"
@@ -17,13 +17,13 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <random>
 
 using namespace Automation;
 using namespace WordServer;
+using failing_calls::FailingCalls;
+using failing_calls::Fault;
 
 namespace {
 
@@ -614,24 +614,15 @@ protected:
         return false;
     }
 
-    // One call made to fail: the k-th of a run (counted from 1), or the n-th
-    // of those with `label`.
-    struct Fault {
-        int k = 0;
-        QString label;
-        int occurrence = 0;
-    };
     // The k-th call of a run with these calls, also by name and occurrence.
-    static Fault fault_at(const std::vector<QString> &labels, int k) {
-        Fault fault;
+    static Fault fault_at(const failing_calls::Record &clean, int k) {
+        Fault fault = clean.named(k);
         fault.k = k;
-        fault.label = labels[size_t(k - 1)];
-        fault.occurrence = int(std::count(labels.begin(), labels.begin() + k, fault.label));
         return fault;
     }
+    static QString fault_text(const Fault &f) { return f.name.text() + " Nr. " + QString::number(f.occurrence); }
     struct FaultRun {
-        std::vector<QString> labels;  // the calls of the run, in order
-        QString failed_call;          // the call made to fail
+        failing_calls::Record seen;   // the calls of the run, the one made to fail too
         int raised_at = -1;           // the road's call that raised; calls.size(): the closing refresh
         QString raised;               // what it raised
         QString refused;              // what the story raised afterwards
@@ -639,8 +630,6 @@ protected:
         Document after;               // after typing on at its end
         std::vector<office_docs::Picture> pictures, pictures_after;  // the same two times
     };
-
-    static QString label_of(const Object &o, const Member &m) { return m.text() + " (" + o.typeName() + ")"; }
 
     // The calls on a new document with the fault, and the document read back
     // as the road left it and after typing on at its end.
@@ -653,38 +642,27 @@ protected:
         paragraph.ConnectTo(sel.get("ParagraphFormat"));
         const Variant doc = text_documents().front();
         app.Set_ScreenUpdating(updating);
-        std::mutex lock;
-        std::map<QString, int> seen;
-        set_failure_hook([&](const Object &o, CallKind, const Member &m) {
-            const QString label = label_of(o, m);
-            std::lock_guard guard(lock);
-            r.labels.push_back(label);
-            const int n = ++seen[label];
-            if (fault && r.failed_call.isEmpty() &&
-                (fault->k ? int(r.labels.size()) == fault->k : label == fault->label && n == fault->occurrence)) {
-                r.failed_call = label;
-                throw Error(m.text(), o.typeName(), "Testfehler: Aufruf verweigert");
+        {
+            const FailingCalls failing(fault ? std::vector<Fault>{*fault} : std::vector<Fault>{});
+            std::vector<QString> reads;
+            for (size_t i = 0; i < calls.size() && r.raised.isEmpty(); ++i) {
+                try {
+                    perform(calls[i], updating, reads);
+                } catch (const Error &e) {
+                    r.raised_at = int(i);
+                    r.raised = QString::fromUtf8(e.what());
+                }
             }
-        });
-        std::vector<QString> reads;
-        size_t i = 0;
-        for (; i < calls.size() && r.raised.isEmpty(); ++i) {
-            try {
-                perform(calls[i], updating, reads);
-            } catch (const Error &e) {
-                r.raised_at = int(i);
-                r.raised = QString::fromUtf8(e.what());
+            if (r.raised.isEmpty()) {
+                try {
+                    app.Set_ScreenUpdating(true);
+                } catch (const Error &e) {
+                    r.raised_at = int(calls.size());
+                    r.raised = QString::fromUtf8(e.what());
+                }
             }
+            r.seen = failing.record();
         }
-        if (r.raised.isEmpty()) {
-            try {
-                app.Set_ScreenUpdating(true);
-            } catch (const Error &e) {
-                r.raised_at = int(calls.size());
-                r.raised = QString::fromUtf8(e.what());
-            }
-        }
-        set_failure_hook(nullptr);
         // The road ends with screen updating on; the story then types on at its end.
         try {
             app.Set_ScreenUpdating(true);
@@ -778,7 +756,8 @@ protected:
         const FaultRun r = run_with_fault(calls, updating, fault);
         if (seen)
             *seen = r;
-        if (r.failed_call.isEmpty())
+        const failing_calls::Call *failed = r.seen.failed_call();
+        if (!failed)
             return {};  // not reached
         const size_t at = r.raised.isEmpty() ? calls.size() : size_t(r.raised_at);
         const Model model_before = expected({calls.begin(), calls.begin() + long(at)}, defaults);
@@ -814,8 +793,7 @@ protected:
         if (!r.refused.isEmpty() && after != left.text)
             return QString("danach abgelehnt (%1), doch Text %2 statt %3").arg(r.refused, shown(after), shown(left.text));
         // A refusal names what failed.
-        if (!r.refused.isEmpty() && !r.refused.contains(r.failed_call.section(' ', 0, 0)) &&
-            !r.refused.contains("Aufruf verweigert"))
+        if (!r.refused.isEmpty() && !r.refused.contains(failed->member) && !r.refused.contains(failing_calls::text))
             return QString("danach abgelehnt, ohne den Fehler zu nennen: %1").arg(r.refused);
         return {};
     }
@@ -851,19 +829,19 @@ protected:
         bool held = true;
         for (const bool updating : {false, true}) {
             const FaultRun clean = run_with_fault(calls, updating, std::nullopt);
+            const std::vector<failing_calls::Call> &seen = clean.seen.calls;
             std::vector<int> office;
-            for (size_t k = 0; k < clean.labels.size(); ++k)
-                if (clean.labels[k].contains("(com.sun.star"))
+            for (size_t k = 0; k < seen.size(); ++k)
+                if (seen[k].office())
                     office.push_back(int(k) + 1);
             for (int j = 0; j < 3; ++j) {
-                const Fault fault = fault_at(clean.labels, j == 0 || office.empty()
-                                                               ? 1 + int(rng() % unsigned(clean.labels.size()))
-                                                               : office[rng() % office.size()]);
+                const Fault fault = fault_at(clean.seen, j == 0 || office.empty()
+                                                             ? 1 + int(rng() % unsigned(seen.size()))
+                                                             : office[rng() % office.size()]);
                 FaultRun r;
                 const QString wrong = fault_check(calls, updating, fault, defaults, &r);
-                const QString where = QString("seed %1 %2 K %3 (%4 Nr. %5)")
-                                          .arg(seed).arg(updating ? "an" : "aus").arg(fault.k)
-                                          .arg(fault.label).arg(fault.occurrence);
+                const QString where = QString("seed %1 %2 K %3 (%4)")
+                                          .arg(seed).arg(updating ? "an" : "aus").arg(fault.k).arg(fault_text(fault));
                 printf("%s, geworfen in %s: %s\n", qPrintable(where),
                        r.raised_at < 0 ? "-" : qPrintable(size_t(r.raised_at) < calls.size() ? call_text(calls[size_t(r.raised_at)]) : QString("ScreenUpdating True am Ende")),
                        qPrintable(r.raised.isEmpty() ? QString("nichts") : r.raised));
@@ -875,7 +853,7 @@ protected:
                 const auto [shortest, shortest_fault] = shrink_fault(calls, updating, fault, defaults);
                 ADD_FAILURE() << where.toStdString() << ": " << wrong.toStdString() << "\n  kürzeste Folge: "
                               << sequence_text(shortest).toStdString() << "; fehlschlagen lässt: "
-                              << shortest_fault.label.toStdString() << " Nr. " << shortest_fault.occurrence << "\n  "
+                              << fault_text(shortest_fault).toStdString() << "\n  "
                               << fault_check(shortest, updating, shortest_fault, defaults).toStdString();
             }
         }
@@ -966,12 +944,11 @@ TEST_F(WordSequenceTest, a_failing_call_in_a_paragraph_with_an_anchor_leaves_its
     for (const bool updating : {false, true}) {
         const FaultRun clean = run_with_fault(calls, updating, std::nullopt);
         ASSERT_TRUE(clean.raised.isEmpty()) << clean.raised.toStdString();
-        EXPECT_GT(clean.labels.size(), 20u);
-        for (int k = 1; k <= int(clean.labels.size()); ++k) {
-            const Fault fault = fault_at(clean.labels, k);
+        EXPECT_GT(clean.seen.calls.size(), 20u) << clean.seen.labels().join(", ").toStdString();
+        for (int k = 1; k <= int(clean.seen.calls.size()); ++k) {
+            const Fault fault = fault_at(clean.seen, k);
             EXPECT_EQ(fault_check(calls, updating, fault, defaults).toStdString(), "")
-                << (updating ? "an" : "aus") << ", K " << k << ": " << fault.label.toStdString() << " Nr. "
-                << fault.occurrence;
+                << (updating ? "an" : "aus") << ", K " << k << ": " << fault_text(fault).toStdString();
         }
     }
 }

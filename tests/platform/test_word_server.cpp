@@ -1,7 +1,7 @@
+#include "common/failing_calls.h"
 #include "common/office_docs.h"
 #include "common/poppler.h"
 #include "common/office_env.h"
-#include "common/refuse_calls.h"
 #include "common/print_qt.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
@@ -75,7 +75,8 @@ Variant page_style(const Variant &doc, const QString &name) {
     return doc.invoke("getStyleFamilies").invoke("getByName", {"PageStyles"}).invoke("getByName", {name});
 }
 
-using refuse_calls::Refuse;
+using failing_calls::FailingCalls;
+using failing_calls::Fault;
 
 // A PNG of the given size at 96 pixels per inch.
 QString write_png(const QString &folder, int width, int height) {
@@ -1147,7 +1148,7 @@ TEST_F(WordServerTest, screen_updating_is_one_switch_per_office) {
 TEST_F(WordServerTest, screen_updating_survives_refused_steps_and_closed_documents) {
     add_document();
     {
-        Refuse refuse("lockControllers");
+        FailingCalls refuse(Fault::every("lockControllers"));
         EXPECT_THROW(app.Set_ScreenUpdating(false), Error);
     }
     EXPECT_FALSE(locked(doc));
@@ -1155,7 +1156,7 @@ TEST_F(WordServerTest, screen_updating_survives_refused_steps_and_closed_documen
     app.Set_ScreenUpdating(false);
     EXPECT_TRUE(locked(doc));
     {
-        Refuse refuse("unlockControllers");
+        FailingCalls refuse(Fault::every("unlockControllers"));
         EXPECT_THROW(app.Set_ScreenUpdating(true), Error);
     }
     EXPECT_TRUE(locked(doc));
@@ -1324,8 +1325,12 @@ TEST_F(WordServerTest, faults_arrive_as_errors_naming_the_word_member) {
         {"unknown unit", [&] { selection().invoke("HomeKey", {4}); }, "HomeKey", "Selection"},
         {"unknown orientation", [&] { wdoc.PageSetup().put("Orientation", 3); }, "Orientation", "PageSetup"},
         {"no shape selected", [&] { selection().get("ShapeRange"); }, "ShapeRange", "Selection"},
-        {"office refuses typing", [&] { Refuse r("insertString"); selection().invoke("TypeText", {"x"}); }, "TypeText",
-         "Selection"},
+        {"office refuses typing",
+         [&] {
+             FailingCalls r(Fault::every("insertString"));
+             selection().invoke("TypeText", {"x"});
+         },
+         "TypeText", "Selection"},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -1351,7 +1356,7 @@ TEST_F(WordServerTest, new_document_that_fails_halfway_raises_and_is_closed) {
         SCOPED_TRACE(updating ? "screen updating on" : "screen updating off");
         app.Set_ScreenUpdating(updating);
         try {
-            Refuse r("getCurrentController", 1);
+            FailingCalls r(Fault::of("getCurrentController"));
             app.Documents().invoke("Add", {Variant(), Variant(), Variant(), true});
             ADD_FAILURE() << "no error";
         } catch (const Error &e) {
