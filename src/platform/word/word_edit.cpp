@@ -1,6 +1,7 @@
 #include "platform/word/word_edit.h"
 
-#include "platform/word/word_batch.h"
+#include "platform/word/word_gathering.h"
+#include "platform/word/word_paragraph_marks.h"
 
 #include <QDebug>
 #include <QFileInfo>
