@@ -113,7 +113,7 @@ void Story::go_to(int pos) {
         cursor_pos = 0;
         format_applied = false;
     }
-    int delta = steps(cursor_pos, pos);
+    const int delta = steps(cursor_pos, pos);
     if (delta == 0)
         return;
     // The cursor's format is that of the text it now stands in.
@@ -123,16 +123,9 @@ void Story::go_to(int pos) {
         cursor_pos = 0;
         return;
     }
-    while (delta != 0) {
-        const int step = std::clamp(delta, -max_step, max_step);
-        const bool moved = cursor.invoke(step > 0 ? QStringLiteral("goRight") : QStringLiteral("goLeft"),
-                                         {std::abs(step), false})
-                               .toBool();
-        if (!moved)
-            throw Error(QStringLiteral("Position"), QStringLiteral("Document"),
-                        QStringLiteral("der Text wurde außerhalb von Word geändert"));
-        delta -= step;
-    }
+    if (!walk_cursor(cursor, delta, false))
+        throw Error(QStringLiteral("Position"), QStringLiteral("Document"),
+                    QStringLiteral("der Text wurde außerhalb von Word geändert"));
     cursor_pos = pos;
 }
 
@@ -148,8 +141,7 @@ void Story::reset_cursor() {
 Variant Story::cursor_over(int from, int to) {
     move_cursor(from);
     const Variant c = text.invoke(QStringLiteral("createTextCursorByRange"), {cursor});
-    for (int left = steps(from, to); left > 0; left -= max_step)
-        c.invoke(QStringLiteral("goRight"), {std::min(left, max_step), true});
+    walk_cursor(c, steps(from, to), true);
     return c;
 }
 
@@ -183,6 +175,17 @@ std::vector<Mark> Story::removed(int from, int to) {
     remove_items(fields, from, to);
     remove_items(inlines, from, to);
     return gone;
+}
+
+bool walk_cursor(const Variant &cursor, int steps, bool extend) {
+    while (steps != 0) {
+        const int step = std::clamp(steps, -max_step, max_step);
+        if (!cursor.invoke(step > 0 ? QStringLiteral("goRight") : QStringLiteral("goLeft"), {std::abs(step), extend})
+                 .toBool())
+            return false;
+        steps -= step;
+    }
+    return true;
 }
 
 int Document::section_at(int pos) const {

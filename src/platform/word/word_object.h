@@ -124,6 +124,11 @@ struct Story {
 };
 using StoryPtr = std::shared_ptr<Story>;
 
+// Moves an office cursor by `steps` of its own (negative: to the left), at
+// most 32767 a call as the office takes them; `extend` spans what it passes.
+// False when the text ended before: the cursor stops there.
+bool walk_cursor(const Variant &cursor, int steps, bool extend);
+
 // A shape floating over the text: a picture made floating or a text box.
 struct Floating {
     Variant object;

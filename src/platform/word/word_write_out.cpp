@@ -19,11 +19,6 @@ std::vector<Variant> property_values(const Values &values) {
     return list;
 }
 
-void go_left(const Variant &cursor, int n, bool extend) {
-    for (; n > 0; n -= 32767)
-        cursor.invoke(QStringLiteral("goLeft"), {std::min(n, 32767), extend});
-}
-
 // A Word paragraph end, as the office's text takes it.
 constexpr int paragraph_break = 0;
 
@@ -136,7 +131,7 @@ void type_paragraphs(Story &s, Pending &p, const Variant &format_names) {
 void remove_stand_ins(Story &s, const Variant &c, int at, std::vector<int> &stand_ins) {
     while (!stand_ins.empty()) {
         const int end = stand_ins.back();
-        go_left(c, s.steps(end, at), false);
+        walk_cursor(c, -s.steps(end, at), false);
         at = end;
         take_out_stand_in(c, "goLeft");
         stand_ins.pop_back();
@@ -156,8 +151,7 @@ void remove_stand_ins_anew(Story &s, std::vector<int> &stand_ins) {
         // Just after the last one's paragraph end, all of them before.
         const int at = stand_ins.back() + 1;
         const Variant c = s.text.invoke(QStringLiteral("createTextCursor"));
-        for (int right = s.steps(0, at) + int(stand_ins.size()); right > 0; right -= 32767)
-            c.invoke(QStringLiteral("goRight"), {std::min(right, 32767), false});
+        walk_cursor(c, s.steps(0, at) + int(stand_ins.size()), false);
         remove_stand_ins(s, c, at, stand_ins);
     } catch (const Error &e) {
         give_up(s, QStringLiteral("Platzhalter nicht entfernt: %1").arg(e.message));
