@@ -2,6 +2,7 @@
 
 #include "platform/automation/uno_provider.h"
 #include "platform/calls/call_thread.h"
+#include "platform/word/word_write_out.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -127,6 +128,28 @@ void Story::go_to(int pos) {
         throw Error(QStringLiteral("Position"), QStringLiteral("Document"),
                     QStringLiteral("der Text wurde außerhalb von Word geändert"));
     cursor_pos = pos;
+}
+
+void Story::flush() {
+    if (!lost.isEmpty())
+        throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
+                    QStringLiteral("Das Dokument nimmt keinen Text mehr an: %1").arg(lost));
+    if (!pending)
+        return;
+    try {
+        write_pending(*this, *pending);
+    } catch (const Error &e) {
+        // The text was typed by TypeText: its failure is that call's. What
+        // the office has not got stays pending for the next try.
+        throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"), e.message);
+    }
+    pending.reset();
+}
+
+void Story::give_up(const QString &why) {
+    lost = why;
+    qWarning("Word-Server: Text im Office nicht wiederhergestellt, das Dokument nimmt nichts mehr an: %s",
+             qPrintable(why));
 }
 
 void Story::reset_cursor() {

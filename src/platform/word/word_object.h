@@ -102,6 +102,10 @@ struct Story {
     // Hands pending text to the office; every call that reaches the office's
     // text makes it first.
     void flush();
+    // The office's text no longer matches the mirror and could not be set
+    // right: rather than write at a wrong place the story refuses every later
+    // call. The console says why.
+    void give_up(const QString &why);
     int paragraph_start(int pos) const;
     // Index of the mark that ends the paragraph holding pos.
     int paragraph_index(int pos) const;

@@ -3,7 +3,6 @@
 #include "platform/word/word_handover.h"
 #include "platform/word/word_stand_in.h"
 #include "platform/word/word_values.h"
-#include "platform/word/word_write_out.h"
 
 #include <algorithm>
 
@@ -17,15 +16,8 @@ struct Shown {
     Values look;
 };
 
-// Gives the paragraph its mark: its own character values become `mark` as
-// far as they differ from its style, and every text and field in it keeps
-// how it looks, holding as its own only what differs from the mark. The
-// office makes a value set on a paragraph's own and drops that value from
-// its text, and makes one given to all of the text the paragraph's: so the
-// paragraph is set first, then each text and field, one that is all of the
-// paragraph with a stand-in after it.
-void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &style, const Values &mark,
-              bool no_picture) {
+// The texts and fields the paragraph shows, each with its look.
+std::vector<Shown> shown_in(const Variant &paragraph) {
     const std::vector<Variant> names = char_property_names();
     std::vector<Shown> shown;
     const Variant portions = paragraph.invoke(QStringLiteral("createEnumeration"));
@@ -39,69 +31,8 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, const QString &
                                                                      {Variant::array(names)}),
                                               0, names.size())});
     }
-    Values style_char;
-    for (const auto &[name, v] : style_values(doc, style))
-        if (is_char(name))
-            style_char.emplace(name, v);
-    // Without a picture, a single text or field is all of the paragraph.
-    const bool stand_in_needed = no_picture && shown.size() == 1 && !differing(shown.front().look, mark).empty();
-    bool stand_in = false;
-    Variant end;  // after the stand-in, at the paragraph's end
-    // Once begun the text looks otherwise until the last step: a failure
-    // midway has it set anew.
-    const auto set = [&] {
-        const Variant whole = s.text.invoke(QStringLiteral("createTextCursorByRange"), {paragraph});
-        whole.invoke(QStringLiteral("setPropertiesToDefault"), {Variant::array(names)});
-        const Values own = differing(mark, style_char);
-        if (!own.empty())
-            set_values(whole, own);
-        if (stand_in_needed && !stand_in) {
-            end = s.text.invoke(QStringLiteral("createTextCursorByRange"), {paragraph});
-            end.invoke(QStringLiteral("collapseToEnd"));
-            s.text.invoke(QStringLiteral("insertString"), {end, QStringLiteral(" "), false});
-            stand_in = true;
-        }
-        for (const Shown &t : shown) {
-            const Values differs = differing(t.look, mark);
-            if (differs.empty())
-                continue;
-            Variant range;
-            if (stand_in) {
-                range = s.text.invoke(QStringLiteral("createTextCursorByRange"), {end});
-                range.invoke(QStringLiteral("goLeft"), {1, false});
-                range.invoke(QStringLiteral("gotoStartOfParagraph"), {true});
-            } else {
-                range = s.text.invoke(QStringLiteral("createTextCursorByRange"), {t.range});
-            }
-            set_values(range, differs);
-        }
-        if (stand_in) {
-            take_out_stand_in(s.text.invoke(QStringLiteral("createTextCursorByRange"), {end}), "goLeft");
-            stand_in = false;
-        }
-    };
-    try {
-        set();
-    } catch (const Error &) {
-        try {
-            set();
-        } catch (const Error &again) {
-            give_up(s, (stand_in ? QStringLiteral("Platzhalter nicht entfernt: %1")
-                                 : QStringLiteral("Zeichenformat eines Absatzes nicht wiederhergestellt: %1"))
-                           .arg(again.message));
-        }
-        throw;
-    }
+    return shown;
 }
-
-// The paragraph at pos, the cursor there: its mark, and the format in effect
-// for the character values.
-struct ParagraphEnd {
-    Variant paragraph;
-    QString style;
-    Values mark, now;
-    bool no_picture = true;  // in line
-};
 
 // Whether the paragraph holding pos has no picture in line.
 bool no_picture_in(const Story &s, int pos) {
@@ -110,10 +41,97 @@ bool no_picture_in(const Story &s, int pos) {
                         [&](const InlinePtr &x) { return x->pos >= from && x->pos < to; });
 }
 
+// A paragraph about to get its mark, and what it shows.
+struct Marking {
+    Variant paragraph;
+    int start;  // as the mirror counts
+    Values mark;
+    Values own;  // the mark's values that differ from the paragraph style's
+    std::vector<Shown> shown;
+    // Without a picture, a single text or field is all of the paragraph: it
+    // keeps its look with a stand-in after it.
+    bool stand_in = false;
+};
+
+// The text or field that is all of the paragraph keeps the values `look`.
+void give_look_before_stand_in(Story &s, const Marking &m, const Values &look) {
+    const Variant end = s.text.invoke(QStringLiteral("createTextCursorByRange"), {m.paragraph});
+    end.invoke(QStringLiteral("collapseToEnd"));
+    StandIns stand_in(s);
+    stand_in.put_in(end, m.start, s.marks[size_t(s.paragraph_index(m.start))].pos);
+    stand_in.take_out_or_recover([&] {
+        const Variant text = s.text.invoke(QStringLiteral("createTextCursorByRange"), {end});
+        text.invoke(QStringLiteral("goLeft"), {1, false});
+        text.invoke(QStringLiteral("gotoStartOfParagraph"), {true});
+        set_values(text, look);
+        stand_in.take_out_last(end, StandIns::Side::left);
+    });
+}
+
+// The paragraph's own values first, then each text and field as far as it
+// differs from the mark.
+void give_mark(Story &s, const Marking &m) {
+    const Variant whole = s.text.invoke(QStringLiteral("createTextCursorByRange"), {m.paragraph});
+    whole.invoke(QStringLiteral("setPropertiesToDefault"), {Variant::array(char_property_names())});
+    if (!m.own.empty())
+        set_values(whole, m.own);
+    for (const Shown &t : m.shown) {
+        const Values differs = differing(t.look, m.mark);
+        if (differs.empty())
+            continue;
+        if (m.stand_in)
+            give_look_before_stand_in(s, m, differs);
+        else
+            set_values(s.text.invoke(QStringLiteral("createTextCursorByRange"), {t.range}), differs);
+    }
+}
+
+// Gives the paragraph beginning at `start` its mark: its own character
+// values become `mark` as far as they differ from its style, and every text
+// and field in it keeps how it looks, holding as its own only what differs
+// from the mark. The office makes a value set on a paragraph's own and drops
+// that value from its text, and makes one given to all of the text the
+// paragraph's: so the paragraph is set first, then each text and field, one
+// that is all of the paragraph with a stand-in after it.
+void set_mark(Document &doc, Story &s, const Variant &paragraph, int start, const QString &style,
+              const Values &mark) {
+    Marking m{paragraph, start, mark, {}, shown_in(paragraph)};
+    Values style_char;
+    for (const auto &[name, v] : style_values(doc, style))
+        if (is_char(name))
+            style_char.emplace(name, v);
+    m.own = differing(mark, style_char);
+    m.stand_in = no_picture_in(s, start) && m.shown.size() == 1;
+    // Once begun the text looks otherwise until the last step: a failure
+    // midway has it set anew, unless the story gave up.
+    try {
+        give_mark(s, m);
+    } catch (const Error &) {
+        try {
+            if (s.lost.isEmpty())
+                give_mark(s, m);
+        } catch (const Error &again) {
+            if (s.lost.isEmpty())
+                s.give_up(QStringLiteral("Zeichenformat eines Absatzes nicht wiederhergestellt: %1").arg(again.message));
+        }
+        throw;
+    }
+}
+
+// The paragraph at pos, the cursor there: where it begins, its mark, and the
+// format in effect for the character values.
+struct ParagraphEnd {
+    Variant paragraph;
+    int start;
+    QString style;
+    Values mark, now;
+};
+
 ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
     s.move_cursor(pos);
     ParagraphEnd e;
     e.paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
+    e.start = s.paragraph_start(pos);
     std::vector<Variant> names = char_property_names();
     names.push_back(QStringLiteral("ParaStyleName"));
     const Variant values = e.paragraph.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)});
@@ -123,7 +141,6 @@ ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
     for (const Format::Value &v : doc.format.office)
         if (is_char(v.property))
             e.now.insert_or_assign(v.property, kept(v.property, v.value));
-    e.no_picture = no_picture_in(s, pos);
     return e;
 }
 
@@ -134,8 +151,8 @@ void mark_both_parts(Document &doc, Story &s, const ParagraphEnd &e, int after) 
     s.move_cursor(after);
     const Variant before = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
     before.invoke(QStringLiteral("goLeft"), {1, false});
-    set_mark(doc, s, before.get(QStringLiteral("TextParagraph")), e.style, e.now, no_picture_in(s, after - 1));
-    set_mark(doc, s, s.cursor.get(QStringLiteral("TextParagraph")), e.style, e.now, no_picture_in(s, after));
+    set_mark(doc, s, before.get(QStringLiteral("TextParagraph")), e.start, e.style, e.now);
+    set_mark(doc, s, s.cursor.get(QStringLiteral("TextParagraph")), after, e.style, e.now);
 }
 
 }  // namespace
@@ -159,7 +176,7 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
         typed_in(pos, body);
     }
     if (!splits && (!body.isEmpty() || !differing(mark, e.mark).empty()))
-        set_mark(doc, s, e.paragraph, e.style, mark, e.no_picture);
+        set_mark(doc, s, e.paragraph, e.start, e.style, mark);
     if (!ends)
         return;
     const int end = pos + int(body.size());
@@ -179,7 +196,7 @@ void mark_paragraph_end(Document &doc, Story &s, int pos) {
     const ParagraphEnd e = paragraph_end(doc, s, pos);
     s.format_applied = false;
     if (!differing(e.now, e.mark).empty())
-        set_mark(doc, s, e.paragraph, e.style, e.now, e.no_picture);
+        set_mark(doc, s, e.paragraph, e.start, e.style, e.now);
 }
 
 }  // namespace WordServer
