@@ -54,13 +54,20 @@ std::optional<std::pair<Values, Values>> format_after(const Document &doc, const
     return std::pair(std::move(run), std::move(para));
 }
 
+// The gathered text took the format in effect: for the story's cursor only a
+// switch after this is a change.
+void cursor_took_format(const Document &doc, Story &s) {
+    s.format_applied = true;
+    s.applied.clear();
+    for (const Format::Value &v : doc.format.office)
+        s.applied[v.property] = v.version;
+}
+
 bool take_format(Document &doc, Story &s, Pending &p) {
     auto format = format_after(doc, s, p);
     if (!format)
         return false;
-    format_changes(doc, s);
-    for (const Format::Value &v : doc.format.office)
-        s.applied[v.property] = v.version;
+    cursor_took_format(doc, s);
     p.run = std::move(format->first);
     p.para = std::move(format->second);
     p.took_format();
@@ -79,25 +86,22 @@ Variant view_at_cursor(Document &doc, Story &s) {
     return {};
 }
 
-// Gathering starts at the end of a paragraph that holds text alone. Text it
-// holds already is read and taken out, to be handed over again with the
-// rest: the office keeps a paragraph's own format apart from its text's only
-// when the paragraph gets it first.
-std::shared_ptr<Pending> begin_pending(Document &doc, Story &s, int pos) {
-    const int i = s.paragraph_index(pos);
-    if (s.marks[size_t(i)].pos != pos)
-        return nullptr;
+// Whether pos ends a paragraph that holds text alone: no field, picture or
+// anchor in it.
+bool ends_text_alone(const Document &doc, const Story &s, int pos) {
+    if (s.marks[size_t(s.paragraph_index(pos))].pos != pos)
+        return false;
     const int from = s.paragraph_start(pos);
     const auto inside = [&](int at) { return at >= from && at <= pos; };
-    if (std::any_of(s.fields.begin(), s.fields.end(), [&](const FieldPtr &f) { return inside(f->pos); }) ||
-        std::any_of(s.inlines.begin(), s.inlines.end(), [&](const InlinePtr &x) { return inside(x->pos); }) ||
-        std::any_of(doc.shapes.begin(), doc.shapes.end(), [&](const FloatingPtr &f) { return inside(f->pos); }))
-        return nullptr;
-    s.move_cursor(pos);
-    Variant view;
-    if (pos == 0)
-        view = view_at_cursor(doc, s);
-    const Variant paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
+    return std::none_of(s.fields.begin(), s.fields.end(), [&](const FieldPtr &f) { return inside(f->pos); }) &&
+           std::none_of(s.inlines.begin(), s.inlines.end(), [&](const InlinePtr &x) { return inside(x->pos); }) &&
+           std::none_of(doc.shapes.begin(), doc.shapes.end(), [&](const FloatingPtr &f) { return inside(f->pos); });
+}
+
+// The gathered text begun in the paragraph from..pos, read in one call: its
+// own values, its style's, the font's details and its page style; nothing
+// when the document format has no counterpart for the font.
+std::shared_ptr<Pending> pending_of_paragraph(Document &doc, const Variant &paragraph, int from, int pos) {
     std::vector<Variant> names = format_property_names();
     const size_t own = names.size();
     for (const char *n : {"CharFontCharSet", "CharFontFamily", "CharFontPitch", "CharFontStyleName", "ParaStyleName",
@@ -119,39 +123,65 @@ std::shared_ptr<Pending> begin_pending(Document &doc, Story &s, int pos) {
     for (const auto &[name, v] : read_values(names, values, 0, own))
         (is_char(name) ? first.mark : first.para).emplace(name, v);
     first.page_style = at(own + 5).toString();
-    p->run = first.mark;
-    p->para = first.para;
+    return p;
+}
+
+// The format in effect goes on from the paragraph's end with the switches
+// made since; false when the document format has no counterpart for it.
+bool seed_format(const Document &doc, Pending &p) {
+    const Pending::Paragraph &first = p.current();
+    p.run = first.mark;
+    p.para = first.para;
     for (const Format::Value &v : doc.format.office)
-        (is_char(v.property) ? p->run : p->para).insert_or_assign(v.property, kept(v.property, v.value));
-    for (const Values *v : {&p->style_char, &p->style_para, &first.mark, &first.para, &p->run, &p->para})
-        if (!attributes(*v))
-            return nullptr;
+        (is_char(v.property) ? p.run : p.para).insert_or_assign(v.property, kept(v.property, v.value));
+    const Values *all[] = {&p.style_char, &p.style_para, &first.mark, &first.para, &p.run, &p.para};
+    return std::all_of(std::begin(all), std::end(all), [](const Values *v) { return attributes(*v).has_value(); });
+}
+
+// The text the paragraph holds, run by run with its format; false when it
+// holds anything else, or text or a format the document format cannot carry.
+bool read_runs(const Variant &paragraph, Pending::Paragraph &into) {
+    const std::vector<Variant> names = char_property_names();
+    const Variant portions = paragraph.invoke(QStringLiteral("createEnumeration"));
+    while (portions.invoke(QStringLiteral("hasMoreElements")).toBool()) {
+        const Variant portion = portions.invoke(QStringLiteral("nextElement"));
+        if (portion.get(QStringLiteral("TextPortionType")).toString() != QLatin1String("Text"))
+            return false;
+        const QString text = portion.invoke(QStringLiteral("getString")).toString();
+        if (text.isEmpty())
+            continue;
+        const Values format = read_values(
+            names, portion.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0, names.size());
+        if (!attributes(format) || !storable(text))
+            return false;
+        into.runs.push_back({text, std::make_shared<const Values>(format)});
+    }
+    return true;
+}
+
+// Gathering starts at the end of a paragraph that holds text alone. Text it
+// holds already is read and taken out, to be handed over again with the
+// rest: the office keeps a paragraph's own format apart from its text's only
+// when the paragraph gets it first.
+std::shared_ptr<Pending> begin_pending(Document &doc, Story &s, int pos) {
+    if (!ends_text_alone(doc, s, pos))
+        return nullptr;
+    const int from = s.paragraph_start(pos);
+    s.move_cursor(pos);
+    const Variant view = pos == 0 ? view_at_cursor(doc, s) : Variant();
+    const Variant paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
+    std::shared_ptr<Pending> p = pending_of_paragraph(doc, paragraph, from, pos);
+    if (!p || !seed_format(doc, *p))
+        return nullptr;
     if (pos > from) {
-        const std::vector<Variant> char_names = char_property_names();
-        const Variant portions = paragraph.invoke(QStringLiteral("createEnumeration"));
-        while (portions.invoke(QStringLiteral("hasMoreElements")).toBool()) {
-            const Variant portion = portions.invoke(QStringLiteral("nextElement"));
-            if (portion.get(QStringLiteral("TextPortionType")).toString() != QLatin1String("Text"))
-                return nullptr;
-            const QString text = portion.invoke(QStringLiteral("getString")).toString();
-            if (text.isEmpty())
-                continue;
-            const Values format = read_values(char_names, portion.invoke(QStringLiteral("getPropertyValues"),
-                                                                         {Variant::array(char_names)}),
-                                              0, char_names.size());
-            if (!attributes(format) || !storable(text))
-                return nullptr;
-            first.runs.push_back({text, std::make_shared<const Values>(format)});
-        }
+        if (!read_runs(paragraph, p->current()))
+            return nullptr;
         s.cursor_over(from, pos).invoke(QStringLiteral("setString"), {QString()});
         s.cursor_pos = from;
     }
-    s.format_applied = true;
-    s.applied.clear();
-    for (const Format::Value &v : doc.format.office)
-        s.applied[v.property] = v.version;
+    cursor_took_format(doc, s);
     p->took_format();
-    p->view = std::move(view);
+    p->view = view;
     return p;
 }
 
