@@ -20,8 +20,9 @@ QString spacing_partner(const QString &name) {
     return {};
 }
 
-// com.sun.star.awt.FontFamily and FontPitch as the format names them.
-std::optional<QString> face_of(int family, int pitch, int charset, const QString &style_name) {
+// The font's details besides its name as the format's font face takes them:
+// com.sun.star.awt.FontFamily and FontPitch; nothing for other fonts.
+std::optional<QString> font_attributes_of(int family, int pitch, int charset, const QString &style_name) {
     static const char *const families[] = {nullptr, "decorative", "modern", "roman", "script", "swiss", "system"};
     QString r;
     // The format names no character set but symbol; a font read without one gets UTF-8.
@@ -46,7 +47,7 @@ std::optional<std::pair<Values, Values>> format_after(const Document &doc, const
     Values run = p.run, para = p.para;
     bool changed = false;
     for (const Format::Value *v : changed_values(doc, s)) {
-        (is_char(v->property) ? run : para).insert_or_assign(v->property, kept(v->property, v->value));
+        (is_char(v->property) ? run : para).insert_or_assign(v->property, value_from_office(v->property, v->value));
         changed = true;
     }
     if (changed && (!attributes(run) || !attributes(para)))
@@ -56,21 +57,21 @@ std::optional<std::pair<Values, Values>> format_after(const Document &doc, const
 
 // The gathered text took the format in effect: for the story's cursor only a
 // switch after this is a change.
-void cursor_took_format(const Document &doc, Story &s) {
+void record_format_taken(const Document &doc, Story &s) {
     s.format_applied = true;
     s.applied.clear();
     for (const Format::Value &v : doc.format.office)
         s.applied[v.property] = v.version;
 }
 
-bool take_format(Document &doc, Story &s, Pending &p) {
+bool take_format_in_effect(Document &doc, Story &s, Pending &p) {
     auto format = format_after(doc, s, p);
     if (!format)
         return false;
-    cursor_took_format(doc, s);
+    record_format_taken(doc, s);
     p.run = std::move(format->first);
     p.para = std::move(format->second);
-    p.took_format();
+    p.share_run_format();
     return true;
 }
 
@@ -112,10 +113,11 @@ std::shared_ptr<Pending> pending_of_paragraph(Document &doc, const Variant &para
     auto p = std::make_shared<Pending>();
     p->start = from;
     p->length = pos - from;
-    const auto face = face_of(at(own + 1).toInt(), at(own + 2).toInt(), at(own).toInt(), at(own + 3).toString());
-    if (!face)
+    const auto font =
+        font_attributes_of(at(own + 1).toInt(), at(own + 2).toInt(), at(own).toInt(), at(own + 3).toString());
+    if (!font)
         return nullptr;
-    p->face = *face;
+    p->font_attributes = *font;
     p->parent_style = at(own + 4).toString();
     for (const auto &[name, v] : style_values(doc, p->parent_style))
         (is_char(name) ? p->style_char : p->style_para).emplace(name, v);
@@ -133,7 +135,7 @@ bool seed_format(const Document &doc, Pending &p) {
     p.run = first.mark;
     p.para = first.para;
     for (const Format::Value &v : doc.format.office)
-        (is_char(v.property) ? p.run : p.para).insert_or_assign(v.property, kept(v.property, v.value));
+        (is_char(v.property) ? p.run : p.para).insert_or_assign(v.property, value_from_office(v.property, v.value));
     const Values *all[] = {&p.style_char, &p.style_para, &first.mark, &first.para, &p.run, &p.para};
     return std::all_of(std::begin(all), std::end(all), [](const Values *v) { return attributes(*v).has_value(); });
 }
@@ -167,7 +169,7 @@ std::shared_ptr<Pending> begin_pending(Document &doc, Story &s, int pos) {
     if (!ends_text_alone(doc, s, pos))
         return nullptr;
     const int from = s.paragraph_start(pos);
-    s.move_cursor(pos);
+    s.flush_and_move_cursor(pos);
     const Variant view = pos == 0 ? view_at_cursor(doc, s) : Variant();
     const Variant paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
     std::shared_ptr<Pending> p = pending_of_paragraph(doc, paragraph, from, pos);
@@ -179,8 +181,8 @@ std::shared_ptr<Pending> begin_pending(Document &doc, Story &s, int pos) {
         s.cursor_over(from, pos).invoke(QStringLiteral("setString"), {QString()});
         s.cursor_pos = from;
     }
-    cursor_took_format(doc, s);
-    p->took_format();
+    record_format_taken(doc, s);
+    p->share_run_format();
     p->view = view;
     return p;
 }
@@ -202,7 +204,7 @@ void append_text(Pending &p, const QString &text) {
         if (!piece.isEmpty()) {
             if (p.current().runs.empty())
                 p.format_current();
-            p.current().runs.push_back({piece, p.run_values});
+            p.current().runs.push_back({piece, p.shared_run_format});
         }
         if (cr < 0)
             break;
@@ -212,21 +214,28 @@ void append_text(Pending &p, const QString &text) {
     p.length += int(text.size());
 }
 
-// The main text only: a text box's text is typed into at once.
-bool usable(Document &doc, Story &s) {
+// The text gathered for a document closed meanwhile goes nowhere: it is
+// dropped, and the call that would have added to it raises.
+void drop_text_of_closed(Story &s) {
+    const bool had = s.pending != nullptr;
+    s.pending.reset();
+    if (had)
+        throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
+                    QStringLiteral("Das Dokument wurde geschlossen."));
+}
+
+// Whether typing into the story may be gathered: in the main text of an open
+// document; a text box's text is typed into at once. Raises instead where the
+// main text takes no text: closed with text gathered, or given up.
+bool may_gather_or_raise(Document &doc, Story &s) {
     if (&s != doc.main.get())
         return false;
     if (doc.closed->load()) {
-        const bool had = s.pending != nullptr;
-        s.pending.reset();
-        if (had)
-            throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
-                        QStringLiteral("Das Dokument wurde geschlossen."));
+        drop_text_of_closed(s);
         return false;
     }
     // A story that gave up takes no more text, gathered or not.
-    if (!s.lost.isEmpty())
-        s.flush();
+    s.refuse_if_given_up();
     return true;
 }
 
@@ -234,7 +243,7 @@ bool usable(Document &doc, Story &s) {
 // (handed over) when the document format cannot carry that format.
 Pending *pending_in_format(Document &doc, Story &s, int pos) {
     Pending *p = pending_at(doc, s, pos);
-    if (p && !take_format(doc, s, *p)) {
+    if (p && !take_format_in_effect(doc, s, *p)) {
         s.flush();
         return nullptr;
     }
@@ -255,7 +264,7 @@ bool gathers_on(const Document &doc, const Story &s, int pos, const QString &tex
 }
 
 bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_style) {
-    if (!usable(doc, s) || pos != s.length() - 1)
+    if (!may_gather_or_raise(doc, s) || pos != s.length() - 1)
         return false;
     Pending *p = pending_in_format(doc, s, pos);
     if (!p)
@@ -266,7 +275,7 @@ bool gather_section_break(Document &doc, Story &s, int pos, const QString &page_
 }
 
 bool gather_paragraph_start(Document &doc, Story &s, int pos) {
-    if (!usable(doc, s))
+    if (!may_gather_or_raise(doc, s))
         return false;
     Pending *p = pending_in_format(doc, s, pos);
     if (!p)
@@ -276,16 +285,16 @@ bool gather_paragraph_start(Document &doc, Story &s, int pos) {
 }
 
 void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<std::pair<QString, Variant>> &values) {
-    if (usable(doc, s) && s.pending && pos == s.pending->start + s.pending->length) {
+    if (may_gather_or_raise(doc, s) && s.pending && pos == s.pending->start + s.pending->length) {
         Values para = s.pending->current().para;
         for (const auto &[name, v] : values)
-            para.insert_or_assign(name, kept(name, v));
+            para.insert_or_assign(name, value_from_office(name, v));
         if (attributes(para)) {
             s.pending->current().para = std::move(para);
             return;
         }
     }
-    s.move_cursor(pos);
+    s.flush_and_move_cursor(pos);
     // As the gathering gives it: a value the style has already is not the paragraph's own.
     const Values &style = style_values(doc, s.cursor.get(QStringLiteral("ParaStyleName")).toString());
     const auto given = [&](const QString &name) {
@@ -299,14 +308,14 @@ void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<s
         if (partner.isEmpty() || given(partner))
             return false;
         const auto it = style.find(partner);
-        return it == style.end() || !same_value(partner, kept(partner, s.cursor.get(partner)), it->second);
+        return it == style.end() || !same_value(partner, value_from_office(partner, s.cursor.get(partner)), it->second);
     };
     std::vector<std::pair<QString, Variant>> sorted = values;
     std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<Variant> names, list, reset;
     for (const auto &[name, v] : sorted) {
         const auto it = style.find(name);
-        if (it != style.end() && same_value(name, kept(name, v), it->second) && !keeps_partner(name)) {
+        if (it != style.end() && same_value(name, value_from_office(name, v), it->second) && !keeps_partner(name)) {
             reset.push_back(name);
         } else {
             names.push_back(name);
@@ -321,7 +330,7 @@ void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<s
 }
 
 bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
-    if (!usable(doc, s))
+    if (!may_gather_or_raise(doc, s))
         return false;
     if (!storable(text)) {
         s.flush();
@@ -342,7 +351,7 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
     try {
         s.flush();
     } catch (const Error &e) {
-        if (!s.pending || s.pending->start != before.start || !s.lost.isEmpty()) {
+        if (!s.pending || s.pending->start != before.start || s.given_up) {
             qWarning("Word-Server: Text nur zum Teil übergeben, der Rest folgt: %s", qPrintable(e.message));
             return true;
         }

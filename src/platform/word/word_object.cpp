@@ -103,12 +103,12 @@ int Story::steps(int from, int to) const {
     return to >= from ? to - from - pairs : to - from + pairs;
 }
 
-void Story::move_cursor(int pos) {
+void Story::flush_and_move_cursor(int pos) {
     flush();
-    go_to(pos);
+    move_cursor_without_flush(pos);
 }
 
-void Story::go_to(int pos) {
+void Story::move_cursor_without_flush(int pos) {
     if (cursor_pos < 0) {
         cursor.invoke(QStringLiteral("gotoStart"), {false});
         cursor_pos = 0;
@@ -130,10 +130,14 @@ void Story::go_to(int pos) {
     cursor_pos = pos;
 }
 
-void Story::flush() {
-    if (!lost.isEmpty())
+void Story::refuse_if_given_up() const {
+    if (given_up)
         throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
-                    QStringLiteral("Das Dokument nimmt keinen Text mehr an: %1").arg(lost));
+                    QStringLiteral("Das Dokument nimmt keinen Text mehr an: %1").arg(*given_up));
+}
+
+void Story::flush() {
+    refuse_if_given_up();
     if (!pending)
         return;
     try {
@@ -147,7 +151,7 @@ void Story::flush() {
 }
 
 void Story::give_up(const QString &why) {
-    lost = why;
+    given_up = why;
     qWarning("Word-Server: Text im Office nicht wiederhergestellt, das Dokument nimmt nichts mehr an: %s",
              qPrintable(why));
 }
@@ -162,7 +166,7 @@ void Story::reset_cursor() {
 }
 
 Variant Story::cursor_over(int from, int to) {
-    move_cursor(from);
+    flush_and_move_cursor(from);
     const Variant c = text.invoke(QStringLiteral("createTextCursorByRange"), {cursor});
     walk_cursor(c, steps(from, to), true);
     return c;

@@ -108,11 +108,12 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, int start, cons
         give_mark(s, m);
     } catch (const Error &) {
         try {
-            if (s.lost.isEmpty())
+            if (!s.given_up)
                 give_mark(s, m);
         } catch (const Error &again) {
-            if (s.lost.isEmpty())
-                s.give_up(QStringLiteral("Zeichenformat eines Absatzes nicht wiederhergestellt: %1").arg(again.message));
+            if (!s.given_up)
+                s.give_up(
+                    QStringLiteral("Zeichenformat eines Absatzes nicht wiederhergestellt: %1").arg(again.message));
         }
         throw;
     }
@@ -122,13 +123,13 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, int start, cons
 // format in effect for the character values.
 struct ParagraphEnd {
     Variant paragraph;
-    int start;
+    int start = 0;
     QString style;
     Values mark, now;
 };
 
 ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
-    s.move_cursor(pos);
+    s.flush_and_move_cursor(pos);
     ParagraphEnd e;
     e.paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
     e.start = s.paragraph_start(pos);
@@ -140,7 +141,7 @@ ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
     e.now = e.mark;
     for (const Format::Value &v : doc.format.office)
         if (is_char(v.property))
-            e.now.insert_or_assign(v.property, kept(v.property, v.value));
+            e.now.insert_or_assign(v.property, value_from_office(v.property, v.value));
     return e;
 }
 
@@ -148,7 +149,7 @@ ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
 // the part before it the format of the field after: both parts, the second
 // beginning at `after`, take the format in effect for their ends once split.
 void mark_both_parts(Document &doc, Story &s, const ParagraphEnd &e, int after) {
-    s.move_cursor(after);
+    s.flush_and_move_cursor(after);
     const Variant before = s.text.invoke(QStringLiteral("createTextCursorByRange"), {s.cursor});
     before.invoke(QStringLiteral("goLeft"), {1, false});
     set_mark(doc, s, before.get(QStringLiteral("TextParagraph")), e.start, e.style, e.now);

@@ -28,13 +28,13 @@ std::vector<Variant> char_property_names() { return names_of({char_properties}, 
 
 bool is_char(const QString &property) { return property.startsWith(QLatin1String("Char")); }
 
-Variant kept(const QString &name, const Variant &v) {
+Variant value_from_office(const QString &name, const Variant &v) {
     if (name != line_spacing_name || v.kind() == Variant::Kind::Int)
         return v;
     return v.get(QStringLiteral("Mode")).toInt() == 0 ? v.get(QStringLiteral("Height")).toInt() : -1;
 }
 
-Variant office_value(const QString &name, const Variant &v) {
+Variant value_for_office(const QString &name, const Variant &v) {
     if (name != line_spacing_name)
         return v;
     Variant s = office_struct(QStringLiteral("com.sun.star.style.LineSpacing"));
@@ -47,7 +47,7 @@ void set_values(const Variant &target, const Values &values) {
     std::vector<Variant> names, list;
     for (const auto &[name, v] : values) {
         names.push_back(name);
-        list.push_back(office_value(name, v));
+        list.push_back(value_for_office(name, v));
     }
     target.invoke(QStringLiteral("setPropertyValues"), {Variant::array(names), Variant::array(list)});
 }
@@ -55,7 +55,7 @@ void set_values(const Variant &target, const Values &values) {
 Values read_values(const std::vector<Variant> &names, const Variant &values, size_t from, size_t to) {
     Values v;
     for (size_t k = from; k < to; ++k)
-        v.emplace(names[k].toString(), kept(names[k].toString(), values.at(values.lowBound() + int(k))));
+        v.emplace(names[k].toString(), value_from_office(names[k].toString(), values.at(values.lowBound() + int(k))));
     return v;
 }
 
@@ -68,10 +68,7 @@ const Values &style_values(Document &doc, const QString &style) {
                                .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
                                .invoke(QStringLiteral("getByName"), {style})
                                .invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)});
-    Values v;
-    for (size_t k = 0; k < names.size(); ++k)
-        v.emplace(names[k].toString(), kept(names[k].toString(), values.at(values.lowBound() + int(k))));
-    return doc.paragraph_style_values.emplace(style, std::move(v)).first->second;
+    return doc.paragraph_style_values.emplace(style, read_values(names, values, 0, names.size())).first->second;
 }
 
 }  // namespace WordServer

@@ -15,12 +15,13 @@ std::vector<Variant> format_property_names();
 std::vector<Variant> char_property_names();
 bool is_char(const QString &property);
 
-// A value as the gathering keeps it. Line spacing is a structure of the
-// office, each of whose fields costs a call: kept as the percentage of a
-// proportional spacing, -1 for any other (no exact counterpart).
-Variant kept(const QString &name, const Variant &v);
-// The value the office takes.
-Variant office_value(const QString &name, const Variant &v);
+// A value read from the office as the gathering keeps it. Line spacing is a
+// structure of the office, each of whose fields costs a call: kept as the
+// percentage of a proportional spacing, -1 for any other (no exact
+// counterpart).
+Variant value_from_office(const QString &name, const Variant &v);
+// A value kept so as the office takes it.
+Variant value_for_office(const QString &name, const Variant &v);
 
 // Gives the values to `target` in one call.
 void set_values(const Variant &target, const Values &values);

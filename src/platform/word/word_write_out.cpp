@@ -43,11 +43,11 @@ void drop_first(Pending &p) {
 // text went in is taken out again, once checked to be that, and the cursor
 // stands at its start `at` in the empty paragraph.
 void empty_paragraph(Story &s, int at, const Pending::Paragraph &para) {
-    if (!s.lost.isEmpty())
+    if (s.given_up)
         return;  // its stand-in stayed: reported
     try {
         s.reset_cursor();
-        s.go_to(at);
+        s.move_cursor_without_flush(at);
         s.cursor.invoke(QStringLiteral("gotoEndOfParagraph"), {true});
         const QString there = s.cursor.invoke(QStringLiteral("getString")).toString();
         if (there.isEmpty()) {
@@ -150,7 +150,7 @@ void hand_over(Story &s, Pending &p, const QTemporaryFile &file, const Variant &
 
 void write_pending(Story &s, Pending &p) {
     const Variant format_names = Variant::array(format_property_names());
-    s.go_to(p.start);
+    s.move_cursor_without_flush(p.start);
     if (p.paragraphs.size() > 1) {
         if (const auto file = handover_file(p))
             hand_over(s, p, *file, format_names);
