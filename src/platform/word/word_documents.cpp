@@ -1,7 +1,7 @@
 #include "platform/word/word_documents.h"
 
 #include "platform/word/word_application.h"
-#include "platform/word/word_batch.h"
+#include "platform/word/word_close_watch.h"
 #include "platform/word/word_document.h"
 #include "platform/word/word_edit.h"
 #include "platform/calls/call_thread.h"

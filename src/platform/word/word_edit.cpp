@@ -1,6 +1,7 @@
 #include "platform/word/word_edit.h"
 
-#include "platform/word/word_batch.h"
+#include "platform/word/word_gathering.h"
+#include "platform/word/word_paragraph_marks.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -147,7 +148,7 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (&s == doc.main.get() && nothing_but_fields_after(s, pos)) {
         type_at_paragraph_end(doc, s, pos, here, typed_in);
     } else {
-        s.move_cursor(pos);
+        s.flush_and_move_cursor(pos);
         // The format goes to the cursor once after it moved or changed: typed
         // on, a row costs one call per run. (A single call carrying text and
         // format exists, but brings the office down when the document was closed.)
@@ -265,16 +266,16 @@ void insert_section_break(Document &doc, int pos) {
     s.flush();
     const bool at_section_start = doc.section_span(k).first == pos;
     const auto split = [&] {
-        s.move_cursor(pos);
+        s.flush_and_move_cursor(pos);
         s.text.invoke(QStringLiteral("insertControlCharacter"), {s.cursor, PARAGRAPH_BREAK, false});
         s.cursor_pos = pos + 1;
         s.format_applied = false;
         set_paragraph_style(s, next.name);
         // Split at its start, the section's first paragraph must keep the section's style.
         if (at_section_start) {
-            s.move_cursor(pos);
+            s.flush_and_move_cursor(pos);
             set_paragraph_style(s, doc.sections[k].name);
-            s.move_cursor(pos + 1);
+            s.flush_and_move_cursor(pos + 1);
         }
         s.shifted(pos, 1);
         const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), pos,
@@ -294,7 +295,7 @@ FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code) {
     field->code = code;
     field->field = doc.model.invoke(QStringLiteral("createInstance"),
                                     {QStringLiteral("com.sun.star.text.textfield.docinfo.Title")});
-    s.move_cursor(pos);
+    s.flush_and_move_cursor(pos);
     apply_format(doc, s);
     s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, field->field, false});
     s.cursor_pos = pos + 1;
@@ -331,7 +332,7 @@ Variant new_graphic_object(Document &doc, const Variant &graphic, const Variant 
 }
 
 void put_in_text(Story &s, int pos, const Variant &object) {
-    s.move_cursor(pos);
+    s.flush_and_move_cursor(pos);
     s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, object, false});
 }
 
@@ -369,7 +370,7 @@ Variant picture_copy(Document &doc, const Variant &old, int anchor_type) {
 // picture stays when the picture leaves.
 void reinsert_picture(Document &doc, Story &s, const Variant &old, const Variant &object, int pos,
                       const Reinserted &record) {
-    s.move_cursor(pos);
+    s.flush_and_move_cursor(pos);
     s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, object, false});
     // Where the office left its cursor nobody knows: the next move starts
     // over from the start.
@@ -403,7 +404,7 @@ void show_selection(Document &doc) {
     if (sel.end > sel.start)
         view.invoke(QStringLiteral("gotoRange"), {s.cursor_over(sel.start, sel.end), false});
     else {
-        s.move_cursor(sel.start);
+        s.flush_and_move_cursor(sel.start);
         view.invoke(QStringLiteral("gotoRange"), {s.cursor, false});
     }
 }

@@ -33,7 +33,7 @@ Variant line_spacing(int percent) {
 // Where the selection is: the office's cursor there, to read the text's format.
 Variant cursor_at_selection(Document &doc) {
     Story &s = *doc.sel.story;
-    s.move_cursor(std::min(doc.sel.start, s.length() - 1));
+    s.flush_and_move_cursor(std::min(doc.sel.start, s.length() - 1));
     return s.cursor;
 }
 

@@ -220,7 +220,8 @@ QByteArray content_xml(const Pending &p) {
     QString faces;
     for (const QString &font : fonts)
         faces += QStringLiteral("<style:font-face style:name=\"%1\" svg:font-family=\"%2\"%3/>")
-                     .arg(xml_escaped(font), xml_escaped(QLatin1Char('\'') + font + QLatin1Char('\'')), p.face);
+                     .arg(xml_escaped(font), xml_escaped(QLatin1Char('\'') + font + QLatin1Char('\'')),
+                          p.font_attributes);
     QString styles;
     for (const auto &[format, name] : text_styles)
         styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"text\"><style:text-properties%2/></style:style>")

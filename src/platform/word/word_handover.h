@@ -38,11 +38,12 @@ struct Pending {
     // what differs from what it would show without it.
     Values style_char, style_para;
     QString parent_style;
-    QString face;  // the font's details besides its name
+    QString font_attributes;  // the font's details besides its name, as the format's attributes
     // The format in effect, as Word carries it: of what is typed next and of
     // the paragraphs it ends or begins.
     Values run, para;
-    std::shared_ptr<const Values> run_values;
+    // The run format in effect, shared by the runs typed in it.
+    std::shared_ptr<const Values> shared_run_format;
     std::vector<Paragraph> paragraphs{1};
     // The window's cursor, when it stood where the text goes in at the
     // story's start: the insertion would carry it along, and the office
@@ -62,7 +63,8 @@ struct Pending {
         current().page_style = page_style;
         format_current();
     }
-    void took_format() { run_values = std::make_shared<const Values>(run); }
+    // After `run` changed: the runs typed from now on share it.
+    void share_run_format() { shared_run_format = std::make_shared<const Values>(run); }
 };
 
 

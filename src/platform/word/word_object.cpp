@@ -2,6 +2,7 @@
 
 #include "platform/automation/uno_provider.h"
 #include "platform/calls/call_thread.h"
+#include "platform/word/word_write_out.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -102,18 +103,18 @@ int Story::steps(int from, int to) const {
     return to >= from ? to - from - pairs : to - from + pairs;
 }
 
-void Story::move_cursor(int pos) {
+void Story::flush_and_move_cursor(int pos) {
     flush();
-    go_to(pos);
+    move_cursor_without_flush(pos);
 }
 
-void Story::go_to(int pos) {
+void Story::move_cursor_without_flush(int pos) {
     if (cursor_pos < 0) {
         cursor.invoke(QStringLiteral("gotoStart"), {false});
         cursor_pos = 0;
         format_applied = false;
     }
-    int delta = steps(cursor_pos, pos);
+    const int delta = steps(cursor_pos, pos);
     if (delta == 0)
         return;
     // The cursor's format is that of the text it now stands in.
@@ -123,17 +124,36 @@ void Story::go_to(int pos) {
         cursor_pos = 0;
         return;
     }
-    while (delta != 0) {
-        const int step = std::clamp(delta, -max_step, max_step);
-        const bool moved = cursor.invoke(step > 0 ? QStringLiteral("goRight") : QStringLiteral("goLeft"),
-                                         {std::abs(step), false})
-                               .toBool();
-        if (!moved)
-            throw Error(QStringLiteral("Position"), QStringLiteral("Document"),
-                        QStringLiteral("der Text wurde außerhalb von Word geändert"));
-        delta -= step;
-    }
+    if (!walk_cursor(cursor, delta, false))
+        throw Error(QStringLiteral("Position"), QStringLiteral("Document"),
+                    QStringLiteral("der Text wurde außerhalb von Word geändert"));
     cursor_pos = pos;
+}
+
+void Story::refuse_if_given_up() const {
+    if (given_up)
+        throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"),
+                    QStringLiteral("Das Dokument nimmt keinen Text mehr an: %1").arg(*given_up));
+}
+
+void Story::flush() {
+    refuse_if_given_up();
+    if (!pending)
+        return;
+    try {
+        write_pending(*this, *pending);
+    } catch (const Error &e) {
+        // The text was typed by TypeText: its failure is that call's. What
+        // the office has not got stays pending for the next try.
+        throw Error(QStringLiteral("TypeText"), QStringLiteral("Selection"), e.message);
+    }
+    pending.reset();
+}
+
+void Story::give_up(const QString &why) {
+    given_up = why;
+    qWarning("Word-Server: Text im Office nicht wiederhergestellt, das Dokument nimmt nichts mehr an: %s",
+             qPrintable(why));
 }
 
 void Story::reset_cursor() {
@@ -146,10 +166,9 @@ void Story::reset_cursor() {
 }
 
 Variant Story::cursor_over(int from, int to) {
-    move_cursor(from);
+    flush_and_move_cursor(from);
     const Variant c = text.invoke(QStringLiteral("createTextCursorByRange"), {cursor});
-    for (int left = steps(from, to); left > 0; left -= max_step)
-        c.invoke(QStringLiteral("goRight"), {std::min(left, max_step), true});
+    walk_cursor(c, steps(from, to), true);
     return c;
 }
 
@@ -183,6 +202,17 @@ std::vector<Mark> Story::removed(int from, int to) {
     remove_items(fields, from, to);
     remove_items(inlines, from, to);
     return gone;
+}
+
+bool walk_cursor(const Variant &cursor, int steps, bool extend) {
+    while (steps != 0) {
+        const int step = std::clamp(steps, -max_step, max_step);
+        if (!cursor.invoke(step > 0 ? QStringLiteral("goRight") : QStringLiteral("goLeft"), {std::abs(step), extend})
+                 .toBool())
+            return false;
+        steps -= step;
+    }
+    return true;
 }
 
 int Document::section_at(int pos) const {

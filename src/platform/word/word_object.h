@@ -94,28 +94,34 @@ struct Story {
     // Text typed while screen updating is off that the office has not got
     // yet; the mirror already counts it.
     std::shared_ptr<Pending> pending;
-    // Why the office's text no longer matches the mirror, when a failed
-    // hand-over could not be set right: every later call refuses.
-    QString lost;
+    // Why the office's text no longer matches the mirror, when it could not
+    // be set right after a failure: every later call refuses.
+    std::optional<QString> given_up;
 
     int length() const { return marks.back().pos + 1; }
     // Hands pending text to the office; every call that reaches the office's
     // text makes it first.
     void flush();
+    // Raises the refusal of a story that gave up.
+    void refuse_if_given_up() const;
+    // The office's text no longer matches the mirror and could not be set
+    // right: rather than write at a wrong place the story refuses every later
+    // call. The console says why.
+    void give_up(const QString &why);
     int paragraph_start(int pos) const;
     // Index of the mark that ends the paragraph holding pos.
     int paragraph_index(int pos) const;
     // The office's cursor steps from one position to another (negative: left).
     int steps(int from, int to) const;
-    // Moves the office's cursor there, collapsed.
-    void move_cursor(int pos);
+    // Hands pending text over, then moves the office's cursor to pos, collapsed.
+    void flush_and_move_cursor(int pos);
     // The same without handing pending text over first: for positions the
     // office has already.
-    void go_to(int pos);
-    // Sets the office's cursor anew at the start, after an insertion or
-    // removal left it where the office chose.
+    void move_cursor_without_flush(int pos);
+    // Sets the office's cursor anew at the start, after an insertion, a
+    // removal or a failure left it where the office chose.
     void reset_cursor();
-    // The office's cursor spanning from..to.
+    // Hands pending text over, then gives an office cursor spanning from..to.
     Variant cursor_over(int from, int to);
     // Keeps the mirror in step with an insertion of n positions at pos.
     void shifted(int pos, int n);
@@ -123,6 +129,11 @@ struct Story {
     std::vector<Mark> removed(int from, int to);
 };
 using StoryPtr = std::shared_ptr<Story>;
+
+// Moves an office cursor by `steps` of its own (negative: to the left), at
+// most 32767 a call as the office takes them; `extend` spans what it passes.
+// False when the text ended before: the cursor stops there.
+bool walk_cursor(const Variant &cursor, int steps, bool extend);
 
 // A shape floating over the text: a picture made floating or a text box.
 struct Floating {

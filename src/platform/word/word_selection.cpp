@@ -1,6 +1,6 @@
 #include "platform/word/word_selection.h"
 
-#include "platform/word/word_batch.h"
+#include "platform/word/word_gathering.h"
 #include "platform/word/word_edit.h"
 #include "platform/word/word_fields.h"
 #include "platform/word/word_format.h"

@@ -231,7 +231,7 @@ Variant WordShapes::add_textbox(const Member &member, const Args &args) {
     frame.put(QStringLiteral("Size"), size_of(to_hmm(width), to_hmm(height)));
     place_at(frame, rel_frame, to_hmm(args[1].toDouble()), rel_frame, to_hmm(args[2].toDouble()));
     Story &main = *doc_->main;
-    main.move_cursor(pos);
+    main.flush_and_move_cursor(pos);
     main.text.invoke(QStringLiteral("insertTextContent"), {main.cursor, frame, false});
     main.reset_cursor();
     auto shape = std::make_shared<Floating>();
