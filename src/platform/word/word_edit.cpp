@@ -368,10 +368,8 @@ Variant picture_copy(Document &doc, const Variant &old, int anchor_type) {
 // goes in, and only then the old one leaves: a refusal at any step leaves
 // the picture in the document. An anchor put right before an in-line
 // picture stays when the picture leaves.
-void reinsert_picture(Document &doc, Story &s, const Variant &old, const Variant &object, int pos,
-                      const Reinserted &record) {
-    s.flush_and_move_cursor(pos);
-    s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, object, false});
+void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, const Reinserted &record) {
+    put_in_text(s, pos, object);
     // Where the office left its cursor nobody knows: the next move starts
     // over from the start.
     s.cursor_pos = -1;

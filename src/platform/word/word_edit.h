@@ -47,8 +47,7 @@ struct Reinserted {
 // Puts a picture of the text anew: `object` (from picture_copy) goes in at
 // pos, then the old one leaves. A failing call leaves the picture in the
 // document, as it was or as it is now; the error goes on to the caller.
-void reinsert_picture(Document &doc, Story &s, const Variant &old, const Variant &object, int pos,
-                      const Reinserted &record);
+void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, const Reinserted &record);
 // Keeps anchors of shapes in step with the main text.
 void shift_main(Document &doc, int pos, int n);
 

@@ -178,7 +178,7 @@ Variant WordInlineShape::convert_to_shape(const Member &) {
     place_at(shape->object, horizontal_relation(shape->relative_h), 0, vertical_relation(shape->relative_v), 0);
     apply_wrap(*shape);
     // The anchor goes in right before the picture's place in the text.
-    reinsert_picture(*doc_, s, shape_->object, shape->object, pos,
+    reinsert_picture(s, shape_->object, shape->object, pos,
                      {.inserted = [&] { doc_->shapes.push_back(shape); },
                       .removed =
                           [&] {
@@ -361,7 +361,7 @@ Variant WordShape::convert_to_inline(const Member &member) {
                 f->pos += n;
         selection_shifted(*doc_, pos, n);
     };
-    reinsert_picture(*doc_, s, shape_->object, picture->object, pos,
+    reinsert_picture(s, shape_->object, picture->object, pos,
                      {.inserted =
                           [&] {
                               s.shifted(pos, 1);
