@@ -206,14 +206,17 @@ TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
 // queues behind that work; its wait, the only loop that still runs, gives
 // up on the stuck work when that is due, so that the call is done on a
 // fresh thread and the outer wait ends with GivenUp, both long before the
-// stuck work is let go (after a minute, so that a failing test ends).
+// stuck work is let go (after a minute, so that a failing test ends). The
+// outer limit falls due only once the event's call waits, however late the
+// event comes.
 TEST(CallThread, a_call_from_an_event_behind_stuck_work_ends_both_waits) {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     CallThread calls;
     Held stuck;
     std::atomic<bool> inner_ran{false}, inner_given_up{false}, inner_returned{false};
-    std::atomic<bool> stuck_inside_then{false};
+    std::atomic<bool> stuck_inside_then{false}, inner_calling{false};
     QTimer::singleShot(50, [&] {
+        inner_calling = true;
         try {
             calls.run([&] { inner_ran = true; }, 200, {});
         } catch (const Calls::GivenUp &) {
@@ -222,9 +225,16 @@ TEST(CallThread, a_call_from_an_event_behind_stuck_work_ends_both_waits) {
         stuck_inside_then = stuck.inside();
         inner_returned = true;
     });
-    const bool outer_given_up = raises_given_up(calls, [&] {
-        CallThread::outside([&] { stuck.hold(); });
-    }, 300);
+    bool outer_given_up = false;
+    try {
+        calls.run([&] { CallThread::outside([&] { stuck.hold(); }); },
+                  [&](CallThread::Clock::time_point started) {
+                      return inner_calling && CallThread::Clock::now() - started >= 300ms;
+                  },
+                  {});
+    } catch (const Calls::GivenUp &) {
+        outer_given_up = true;
+    }
     EXPECT_TRUE(outer_given_up);
     EXPECT_TRUE(inner_returned);
     EXPECT_TRUE(inner_ran);
