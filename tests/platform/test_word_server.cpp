@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 using namespace Automation;
 using namespace WordServer;
@@ -695,22 +694,20 @@ TEST_F(WordServerTest, a_picture_survives_each_failing_call_of_its_conversion_an
             // The conversion with call `fail` of it refused (0: none, -1:
             // every removal); its calls, and what it raised.
             const auto convert = [&](const Variant &picture, int fail, QStringList &calls) {
-                std::mutex lock;
-                set_failure_hook([&](const Object &o, CallKind, const Member &m) {
-                    std::lock_guard guard(lock);
-                    if (m.name == "ConvertToShape" || m.name == "ConvertToInlineShape")
-                        return;  // the Word call itself
-                    calls << m.text() + " (" + o.typeName() + ")";
-                    if (calls.size() == fail || (fail < 0 && m.name == "removeTextContent"))
-                        throw Error(m.text(), o.typeName(), "Testfehler: Aufruf verweigert");
-                });
+                std::vector<Fault> faults;
+                if (fail < 0)
+                    faults.push_back(Fault::every("removeTextContent"));
+                else if (fail > 0)
+                    faults.push_back(Fault::at(fail));
+                // The office's calls: the Word call itself is not one.
+                FailingCalls failing(faults, {failing_calls::Counted::office});
                 QString raised;
                 try {
                     picture.invoke(to_shape ? "ConvertToShape" : "ConvertToInlineShape");
                 } catch (const Error &e) {
                     raised = QString::fromUtf8(e.what());
                 }
-                set_failure_hook(nullptr);
+                calls = failing.record().labels();
                 return raised;
             };
             QStringList clean;
@@ -1235,16 +1232,13 @@ TEST_F(WordServerTest, a_document_whose_text_gave_up_closes_unsaved_and_refuses_
         add_document();
         app.Set_ScreenUpdating(false);
         type("eins\rzwei\rdrei");
-        bool inserted = false;
-        set_failure_hook([&](const Object &o, CallKind, const Member &m) {
-            if (m.name == "insertDocumentFromURL")
-                inserted = true;
-            if (inserted && (m.name == "collapseToEnd" || m.name == "gotoStart"))
-                throw Error(m.text(), o.typeName(), "Testfehler: Aufruf verweigert");
-        });
-        EXPECT_THROW(app.Set_ScreenUpdating(true), Error);
-        set_failure_hook(nullptr);
-        EXPECT_TRUE(inserted);
+        {
+            // Once the hand-over's text is in, its clean-up is refused too.
+            FailingCalls refuse({Fault::every("collapseToEnd"), Fault::every("gotoStart")},
+                                {failing_calls::Counted::all, failing_calls::Name("insertDocumentFromURL")});
+            EXPECT_THROW(app.Set_ScreenUpdating(true), Error);
+            EXPECT_GT(refuse.record().position("insertDocumentFromURL"), 0);
+        }
         try {
             type("x");
             ADD_FAILURE() << "typed into a story that gave up";
