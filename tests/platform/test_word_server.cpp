@@ -1291,6 +1291,52 @@ TEST_F(WordServerTest, a_document_whose_text_gave_up_closes_unsaved_and_refuses_
     loaded.invoke("close", {true});
 }
 
+// With screen updating on typed text goes to the office at once: when its
+// hand-over fails and the story gives up there, that call raises with the
+// refusal every later call gives, and the office keeps what went in.
+TEST_F(WordServerTest, a_hand_over_that_gives_the_story_up_raises_in_the_typing_call) {
+    const QString refusal = "Das Dokument nimmt keinen Text mehr an";
+    const struct {
+        const char *name;
+        QString before;  // typed beforehand, handed over whole
+        QString typed;   // its hand-over's clean-up refused
+        QStringList left;
+    } rows[] = {
+        {"a new document", "", "a\rb", {"a", ""}},
+        {"after a paragraph typed before", "eins\r", "a\rb\rc", {"eins", "a", "b", ""}},
+        {"into a paragraph holding text", "eins", "a\rb", {"einsa", ""}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        add_document();
+        if (!row.before.isEmpty())
+            type(row.before);
+        {
+            // Once the hand-over's text is in, its clean-up is refused too.
+            FailingCalls refuse({Fault::every("collapseToEnd"), Fault::every("gotoStart")},
+                                {failing_calls::Counted::all, failing_calls::Name("insertDocumentFromURL")});
+            try {
+                type(row.typed);
+                ADD_FAILURE() << "the failed hand-over was reported as done";
+            } catch (const Error &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(refusal)) << e.what();
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(failing_calls::text)) << e.what();
+            }
+            EXPECT_GT(refuse.record().position("insertDocumentFromURL"), 0);
+        }
+        EXPECT_EQ(texts(doc), row.left);
+        // Nothing follows later either: the story refuses.
+        EXPECT_THROW(type("x"), Error);
+        EXPECT_EQ(texts(doc), row.left);
+        EXPECT_NO_THROW(wdoc.Close(false));
+        EXPECT_TRUE(text_documents().empty());
+        wdoc.Disconnect();
+        font.Disconnect();
+        paragraph.Disconnect();
+        close_text_documents();
+    }
+}
+
 TEST_F(WordServerTest, active_document_is_the_one_this_server_made_active) {
     add_document();
     type("eins");

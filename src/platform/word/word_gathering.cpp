@@ -345,13 +345,15 @@ bool gather_text(Document &doc, Story &s, int pos, const QString &text) {
     }
     // Handed over at once. Refused before any of it went in, the text counts
     // for nothing and what was pending before stays so; refused later, the
-    // rest stays pending for the next try.
+    // rest stays pending for the next try. A story that gave up there takes
+    // no next try: this call raises what every later one will.
     Pending before = *p;
     append_text(*p, text);
     try {
         s.flush();
     } catch (const Error &e) {
-        if (!s.pending || s.pending->start != before.start || s.given_up) {
+        s.refuse_if_given_up();
+        if (!s.pending || s.pending->start != before.start) {
             qWarning("Word-Server: Text nur zum Teil übergeben, der Rest folgt: %s", qPrintable(e.message));
             return true;
         }
