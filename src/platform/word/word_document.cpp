@@ -93,7 +93,9 @@ void WordDocument::save_as(const Args &args) {
 // SaveChanges: wdDoNotSaveChanges (0, False) closes as it is; wdSaveChanges
 // (-1, True) stores first, into the file the document came from. Text kept
 // back goes to the office only to be stored: a story that gave up then
-// refuses, yet the document still closes unsaved.
+// refuses, yet the document still closes unsaved. The office may refuse to
+// close (a veto, a failing call): the document then stays as it is, Word's,
+// with its lock and the text kept back for it.
 void WordDocument::close(const Args &args) {
     const int save = int_arg(args, 0, 0);
     const bool store = save == -1 || save == 1;
@@ -103,8 +105,10 @@ void WordDocument::close(const Args &args) {
             fail(Member(QStringLiteral("Close")), QStringLiteral("das Dokument hat noch keinen Dateinamen"));
         doc_->model.invoke(QStringLiteral("store"));
     }
-    office_->forget(doc_, !store);
     doc_->model.invoke(QStringLiteral("close"), {true});
+    // Its lock went with it; the text kept back goes nowhere now.
+    doc_->locks = {};
+    office_->forget(doc_, true);
 }
 
 }  // namespace WordServer
