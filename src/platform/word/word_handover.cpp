@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <cerrno>
-#include <cmath>
 #include <isa-l/crc.h>
 #include <set>
 #include <system_error>
@@ -17,11 +16,6 @@ namespace {
 HandoverFailureHook failure_hook;
 
 QString xml_escaped(const QString &text) { return text.toHtmlEscaped(); }
-
-QString number(double v) { return QString::number(v, 'g', 12); }
-
-// A length the office keeps in twips, as it converts 1/100 mm.
-QString length(int hmm) { return number(std::lround(hmm * 72.0 / 127.0) / 20.0) + QStringLiteral("pt"); }
 
 // The format drops a paragraph's leading space and collapses a run of them:
 // such a space is written as an element. A plain space costs the office less.
@@ -113,62 +107,6 @@ const char *const manifest =
 
 }  // namespace
 
-bool same_value(const QString &name, const Variant &a, const Variant &b) {
-    if (name == QLatin1String("CharFontName"))
-        return a.toString() == b.toString();
-    return std::abs(a.toDouble() - b.toDouble()) < 1e-6;
-}
-
-std::optional<QString> attributes(const Values &values) {
-    QString a;
-    for (const auto &[name, v] : values) {
-        if (name == QLatin1String("CharFontName")) {
-            a += QStringLiteral(" style:font-name=\"%1\"").arg(xml_escaped(v.toString()));
-        } else if (name == QLatin1String("CharHeight")) {
-            a += QStringLiteral(" fo:font-size=\"%1pt\"").arg(number(v.toDouble()));
-        } else if (name == QLatin1String("CharWeight")) {
-            const double w = v.toDouble();
-            if (w != 100.0 && w != 150.0)
-                return std::nullopt;
-            a += w == 150.0 ? QStringLiteral(" fo:font-weight=\"bold\"") : QStringLiteral(" fo:font-weight=\"normal\"");
-        } else if (name == QLatin1String("CharPosture")) {
-            const int p = v.toInt();
-            if (p != 0 && p != 2)
-                return std::nullopt;
-            a += p == 2 ? QStringLiteral(" fo:font-style=\"italic\"") : QStringLiteral(" fo:font-style=\"normal\"");
-        } else if (name == QLatin1String("CharUnderline")) {
-            const int u = v.toInt();
-            if (u == 0)
-                a += QStringLiteral(" style:text-underline-style=\"none\"");
-            else if (u == 1)
-                a += QStringLiteral(" style:text-underline-style=\"solid\" style:text-underline-width=\"auto\""
-                                    " style:text-underline-color=\"font-color\"");
-            else
-                return std::nullopt;
-        } else if (name == QLatin1String("ParaTopMargin")) {
-            a += QStringLiteral(" fo:margin-top=\"%1\"").arg(length(v.toInt()));
-        } else if (name == QLatin1String("ParaBottomMargin")) {
-            a += QStringLiteral(" fo:margin-bottom=\"%1\"").arg(length(v.toInt()));
-        } else if (name == line_spacing_name) {
-            if (v.toInt() < 0)  // proportional only
-                return std::nullopt;
-            a += QStringLiteral(" fo:line-height=\"%1%\"").arg(v.toInt());
-        } else {
-            return std::nullopt;
-        }
-    }
-    return a;
-}
-
-Values differing(const Values &values, const Values &base) {
-    Values d;
-    for (const auto &[name, v] : values) {
-        const auto b = base.find(name);
-        if (b == base.end() || !same_value(name, b->second, v))
-            d.emplace(name, v);
-    }
-    return d;
-}
 
 bool needs_stand_in(const Pending::Paragraph &para) {
     return para.runs.size() == 1 && !differing(*para.runs.front().format, para.mark).empty();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/automation/variant.h"
+#include "platform/word/word_values.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,11 +14,6 @@
 // The text the Word server gathers, and the document it hands the office in
 // one call: each run and paragraph with the format typing would have given it.
 namespace WordServer {
-
-using Automation::Variant;
-using Values = std::map<QString, Variant>;
-
-inline const QString line_spacing_name = QStringLiteral("ParaLineSpacing");
 
 struct Pending {
     struct Run {
@@ -66,17 +61,6 @@ struct Pending {
     // After `run` changed: the runs typed from now on share it.
     void share_run_format() { shared_run_format = std::make_shared<const Values>(run); }
 };
-
-
-// The office answers a size as a float and takes it as a double.
-bool same_value(const QString &name, const Variant &a, const Variant &b);
-
-// The values of `values` that differ from `base`.
-Values differing(const Values &values, const Values &base);
-
-// The document format's attributes for the values, or nothing when one of
-// them has no exact counterpart there.
-std::optional<QString> attributes(const Values &values);
 
 // The office makes a format given to all of a paragraph's text the
 // paragraph's own: a character after it, taken out again once the text is

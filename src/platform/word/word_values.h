@@ -1,14 +1,29 @@
 #pragma once
 
-#include "platform/word/word_handover.h"
 #include "platform/word/word_object.h"
 
+#include <map>
+#include <optional>
 #include <vector>
 
 // The format values the server reads from the office and gives it: which
 // properties, the form the gathering keeps a value in, and what a paragraph
 // style gives when nothing is a paragraph's own.
 namespace WordServer {
+
+using Values = std::map<QString, Variant>;
+
+inline const QString line_spacing_name = QStringLiteral("ParaLineSpacing");
+
+// The office answers a size as a float and takes it as a double.
+bool same_value(const QString &name, const Variant &a, const Variant &b);
+
+// The values of `values` that differ from `base`.
+Values differing(const Values &values, const Values &base);
+
+// The document format's attributes for the values, or nothing when one of
+// them has no exact counterpart there.
+std::optional<QString> attributes(const Values &values);
 
 // The format the server sets: of characters (paragraph ends included) and of paragraphs.
 std::vector<Variant> format_property_names();
