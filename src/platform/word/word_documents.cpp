@@ -4,6 +4,7 @@
 #include "platform/word/word_close_watch.h"
 #include "platform/word/word_document.h"
 #include "platform/word/word_edit.h"
+#include "platform/word/word_write_out.h"
 #include "platform/calls/call_thread.h"
 
 namespace WordServer {
@@ -45,6 +46,7 @@ Variant WordDocuments::add(const Args &args) {
     try {
         doc->controller = doc->model.invoke(QStringLiteral("getCurrentController"));
         doc->main = std::make_shared<Story>();
+        doc->main->writer = write_pending;  // only the main text keeps typed text back
         doc->main->text = doc->model.invoke(QStringLiteral("getText"));
         doc->main->cursor = doc->main->text.invoke(QStringLiteral("createTextCursor"));
         doc->main->cursor.invoke(QStringLiteral("gotoStart"), {false});

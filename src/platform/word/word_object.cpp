@@ -2,7 +2,6 @@
 
 #include "platform/automation/uno_provider.h"
 #include "platform/calls/call_thread.h"
-#include "platform/word/word_write_out.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -141,7 +140,7 @@ void Story::flush() {
     if (!pending)
         return;
     try {
-        write_pending(*this, *pending);
+        writer(*this, *pending);
     } catch (const Error &e) {
         // The text was typed by TypeText: its failure is that call's. What
         // the office has not got stays pending for the next try.

@@ -74,6 +74,12 @@ private:
 };
 
 struct Pending;
+struct Story;
+
+// Hands kept-back text to the office: the writer's work, not the record's.
+// What went in is taken from the Pending; failing, it raises, and the
+// Pending holds what the office has not got (or the story gave up).
+using PendingWriter = void (*)(Story &, Pending &);
 
 // One text: the main text or that of a text box. Positions count as Word's:
 // every character, paragraph end, section break, field and picture in the
@@ -94,13 +100,15 @@ struct Story {
     // Text typed while screen updating is off that the office has not got
     // yet; the mirror already counts it.
     std::shared_ptr<Pending> pending;
+    // What hands it over, given by whoever makes a story that keeps text back.
+    PendingWriter writer = nullptr;
     // Why the office's text no longer matches the mirror, when it could not
     // be set right after a failure: every later call refuses.
     std::optional<QString> given_up;
 
     int length() const { return marks.back().pos + 1; }
-    // Hands pending text to the office; every call that reaches the office's
-    // text makes it first.
+    // Hands pending text to the office through the writer; every call that
+    // reaches the office's text makes it first.
     void flush();
     // Raises the refusal of a story that gave up.
     void refuse_if_given_up() const;
