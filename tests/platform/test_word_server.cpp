@@ -1337,6 +1337,29 @@ TEST_F(WordServerTest, a_hand_over_that_gives_the_story_up_raises_in_the_typing_
     }
 }
 
+// Text taken out of the document outside Word: a deletion reaching past the
+// office's text raises and takes nothing, rather than a part of what it named.
+TEST_F(WordServerTest, a_deletion_past_text_removed_outside_word_raises_and_takes_nothing) {
+    add_document();
+    type("eins zwei drei");
+    selection().invoke("HomeKey", {wdStory, wdMove});
+    type("x");
+    const auto user = doc.invoke("getText").invoke("createTextCursor");
+    user.invoke("gotoEnd", {false});
+    user.invoke("goLeft", {5, true});
+    user.invoke("setString", {""});
+    ASSERT_EQ(texts(doc), QStringList({"xeins zwei"}));
+    selection().put("Start", 1);
+    selection().put("End", 12);
+    try {
+        selection().invoke("Delete");
+        ADD_FAILURE() << "deleted past the office's text";
+    } catch (const Error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("außerhalb von Word")) << e.what();
+    }
+    EXPECT_EQ(texts(doc), QStringList({"xeins zwei"}));
+}
+
 TEST_F(WordServerTest, active_document_is_the_one_this_server_made_active) {
     add_document();
     type("eins");

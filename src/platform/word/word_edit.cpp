@@ -245,7 +245,7 @@ void insert_section_break(Document &doc, int pos) {
                 s.format_applied = false;
                 set_paragraph_style(s, next.name);
             } catch (const Error &) {
-                s.cursor_pos = -1;  // where the office left it
+                s.lose_cursor();  // where the office left it
                 throw;
             }
             (s.marks.end() - 2)->section = true;
@@ -370,10 +370,7 @@ Variant picture_copy(Document &doc, const Variant &old, int anchor_type) {
 // picture stays when the picture leaves.
 void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, const Reinserted &record) {
     put_in_text(s, pos, object);
-    // Where the office left its cursor nobody knows: the next move starts
-    // over from the start.
-    s.cursor_pos = -1;
-    s.format_applied = false;
+    s.lose_cursor();  // where the office left it
     record.inserted();
     try {
         s.text.invoke(QStringLiteral("removeTextContent"), {old});

@@ -108,24 +108,19 @@ void Story::flush_and_move_cursor(int pos) {
 }
 
 void Story::move_cursor_without_flush(int pos) {
-    if (cursor_pos < 0) {
-        cursor.invoke(QStringLiteral("gotoStart"), {false});
-        cursor_pos = 0;
-        format_applied = false;
-    }
-    const int delta = steps(cursor_pos, pos);
+    if (cursor_pos < 0)
+        reset_cursor();
+    const int from = cursor_pos;
+    const int delta = steps(from, pos);
     if (delta == 0)
         return;
-    // The cursor's format is that of the text it now stands in.
-    format_applied = false;
-    if (pos == 0 && cursor_pos > max_step) {
+    // The cursor's format is that of the text it now stands in. Failing or
+    // stopped short, the move leaves the cursor somewhere between.
+    lose_cursor();
+    if (pos == 0 && from > max_step)
         cursor.invoke(QStringLiteral("gotoStart"), {false});
-        cursor_pos = 0;
-        return;
-    }
-    if (!walk_cursor(cursor, delta, false))
-        throw Error(QStringLiteral("Position"), QStringLiteral("Document"),
-                    QStringLiteral("der Text wurde außerhalb von Word geändert"));
+    else
+        walk_cursor(cursor, delta, false);
     cursor_pos = pos;
 }
 
@@ -155,19 +150,24 @@ void Story::give_up(const QString &why) {
              qPrintable(why));
 }
 
-void Story::reset_cursor() {
-    // Failing, it leaves the office's cursor where nobody knows: the next
-    // move starts over from the start.
+void Story::lose_cursor() {
     cursor_pos = -1;
+    format_applied = false;
+}
+
+void Story::reset_cursor() {
+    // Failing, it leaves the office's cursor where nobody knows.
+    lose_cursor();
     cursor.invoke(QStringLiteral("gotoStart"), {false});
     cursor_pos = 0;
-    format_applied = false;
 }
 
 Variant Story::cursor_over(int from, int to) {
     flush_and_move_cursor(from);
     const Variant c = text.invoke(QStringLiteral("createTextCursorByRange"), {cursor});
-    walk_cursor(c, steps(from, to), true);
+    // The last paragraph mark has no step of the office's cursor: a span
+    // taking it in ends at the end of the text.
+    walk_cursor(c, steps(from, std::min(to, length() - 1)), true);
     return c;
 }
 
@@ -203,15 +203,15 @@ std::vector<Mark> Story::removed(int from, int to) {
     return gone;
 }
 
-bool walk_cursor(const Variant &cursor, int steps, bool extend) {
+void walk_cursor(const Variant &cursor, int steps, bool extend) {
     while (steps != 0) {
         const int step = std::clamp(steps, -max_step, max_step);
         if (!cursor.invoke(step > 0 ? QStringLiteral("goRight") : QStringLiteral("goLeft"), {std::abs(step), extend})
                  .toBool())
-            return false;
+            throw Error(QStringLiteral("Position"), QStringLiteral("Document"),
+                        QStringLiteral("der Text wurde außerhalb von Word geändert"));
         steps -= step;
     }
-    return true;
 }
 
 int Document::section_at(int pos) const {

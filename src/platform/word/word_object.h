@@ -126,6 +126,9 @@ struct Story {
     // The same without handing pending text over first: for positions the
     // office has already.
     void move_cursor_without_flush(int pos);
+    // The office's cursor stands where nobody knows (the office moved it, or
+    // a step of it failed): the next move starts over from the start.
+    void lose_cursor();
     // Sets the office's cursor anew at the start, after an insertion, a
     // removal or a failure left it where the office chose.
     void reset_cursor();
@@ -140,8 +143,9 @@ using StoryPtr = std::shared_ptr<Story>;
 
 // Moves an office cursor by `steps` of its own (negative: to the left), at
 // most 32767 a call as the office takes them; `extend` spans what it passes.
-// False when the text ended before: the cursor stops there.
-bool walk_cursor(const Variant &cursor, int steps, bool extend);
+// The text ending before means it is not the text the mirror counts: that
+// raises, the cursor stopped where the text ended.
+void walk_cursor(const Variant &cursor, int steps, bool extend);
 
 // A shape floating over the text: a picture made floating or a text box.
 struct Floating {

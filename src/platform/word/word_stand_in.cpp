@@ -52,7 +52,7 @@ void StandIns::recover() {
         s_.reset_cursor();
         for (; !places_.empty(); places_.erase(places_.begin())) {
             s_.move_cursor_without_flush(places_.front().start);
-            s_.cursor_pos = -1;
+            s_.lose_cursor();
             s_.cursor.invoke(QStringLiteral("gotoEndOfParagraph"), {false});
             take_out_beside(s_.cursor, Side::left);
         }
