@@ -107,7 +107,6 @@ const char *const manifest =
 
 }  // namespace
 
-
 bool needs_stand_in(const Pending::Paragraph &para) {
     return para.runs.size() == 1 && !differing(*para.runs.front().format, para.mark).empty();
 }
