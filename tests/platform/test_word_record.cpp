@@ -145,6 +145,16 @@ protected:
         return office;
     }
 
+    // A floating picture anchored at pos of `text`, the insertion point there.
+    void anchored_at(const QString &text, int pos) const {
+        type(text);
+        caret(pos);
+        add_picture(selection().get("Range"));
+        wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape");
+        caret(pos);
+        check("ConvertToShape");
+    }
+
     QTemporaryDir dir;
     QString png;
     TWordApplication app;
@@ -152,35 +162,80 @@ protected:
     Variant doc;
 };
 
-// A picture after "abc" made floating, then something typed at its anchor:
-// the office keeps the anchor before what is typed, unless it begins with a
-// paragraph end, which splits the paragraph and takes the anchor along.
-TEST_F(WordRecordTest, typed_at_a_floating_pictures_anchor_the_record_keeps_it_where_the_office_has_it) {
+// A picture after "abc" made floating, then something put in at its anchor,
+// at the paragraph's end or amid its text: the office keeps the anchor before
+// what goes in, unless it begins with a paragraph end, which splits the
+// paragraph and takes the anchor along; a section break at the end of the
+// text appends a paragraph and splits none.
+TEST_F(WordRecordTest, put_in_at_a_floating_pictures_anchor_the_record_keeps_it_where_the_office_has_it) {
+    const auto typed = [this](const QString &text) { return [this, text] { type(text); }; };
     const struct {
         const char *name;
-        QString typed;
+        QString after;  // text after the anchor
+        std::function<void()> put_in;
         QString anchor_after;  // the office's text before the anchor
     } rows[] = {
-        {"text", "def", "abc"},
-        {"a space", " ", "abc"},
-        {"a letter", "x", "abc"},
-        {"a row and its end", "Zeile\r", "abc"},
-        {"a lone paragraph end", "\r", "abc\r"},
-        {"a paragraph end, then text", "\rdef", "abc\r"},
+        {"text", "", typed("def"), "abc"},
+        {"a space", "", typed(" "), "abc"},
+        {"a letter", "", typed("x"), "abc"},
+        {"a row and its end", "", typed("Zeile\r"), "abc"},
+        {"a lone paragraph end", "", typed("\r"), "abc\r"},
+        {"a paragraph end, then text", "", typed("\rdef"), "abc\r"},
+        {"a lone paragraph end amid the text", "def", typed("\r"), "abc\r"},
+        {"a row and its end amid the text", "def", typed("Zeile\r"), "abc"},
+        {"a section break at the end", "",
+         [this] { selection().invoke("InsertBreak", {wdSectionBreakNextPage}); }, "abc"},
+        {"a section break amid the text", "def",
+         [this] { selection().invoke("InsertBreak", {wdSectionBreakNextPage}); }, "abc\r"},
+        {"a picture in line", "def", [this] { add_picture(selection().get("Range")); }, "abc"},
     };
     for (const bool updating : {true, false}) {
         for (const auto &row : rows) {
             SCOPED_TRACE(std::string(row.name) + (updating ? ", screen updating on" : ", screen updating off"));
             add_document(updating);
-            type("abc");
-            add_picture(selection().get("Range"));
-            wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape");
-            check("ConvertToShape");
-            type(row.typed);
-            const Seen office = check("TypeText");
+            anchored_at("abc" + row.after, 3);
+            row.put_in();
+            const Seen office = check("put in");
             ASSERT_EQ(office.anchors.size(), 1);
             EXPECT_EQ(office.anchors[0].toStdString(), row.anchor_after.toStdString());
             // Where the insertion point is, typing on lands.
+            type("!");
+            check("TypeText !");
+        }
+    }
+}
+
+// A span deleted takes along the pictures the office takes: anchored inside
+// it, or at an end of whole paragraphs it takes; a lone paragraph end spares
+// both ends; a picture at an end of the whole text goes with all of it.
+TEST_F(WordRecordTest, a_span_deleted_takes_from_the_record_the_pictures_the_office_takes) {
+    const struct {
+        const char *name;
+        QString text;
+        int anchor, from, to;
+        bool taken;  // as the office does it
+    } rows[] = {
+        {"inside", "ab\rcd\ref", 4, 3, 5, true},
+        {"at the start, within a paragraph", "ab\rcd\ref", 3, 3, 5, false},
+        {"at the start of a paragraph taken whole", "ab\rcd\ref", 3, 3, 6, true},
+        {"at the end, within a paragraph", "ab\rcd\ref", 5, 3, 5, false},
+        {"at the end of a paragraph taken from the one before", "ab\rcd\ref", 5, 2, 5, true},
+        {"at the end of the span, amid a paragraph", "ab\rcd\ref", 4, 0, 4, false},
+        {"an empty paragraph joined to the one before", "ab\r\rcd", 3, 2, 3, false},
+        {"an empty paragraph joined to the one after", "ab\r\rcd", 3, 3, 4, false},
+        {"at the start of the whole text", "abc", 0, 0, 3, true},
+        {"at the end of the whole text", "abc", 3, 0, 3, true},
+        {"at the start of all but the last character", "abc", 0, 0, 2, false},
+    };
+    for (const bool updating : {true, false}) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (updating ? ", screen updating on" : ", screen updating off"));
+            add_document(updating);
+            anchored_at(row.text, row.anchor);
+            caret(row.from);
+            selection().put("End", row.to);
+            selection().invoke("Delete");
+            EXPECT_EQ(check("Delete").anchors.size(), row.taken ? 0 : 1);
             type("!");
             check("TypeText !");
         }
