@@ -6,12 +6,12 @@
 
 #include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/seeds.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
 #include "platform/word/word_server.h"
 #include "platform/word/word_wrappers.h"
 
-#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,10 +79,8 @@ protected:
         office_env::use();
         close_text_documents();
         app.Connect();
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        png = dir.filePath("bild.png");
-        ASSERT_TRUE(image.save(png));
+        png = office_docs::small_png(dir.path());
+        ASSERT_FALSE(png.isEmpty());
     }
     void TearDown() override {
         wdoc.Disconnect();
@@ -348,27 +346,12 @@ std::vector<Step> steps_of(unsigned seed, int n) {
     return steps;
 }
 
-// Runs seeds 1 to `last`, or those of QUARVEL_WORD_RECORD_SEEDS ("first-last").
-void for_each_seed(unsigned last, const std::function<bool(unsigned)> &check) {
-    unsigned first = 1;
-    const QString range = qEnvironmentVariable("QUARVEL_WORD_RECORD_SEEDS");
-    if (!range.isEmpty()) {
-        first = range.section('-', 0, 0).toUInt();
-        last = range.section('-', -1).toUInt();
-    }
-    for (unsigned seed = first; seed <= last; ++seed) {
-        const bool held = check(seed);
-        printf("seed %u %s\n", seed, held ? "gehalten" : "fehlgeschlagen");
-        fflush(stdout);
-    }
-}
-
 // Generated lists of text, pictures, both conversions, moves, deletions and
 // section breaks, with screen updating on and off; after every call the
 // record must be the office's document. A handful of seeds by default;
 // QUARVEL_WORD_RECORD_SEEDS ("first-last") tries others.
 TEST_F(WordRecordTest, generated_call_lists_keep_the_record_the_offices_document) {
-    for_each_seed(8, [&](unsigned seed) {
+    for_each_seed("QUARVEL_WORD_RECORD_SEEDS", 8, [&](unsigned seed) {
         bool held = true;
         for (const bool updating : {true, false}) {
             add_document(updating);
