@@ -33,12 +33,13 @@ QString word_text(QString t) {
     return t;
 }
 
-// What a user finds in a document: the pictures in line, the text before
-// each floating picture's anchor, the text and its length in Word's
-// positions (a picture in line is one, the last paragraph end too).
+// What a user finds in a document: the pictures in line, each floating
+// picture's anchor as Word's position and the text before it, the text and
+// its length in Word's positions (a picture in line is one, the last
+// paragraph end too).
 struct Seen {
     int in_line = 0;
-    QStringList anchors;  // of the floating pictures, in the office's order
+    QStringList anchors;  // "position: text before", in the office's order
     QString text;
     int length = 0;
     bool operator==(const Seen &) const = default;
@@ -58,15 +59,21 @@ Seen office_seen(const Variant &doc) {
     const Variant text = doc.invoke("getText");
     seen.text = word_text(text.invoke("getString").toString());
     const Variant graphics = doc.invoke("getGraphicObjects");
+    std::vector<Variant> in_line, floating;
     for (int i = 0, n = graphics.invoke("getCount").toInt(); i < n; ++i) {
         const Variant g = graphics.invoke("getByIndex", {i});
-        if (g.get("AnchorType").toInt() == 1) {
-            ++seen.in_line;
-            continue;
-        }
+        (g.get("AnchorType").toInt() == 1 ? in_line : floating).push_back(g.invoke("getAnchor"));
+    }
+    seen.in_line = int(in_line.size());
+    for (const Variant &anchor : floating) {
         const Variant before = text.invoke("createTextCursorByRange", {text.invoke("getStart")});
-        before.invoke("gotoRange", {g.invoke("getAnchor").invoke("getStart"), true});
-        seen.anchors << word_text(before.invoke("getString").toString());
+        before.invoke("gotoRange", {anchor.invoke("getStart"), true});
+        const QString t = word_text(before.invoke("getString").toString());
+        // The text leaves out pictures in line: each before the anchor is a position.
+        int pos = int(t.size());
+        for (const Variant &p : in_line)
+            pos += text.invoke("compareRegionStarts", {p, anchor}).toInt() > 0;
+        seen.anchors << QStringLiteral("%1: %2").arg(pos).arg(t);
     }
     seen.length = int(seen.text.size()) + seen.in_line + 1;
     return seen;
@@ -124,7 +131,8 @@ protected:
         seen.in_line = wdoc.InlineShapes().get("Count").toInt();
         for (int i = 1, n = wdoc.Shapes().get("Count").toInt(); i <= n; ++i) {
             wdoc.Shapes().invoke("Item", {i}).invoke("Select");
-            seen.anchors << wdoc.Range(0, sel.get("Start")).get("Text").toString();
+            const Variant pos = sel.get("Start");
+            seen.anchors << QStringLiteral("%1: %2").arg(pos.toInt()).arg(wdoc.Range(0, pos).get("Text").toString());
         }
         seen.length = content_end();
         seen.text = wdoc.Content().get("Text").toString();
@@ -195,7 +203,7 @@ TEST_F(WordRecordTest, put_in_at_a_floating_pictures_anchor_the_record_keeps_it_
             row.put_in();
             const Seen office = check("put in");
             ASSERT_EQ(office.anchors.size(), 1);
-            EXPECT_EQ(office.anchors[0].toStdString(), row.anchor_after.toStdString());
+            EXPECT_EQ(office.anchors[0], QStringLiteral("%1: %2").arg(row.anchor_after.size()).arg(row.anchor_after));
             // Where the insertion point is, typing on lands.
             type("!");
             check("TypeText !");
@@ -291,7 +299,7 @@ TEST_F(WordRecordTest, after_typing_at_an_anchor_deleting_and_converting_follow_
             add_picture(wdoc.Paragraphs().get("Last").get("Range"));
             const Seen office = check("AddPicture over the last paragraph");
             ASSERT_EQ(office.anchors.size(), 1);
-            EXPECT_EQ(office.anchors[0].toStdString(), "Zeile 1\r");
+            EXPECT_EQ(office.anchors[0].toStdString(), "8: Zeile 1\r");
             to_end();
             type("Zeile 2\r");
             check("TypeText Zeile 2");
@@ -319,7 +327,7 @@ TEST_F(WordRecordTest, rows_typed_after_a_placed_chart_leave_its_anchor_where_th
         type("Zeile 3\r");
         const Seen office = check("Zeile 3");
         ASSERT_EQ(office.anchors.size(), 1);
-        EXPECT_EQ(office.anchors[0].toStdString(), "Zeile 1\r");
+        EXPECT_EQ(office.anchors[0].toStdString(), "8: Zeile 1\r");
     }
 }
 
@@ -351,6 +359,8 @@ std::vector<Step> steps_of(unsigned seed, int n) {
 // record must be the office's document. A handful of seeds by default;
 // QUARVEL_WORD_RECORD_SEEDS ("first-last") tries others.
 TEST_F(WordRecordTest, generated_call_lists_keep_the_record_the_offices_document) {
+    // Set, each call's document is printed.
+    const bool verbose = qEnvironmentVariableIsSet("QUARVEL_WORD_RECORD_VERBOSE");
     for_each_seed("QUARVEL_WORD_RECORD_SEEDS", 8, [&](unsigned seed) {
         bool held = true;
         for (const bool updating : {true, false}) {
@@ -414,6 +424,8 @@ TEST_F(WordRecordTest, generated_call_lists_keep_the_record_the_offices_document
                 done << call;
                 const Seen server = server_seen();
                 const Seen office = office_seen(doc);
+                if (verbose)
+                    printf("  %s: %s\n", qPrintable(call), qPrintable(office.describe()));
                 if (server == office)
                     continue;
                 ADD_FAILURE() << "seed " << seed << (updating ? ", screen updating on" : ", screen updating off")
