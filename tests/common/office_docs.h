@@ -4,6 +4,7 @@
 #include "platform/automation/office_object.h"
 #include "platform/automation/uno_provider.h"
 
+#include <QImage>
 #include <QUrl>
 
 #include <algorithm>
@@ -64,6 +65,15 @@ inline void picture_to_clipboard(const QString &png) {
     smgr.invoke("createInstance", {"com.sun.star.datatransfer.clipboard.SystemClipboard"})
         .invoke("setContents", {controller.invoke("getTransferable"), Variant()});
     source.invoke("close", {true});
+}
+
+// A small picture of one colour (40 x 30 pixels) as a PNG file in `folder`;
+// empty when it could not be written.
+inline QString small_png(const QString &folder) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString file = folder + QStringLiteral("/bild.png");
+    return image.save(file) ? file : QString();
 }
 
 // A picture of a text document where the user finds it: its anchor type (1

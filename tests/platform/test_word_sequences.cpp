@@ -6,12 +6,12 @@
 #include "common/failing_calls.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/seeds.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
 #include "platform/word/word_server.h"
 #include "platform/word/word_wrappers.h"
 
-#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -347,10 +347,8 @@ protected:
         office_env::use();
         close_text_documents();
         app.Connect();
-        png = dir.path() + "/bild.png";
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        ASSERT_TRUE(image.save(png));
+        png = office_docs::small_png(dir.path());
+        ASSERT_FALSE(png.isEmpty());
         office_docs::picture_to_clipboard(png);
     }
     void TearDown() override {
@@ -979,27 +977,11 @@ TEST_F(WordSequenceTest, spacing_reaches_the_paragraph_at_the_insertion_point) {
     check_each(rows, defaults);
 }
 
-// Runs seeds 1 to `last`, or those of QUARVEL_WORD_SEEDS ("first-last"),
-// printing whether each held.
-static void for_each_seed(unsigned last, const std::function<bool(unsigned)> &check) {
-    unsigned first = 1;
-    const QString range = qEnvironmentVariable("QUARVEL_WORD_SEEDS");
-    if (!range.isEmpty()) {
-        first = range.section('-', 0, 0).toUInt();
-        last = range.section('-', -1).toUInt();
-    }
-    for (unsigned seed = first; seed <= last; ++seed) {
-        const bool held = check(seed);
-        printf("seed %u %s\n", seed, held ? "gehalten" : "fehlgeschlagen");
-        fflush(stdout);
-    }
-}
-
 // A handful of seeds; bench/word_sequences.sh runs many. QUARVEL_WORD_SEEDS
 // ("first-last") chooses others.
 TEST_F(WordSequenceTest, random_call_sequences_give_words_document_both_ways) {
     const Look defaults = this->defaults();
-    for_each_seed(6, [&](unsigned seed) { return check_seed(seed, defaults); });
+    for_each_seed("QUARVEL_WORD_SEEDS", 6, [&](unsigned seed) { return check_seed(seed, defaults); });
 }
 
 // The same sequences with one call failing, the office's own calls and the
@@ -1007,5 +989,5 @@ TEST_F(WordSequenceTest, random_call_sequences_give_words_document_both_ways) {
 // ("first-last") chooses others.
 TEST_F(WordSequenceTest, a_failing_call_leaves_the_text_typed_before_it) {
     const Look defaults = this->defaults();
-    for_each_seed(3, [&](unsigned seed) { return check_faults(seed, defaults); });
+    for_each_seed("QUARVEL_WORD_SEEDS", 3, [&](unsigned seed) { return check_faults(seed, defaults); });
 }

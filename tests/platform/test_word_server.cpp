@@ -639,16 +639,17 @@ TEST_F(WordServerTest, a_floating_picture_put_in_line_is_counted_where_the_offic
         wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape").invoke("Select");
         const auto shape = sel.get("ShapeRange");
         bool raised = false;
-        set_failure_hook([&](const Object &o, CallKind, const Member &m) {
-            if (refused && m.name == "insertTextContent")
-                throw Error(m.text(), o.typeName(), "Testfehler: Aufruf verweigert");
-        });
-        try {
-            shape.invoke("ConvertToInlineShape");
-        } catch (const Error &) {
-            raised = true;
+        {
+            std::vector<Fault> faults;
+            if (refused)
+                faults.push_back(Fault::every("insertTextContent"));
+            FailingCalls failing(faults, {failing_calls::Counted::office});
+            try {
+                shape.invoke("ConvertToInlineShape");
+            } catch (const Error &) {
+                raised = true;
+            }
         }
-        set_failure_hook(nullptr);
         EXPECT_EQ(raised, refused);
         const auto graphics = doc.invoke("getGraphicObjects");
         EXPECT_EQ(graphics.invoke("getCount").toInt(), 1);
@@ -743,11 +744,9 @@ TEST_F(WordServerTest, a_picture_survives_each_failing_call_of_its_conversion_an
                            return l.join(", ");
                        }()),
                        in_line, floating);
-                // One refusal leaves one picture; refused twice, both may stay.
-                if (k > 0) {
-                    EXPECT_EQ(office.size(), 1u);
-                }
-                EXPECT_GE(office.size(), 1u);
+                // One refusal leaves one picture; every removal refused, the
+                // old one and the new one stay.
+                EXPECT_EQ(office.size(), k > 0 ? 1u : 2u);
                 EXPECT_EQ(in_line + floating, int(office.size()));
                 EXPECT_EQ(in_line, std::count_if(office.begin(), office.end(),
                                                  [](const office_docs::Picture &p) { return p.anchor_type == 1; }));

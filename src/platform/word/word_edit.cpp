@@ -17,8 +17,9 @@ constexpr int PARAGRAPH_BREAK = 0;
 constexpr int AS_CHARACTER = 1;
 
 // The mirror after text was typed at pos.
-void typed(Story &s, int pos, const QString &text) {
-    s.shifted(pos, int(text.size()));
+void typed(Document &doc, Story &s, int pos, const QString &text) {
+    const auto breaks = std::find_if(text.begin(), text.end(), [](QChar c) { return c != QLatin1Char('\r'); });
+    doc.inserted(s, pos, int(text.size()), int(breaks - text.begin()));
     for (int i = 0; i + 1 < text.size(); ++i)
         if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
             s.wide.insert(std::lower_bound(s.wide.begin(), s.wide.end(), pos + i), pos + i);
@@ -110,12 +111,6 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
     give_paragraph_values(doc, *sel.story, sel.start, para);
 }
 
-void shift_main(Document &doc, int pos, int n) {
-    for (const FloatingPtr &f : doc.shapes)
-        if (f->pos >= pos)
-            f->pos += n;
-}
-
 namespace {
 
 // Whether the paragraph holds nothing after pos but fields: typed there, text
@@ -133,17 +128,14 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (text.isEmpty())
         return;
     if (gather_text(doc, s, pos, text)) {
-        typed(s, pos, text);
-        shift_main(doc, pos, int(text.size()));
+        typed(doc, s, pos, text);
         return;
     }
     const qsizetype cr = text.indexOf(QLatin1Char('\r'));
     const QString here = cr < 0 ? text : text.left(cr + 1);
     const auto typed_in = [&](int at, const QString &piece) {
         s.cursor_pos = at + int(piece.size());
-        typed(s, at, piece);
-        if (&s == doc.main.get())
-            shift_main(doc, at, int(piece.size()));
+        typed(doc, s, at, piece);
     };
     if (&s == doc.main.get() && nothing_but_fields_after(s, pos)) {
         type_at_paragraph_end(doc, s, pos, here, typed_in);
@@ -176,22 +168,7 @@ void delete_range(Document &doc, Story &s, int from, int to) {
     range.invoke(QStringLiteral("setString"), {QString()});
     s.cursor_pos = from;
     s.format_applied = false;
-    int before = 0;
-    if (&s == doc.main.get())
-        for (const Mark &m : s.marks)
-            if (m.section && m.pos < from)
-                ++before;
-    const std::vector<Mark> gone = s.removed(from, to);
-    if (&s != doc.main.get())
-        return;
-    // A section that lost its break runs on in the page style of the one before.
-    for (const Mark &m : gone)
-        if (m.section && before + 1 < int(doc.sections.size()))
-            doc.sections.erase(doc.sections.begin() + before + 1);
-    std::erase_if(doc.shapes, [&](const FloatingPtr &f) { return f->pos > from && f->pos < to; });
-    for (const FloatingPtr &f : doc.shapes)
-        if (f->pos >= to)
-            f->pos -= to - from;
+    doc.removed(s, from, to);
 }
 
 // One call: each is a round trip, and a section break makes a style. The
@@ -236,8 +213,9 @@ void insert_section_break(Document &doc, int pos) {
             mark_paragraph_end(doc, s, pos);
             s.text.invoke(QStringLiteral("finishParagraph"), {Variant::array()});
             // In the office now: counted at once, as a plain paragraph end
-            // until the paragraph after it has the section's page style.
-            s.marks.back().pos = pos + 1;
+            // until the paragraph after it has the section's page style. The
+            // paragraph is appended: what is anchored at the end stays before.
+            doc.inserted(s, pos, 1);
             s.marks.insert(s.marks.end() - 1, Mark{pos, false});
             try {
                 s.cursor.invoke(QStringLiteral("gotoEnd"), {false});
@@ -250,7 +228,7 @@ void insert_section_break(Document &doc, int pos) {
             }
             (s.marks.end() - 2)->section = true;
         } else {
-            s.marks.back().pos = pos + 1;
+            doc.inserted(s, pos, 1);
             s.marks.insert(s.marks.end() - 1, Mark{pos, true});
         }
         doc.sections.insert(doc.sections.begin() + k + 1, next);
@@ -277,11 +255,10 @@ void insert_section_break(Document &doc, int pos) {
             set_paragraph_style(s, doc.sections[k].name);
             s.flush_and_move_cursor(pos + 1);
         }
-        s.shifted(pos, 1);
+        doc.inserted(s, pos, 1, 1);
         const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), pos,
                                          [](const Mark &m, int p) { return m.pos < p; });
         s.marks.insert(it, Mark{pos, true});
-        shift_main(doc, pos, 1);
         doc.sections.insert(doc.sections.begin() + k + 1, next);
     };
     if (nothing_but_fields_after(s, pos))
@@ -299,12 +276,10 @@ FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code) {
     apply_format(doc, s);
     s.text.invoke(QStringLiteral("insertTextContent"), {s.cursor, field->field, false});
     s.cursor_pos = pos + 1;
-    s.shifted(pos, 1);
+    doc.inserted(s, pos, 1);
     field->pos = pos;
     s.fields.push_back(field);
     std::sort(s.fields.begin(), s.fields.end(), [](const FieldPtr &a, const FieldPtr &b) { return a->pos < b->pos; });
-    if (&s == doc.main.get())
-        shift_main(doc, pos, 1);
     return field;
 }
 
@@ -345,12 +320,10 @@ Variant picture_object(Document &doc, const Variant &graphic) {
 InlinePtr insert_picture_object(Document &doc, Story &s, int pos, const Variant &object) {
     put_in_text(s, pos, object);
     s.cursor_pos = pos + 1;
-    s.shifted(pos, 1);
+    doc.inserted(s, pos, 1);
     auto item = std::make_shared<Inline>(Inline{pos, object});
     s.inlines.push_back(item);
     std::sort(s.inlines.begin(), s.inlines.end(), [](const InlinePtr &a, const InlinePtr &b) { return a->pos < b->pos; });
-    if (&s == doc.main.get())
-        shift_main(doc, pos, 1);
     return item;
 }
 

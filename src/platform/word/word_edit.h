@@ -48,8 +48,6 @@ struct Reinserted {
 // pos, then the old one leaves. A failing call leaves the picture in the
 // document, as it was or as it is now; the error goes on to the caller.
 void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, const Reinserted &record);
-// Keeps anchors of shapes in step with the main text.
-void shift_main(Document &doc, int pos, int n);
 
 // The page style of a new section.
 Variant new_section_style(Document &doc, QString &name, const PageValues &page);

@@ -171,36 +171,110 @@ Variant Story::cursor_over(int from, int to) {
     return c;
 }
 
-void Story::shifted(int pos, int n) {
+namespace {
+
+// Every position of the story from `pos` on moves by n: its paragraph ends,
+// fields, pictures in line and wide characters.
+void shift_story(Story &s, int pos, int n) {
     // Marks are in order; typing on at the end moves only the last.
-    for (auto it = std::lower_bound(marks.begin(), marks.end(), pos,
+    for (auto it = std::lower_bound(s.marks.begin(), s.marks.end(), pos,
                                     [](const Mark &m, int p) { return m.pos < p; });
-         it != marks.end(); ++it)
+         it != s.marks.end(); ++it)
         it->pos += n;
-    shift_items(fields, pos, n);
-    shift_items(inlines, pos, n);
-    for (int &w : wide)
+    shift_items(s.fields, pos, n);
+    shift_items(s.inlines, pos, n);
+    for (int &w : s.wide)
         if (w >= pos)
             w += n;
 }
 
-std::vector<Mark> Story::removed(int from, int to) {
-    std::vector<Mark> gone;
+// Whether the office takes an anchor at `at` along with from..to. It spares
+// the ends of the range, unless the range takes whole paragraphs there: an
+// anchor at the start of a paragraph the range takes from its start over its
+// end, or at the end of one it takes from before its start; a range that is
+// a lone paragraph end (joining two paragraphs) spares both. A range over
+// the whole text takes what is anchored at either end.
+bool takes_anchor(const Story &s, int from, int to, int at) {
+    if (at < from || at > to)
+        return false;
+    if (at > from && at < to)
+        return true;
+    const auto mark_at = [&](int p) {
+        return std::any_of(s.marks.begin(), s.marks.end(), [&](const Mark &m) { return m.pos == p; });
+    };
+    const bool spans = std::any_of(s.marks.begin(), s.marks.end(),
+                                   [&](const Mark &m) { return m.pos >= from && m.pos < to; });
+    const bool joins = to == from + 1 && mark_at(from);
+    const bool whole = from == 0 && to == s.length() - 1;
+    if (at == from)
+        return whole || (spans && !joins && s.paragraph_start(from) == from);
+    return whole || (spans && !joins && mark_at(to));
+}
+
+}  // namespace
+
+// The office's rule for what stands at pos: a character (a paragraph end, a
+// field, a picture in line) comes after what goes in, an anchor before it,
+// except that a paragraph break at pos splits the paragraph and the anchor
+// goes with the part after it (a paragraph appended after the last one is
+// no split). The selection moves on with what it stands before.
+void Document::inserted(Story &s, int pos, int n, int breaks_first) {
+    shift_story(s, pos, n);
+    if (&s == main.get()) {
+        for (const FloatingPtr &f : shapes) {
+            if (f->pos > pos)
+                f->pos += n;
+            else if (f->pos == pos)
+                f->pos += std::min(breaks_first, n);
+        }
+    }
+    if (sel.story.get() == &s && !sel.shape) {
+        const auto moved = [&](int p) { return p >= pos ? p + n : p; };
+        sel.start = moved(sel.start);
+        sel.end = moved(sel.end);
+    }
+}
+
+void Document::removed(Story &s, int from, int to, Removal how) {
+    const bool in_main = &s == main.get();
+    // Decided on the text before: what the office took along goes.
+    if (in_main && how == Removal::text)
+        std::erase_if(shapes, [&](const FloatingPtr &f) { return takes_anchor(s, from, to, f->pos); });
+    int sections_before = 0;
     std::vector<Mark> kept;
-    for (const Mark &m : marks) {
+    std::vector<Mark> gone;
+    for (const Mark &m : s.marks) {
         if (m.pos >= from && m.pos < to)
             gone.push_back(m);
         else
             kept.push_back({m.pos >= to ? m.pos - (to - from) : m.pos, m.section});
+        if (m.section && m.pos < from)
+            ++sections_before;
     }
-    marks = std::move(kept);
-    std::erase_if(wide, [&](int w) { return w >= from && w < to; });
-    for (int &w : wide)
+    s.marks = std::move(kept);
+    std::erase_if(s.wide, [&](int w) { return w >= from && w < to; });
+    for (int &w : s.wide)
         if (w >= to)
             w -= to - from;
-    remove_items(fields, from, to);
-    remove_items(inlines, from, to);
-    return gone;
+    remove_items(s.fields, from, to);
+    remove_items(s.inlines, from, to);
+    const auto moved = [&](int p) { return p > from ? std::max(from, p - (to - from)) : p; };
+    if (in_main) {
+        for (const FloatingPtr &f : shapes)
+            f->pos = moved(f->pos);
+        // A section that lost its break runs on in the page style of the one before.
+        for (const Mark &m : gone)
+            if (m.section && sections_before + 1 < int(sections.size()))
+                sections.erase(sections.begin() + sections_before + 1);
+    }
+    if (sel.story.get() == &s) {
+        if (sel.shape && std::find(shapes.begin(), shapes.end(), sel.shape) == shapes.end())
+            sel = SelectionState{main, from, from, nullptr, 0, nullptr};
+        else if (!sel.shape) {
+            sel.start = moved(sel.start);
+            sel.end = moved(sel.end);
+        }
+    }
 }
 
 void walk_cursor(const Variant &cursor, int steps, bool extend) {

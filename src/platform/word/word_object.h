@@ -134,10 +134,6 @@ struct Story {
     void reset_cursor();
     // Hands pending text over, then gives an office cursor spanning from..to.
     Variant cursor_over(int from, int to);
-    // Keeps the mirror in step with an insertion of n positions at pos.
-    void shifted(int pos, int n);
-    // Keeps the mirror in step with a removal of from..to; returns the removed marks.
-    std::vector<Mark> removed(int from, int to);
 };
 using StoryPtr = std::shared_ptr<Story>;
 
@@ -191,6 +187,15 @@ struct Document {
     int next_section_name = 1;
 
     int content_end() const { return main->length(); }
+    // The record learns of every change to a story's text through these two,
+    // once the office has made it: n positions put in at pos, of which the
+    // first `breaks_first` are paragraph breaks; from..to taken out, with
+    // what the office took along (fields, pictures, section breaks, and
+    // anchors when text was deleted: a picture taken out as an object leaves
+    // every anchor).
+    enum class Removal { text, object };
+    void inserted(Story &s, int pos, int n, int breaks_first = 0);
+    void removed(Story &s, int from, int to, Removal how = Removal::text);
     // The section holding a main-text position, and the span of a section.
     int section_at(int pos) const;
     std::pair<int, int> section_span(int index) const;

@@ -272,8 +272,9 @@ void WordSelection::type_text(const QString &raw) {
         return;
     }
     replace_selection();
-    insert_text(*doc_, *sel.story, sel.start, text);
-    sel.start = sel.end = sel.start + int(text.size());
+    const int at = sel.start;
+    insert_text(*doc_, *sel.story, at, text);
+    sel.start = sel.end = at + int(text.size());
 }
 
 void WordSelection::insert_break(const Member &member, const Args &args) {
@@ -285,8 +286,9 @@ void WordSelection::insert_break(const Member &member, const Args &args) {
     if (sel.story != doc_->main || sel.field)
         fail(member, QStringLiteral("ein Abschnittswechsel ist nur im Haupttext möglich"));
     replace_selection();
-    insert_section_break(*doc_, sel.start);
-    sel.start = sel.end = sel.start + 1;
+    const int at = sel.start;
+    insert_section_break(*doc_, at);
+    sel.start = sel.end = at + 1;
 }
 
 // Pastes the picture on the office's clipboard into the text; PasteSpecial
@@ -310,8 +312,9 @@ void WordSelection::paste(const Member &member, const Args &args, bool special) 
         fail(member, QStringLiteral("in einem Feldcode nicht möglich"));
     const Variant graphic = graphic_from_clipboard(*office_);
     replace_selection();
-    insert_picture(*doc_, *sel.story, sel.start, graphic);
-    sel.start = sel.end = sel.start + 1;
+    const int at = sel.start;
+    insert_picture(*doc_, *sel.story, at, graphic);
+    sel.start = sel.end = at + 1;
 }
 
 }  // namespace WordServer

@@ -64,18 +64,6 @@ void place_at(const Variant &object, int h_relation, int h_position, int v_relat
     object.put(QStringLiteral("VertOrientPosition"), v_position);
 }
 
-
-// Keeps a selection in the main text in step with n positions put in (n > 0)
-// or taken out (n < 0) at pos.
-void selection_shifted(Document &doc, int pos, int n) {
-    SelectionState &sel = doc.sel;
-    if (sel.story != doc.main || sel.shape)
-        return;
-    const auto moved = [&](int p) { return n > 0 ? (p >= pos ? p + n : p) : (p > pos ? std::max(pos, p + n) : p); };
-    sel.start = moved(sel.start);
-    sel.end = moved(sel.end);
-}
-
 }  // namespace
 
 void apply_wrap(const Floating &shape) {
@@ -135,13 +123,6 @@ Variant WordInlineShapes::add_picture(const Member &member, const Args &args) {
     // In before the range goes: failing, it leaves the text as it was.
     const InlinePtr picture = insert_picture_object(*doc_, *story, start, picture_object(*doc_, graphic));
     delete_range(*doc_, *story, start + 1, end + 1);
-    // The selection stays with the text around it: one position for the picture.
-    SelectionState &sel = doc_->sel;
-    if (sel.story == story && !sel.shape && !sel.field) {
-        const auto moved = [&](int p) { return p >= end ? p - (end - start) + 1 : p > start ? start + 1 : p; };
-        sel.start = moved(sel.start);
-        sel.end = moved(sel.end);
-    }
     return Variant(std::make_shared<WordInlineShape>(office_, doc_, picture));
 }
 
@@ -180,14 +161,7 @@ Variant WordInlineShape::convert_to_shape(const Member &) {
     // The anchor goes in right before the picture's place in the text.
     reinsert_picture(s, shape_->object, shape->object, pos,
                      {.inserted = [&] { doc_->shapes.push_back(shape); },
-                      .removed =
-                          [&] {
-                              s.removed(pos, pos + 1);
-                              for (const FloatingPtr &f : doc_->shapes)
-                                  if (f->pos > pos)
-                                      --f->pos;
-                              selection_shifted(*doc_, pos, -1);
-                          },
+                      .removed = [&] { doc_->removed(s, pos, pos + 1, Document::Removal::object); },
                       .taken_out = [&] { std::erase(doc_->shapes, shape); }});
     return Variant(std::make_shared<WordShape>(office_, doc_, shape));
 }
@@ -354,28 +328,16 @@ Variant WordShape::convert_to_inline(const Member &member) {
     Story &s = *doc_->main;
     const int pos = std::min(shape_->pos, s.length() - 1);
     auto picture = std::make_shared<Inline>(Inline{pos, picture_copy(*doc_, shape_->object, AS_CHARACTER)});
-    // A picture put in at an anchor's place leaves the anchor before it.
-    const auto shift_after = [&](int n) {
-        for (const FloatingPtr &f : doc_->shapes)
-            if (f->pos > pos)
-                f->pos += n;
-        selection_shifted(*doc_, pos, n);
-    };
     reinsert_picture(s, shape_->object, picture->object, pos,
                      {.inserted =
                           [&] {
-                              s.shifted(pos, 1);
-                              shift_after(1);
+                              doc_->inserted(s, pos, 1);
                               s.inlines.push_back(picture);
                               std::sort(s.inlines.begin(), s.inlines.end(),
                                         [](const InlinePtr &a, const InlinePtr &b) { return a->pos < b->pos; });
                           },
                       .removed = [&] { std::erase(doc_->shapes, shape_); },
-                      .taken_out =
-                          [&] {
-                              s.removed(pos, pos + 1);
-                              shift_after(-1);
-                          }});
+                      .taken_out = [&] { doc_->removed(s, pos, pos + 1, Document::Removal::object); }});
     doc_->sel = SelectionState{doc_->main, pos + 1, pos + 1, nullptr, 0, nullptr};
     return Variant(std::make_shared<WordInlineShape>(office_, doc_, picture));
 }
