@@ -232,12 +232,15 @@ void advance(Wait &w) {
     }
 }
 
-// Whether a wait of this thread has been in its give-up call for the grace:
-// a call made from an event meanwhile that has not started goes no further.
-bool a_give_up_call_lasts() {
+// Whether work of this thread's object is held in a give-up call that has
+// lasted the grace: a call made from an event meanwhile, queued behind that
+// work, goes no further.
+bool held_behind_a_give_up_call(const CallThread::Shared *shared) {
     const auto now = Clock::now();
-    for (const Wait *w : waits_here)
-        if (w->state == Wait::telling && now >= w->told_at + CallThread::grace) return true;
+    for (Wait *w : waits_here)
+        if (w->state == Wait::telling && w->shared.get() == shared && now >= w->told_at + CallThread::grace &&
+            !is_done(w->task))
+            return true;
     return false;
 }
 
@@ -329,7 +332,7 @@ void CallThread::run(std::function<void()> work, const GiveUp &give_up, const st
             // Outer waits of this thread too: their loops cannot run meanwhile.
             for (size_t i = 0; i < waits_here.size(); ++i) advance(*waits_here[i]);
             if (wait.state == Wait::given_up) throw GivenUp();
-            if (a_give_up_call_lasts() && shared_->withdraw(*task)) throw GivenUp();
+            if (held_behind_a_give_up_call(shared_.get()) && shared_->withdraw(*task)) throw GivenUp();
         } while (!wait_done(*task, slice));
     }
     // Ended: its own outcome, unless it failed after being given up on. The

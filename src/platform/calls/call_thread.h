@@ -54,14 +54,14 @@ public:
     // the other for ever. During the outer on_give_up it abandons the outer
     // work once that is inside outside() and on_give_up has run for the
     // grace less half a second; work that is in code of its own is left
-    // alone, and the call, should its work not have started when on_give_up
-    // has run for the grace, raises GivenUp without running it.
+    // alone, and the call, should it still wait behind that work when
+    // on_give_up has run for the grace, raises GivenUp without running.
     //
     // So every wait ends: past its give-up point at most on_give_up's own
-    // time and the grace later, and a call from an event during on_give_up
-    // at most the grace after on_give_up began, unless its work started,
-    // which then has its own limit (each bound plus a slice of 10 ms and
-    // the longest event handled meanwhile).
+    // time and the grace later; a call from an event during on_give_up that
+    // waits behind the work given up on, at most the grace after on_give_up
+    // began, and once its own work has started, by its own limit (each
+    // bound plus a slice of 10 ms and the longest event handled meanwhile).
     void run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up);
     // The same with a limit counted from when the work starts; 0: none.
     void run(std::function<void()> work, int limit_ms, const std::function<void()> &on_give_up);
