@@ -291,7 +291,7 @@ void CallThread::outside(const std::function<void()> &f) {
     }
     // Calls back into this program come on this thread, within f: only the
     // outermost call leaves.
-    if (w->outside_depth == 0 && !w->move(Worker::own, Worker::away)) throw GivenUp();
+    if (w->outside_depth == 0 ? !w->move(Worker::own, Worker::away) : w->is_abandoned()) throw GivenUp();
     ++w->outside_depth;
     const auto back = [w] { return --w->outside_depth > 0 || w->move(Worker::away, Worker::own); };
     try {
