@@ -1,6 +1,7 @@
 #include "platform/calls/call_thread.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,10 @@ public:
     bool wait() {
         std::unique_lock lock(m_);
         return cv_.wait_for(lock, 60s, [this] { return set_; });
+    }
+    bool wait_for(std::chrono::milliseconds d) {
+        std::unique_lock lock(m_);
+        return cv_.wait_for(lock, d, [this] { return set_; });
     }
     bool is_set() {
         std::lock_guard lock(m_);
@@ -128,7 +133,8 @@ namespace {
 
 // What given-up work did once it came back.
 struct LateWork {
-    std::atomic<bool> went_on{false}, outside_raised{false}, nested_ran{false}, nested_raised{false};
+    std::atomic<bool> went_on{false}, outside_ran{false}, outside_raised{false}, nested_ran{false},
+        nested_raised{false};
     std::atomic<bool> current{true}, given_up{false};
     Latch ended;
 };
@@ -164,7 +170,7 @@ TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
                     else
                         stuck.hold();
                     late.went_on = true;
-                    CallThread::outside([] {});
+                    CallThread::outside([&] { late.outside_ran = true; });
                 } catch (const Calls::GivenUp &) {
                     late.outside_raised = true;
                 }
@@ -187,6 +193,7 @@ TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
         ASSERT_TRUE(late.ended.wait()) << "the given-up work waited behind the live work";
         EXPECT_TRUE(next.inside());
         EXPECT_EQ(late.went_on, !in_a_call) << "work went on after the call it was stuck in";
+        EXPECT_FALSE(late.outside_ran) << "a call left the program from given-up work";
         EXPECT_TRUE(late.outside_raised);
         EXPECT_FALSE(late.current);
         EXPECT_TRUE(late.given_up);
@@ -294,4 +301,133 @@ TEST(CallThread, work_that_ends_during_a_long_event_is_not_given_up) {
         EXPECT_STREQ(e.what(), "eigener Fehler");
     }
     EXPECT_FALSE(told);
+}
+
+namespace {
+
+// A give-up call that keeps the window working for a while, as a question
+// to the user does, then lets the work go on (when given) and notes when it
+// returned.
+struct SlowGiveUp {
+    std::chrono::milliseconds lasts;
+    std::function<void()> at_the_end;
+    std::atomic<CallThread::Clock::time_point> returned{};
+    void operator()() {
+        if (lasts > 0ms) {
+            QEventLoop loop;
+            QTimer::singleShot(lasts, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        if (at_the_end) at_the_end();
+        returned = CallThread::Clock::now();
+    }
+};
+
+}  // namespace
+
+// Work held in code of its own past its limit is left its grace counted
+// from when the give-up call returned, however long that call took: the
+// caller's next call starts no earlier. Only then is the work left to
+// itself, and the next call runs on a fresh thread.
+TEST(CallThread, work_in_its_own_code_keeps_the_grace_after_the_give_up_call) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    const struct {
+        const char *name;
+        std::chrono::milliseconds give_up_call;
+    } cases[] = {{"give-up call returns at once", 0ms}, {"give-up call outlasts the grace", CallThread::grace + 1s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CallThread calls;
+        Held stuck;
+        SlowGiveUp give_up{c.give_up_call, {}};
+        EXPECT_TRUE(raises_given_up(calls, [&] { stuck.hold(); }, 200, std::ref(give_up)));
+        CallThread::Clock::time_point next_started;
+        calls.run([&] { next_started = CallThread::Clock::now(); }, 10000, {});
+        EXPECT_GE(next_started, give_up.returned.load() + CallThread::grace)
+            << "the next call ran beside the given-up work's own code";
+        EXPECT_TRUE(stuck.inside());
+        stuck.let_go();
+        EXPECT_TRUE(stuck.wait_left());
+    }
+}
+
+// A give-up call that takes seconds (a question to the user) while the work
+// is stuck in a call that left the program; the call fails once the
+// question is answered and the work cleans up in code of its own. The
+// clean-up ends before the caller's next call starts, and its failure
+// reaches the caller as GivenUp.
+TEST(CallThread, a_slow_give_up_call_leaves_the_work_its_clean_up) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    CallThread calls;
+    Held stuck;
+    Latch next_started;
+    std::atomic<bool> cleaned_up{false}, next_during_clean_up{false}, next_after_clean_up{false};
+    SlowGiveUp give_up{CallThread::grace + 1s, [&] { stuck.let_go(); }};
+    EXPECT_TRUE(raises_given_up(calls, [&] {
+        try {
+            CallThread::outside([&] {
+                stuck.hold();
+                throw std::runtime_error("Verbindung getrennt");
+            });
+        } catch (const std::runtime_error &) {
+            // A clean-up that takes a while and would see the next call.
+            next_during_clean_up = next_started.wait_for(300ms);
+            cleaned_up = true;
+            throw;
+        }
+    }, 200, std::ref(give_up)));
+    calls.run([&] {
+        next_started.set();
+        next_after_clean_up = cleaned_up.load();
+    }, 10000, {});
+    EXPECT_TRUE(next_after_clean_up) << "the next call ran beside the clean-up";
+    EXPECT_FALSE(next_during_clean_up);
+}
+
+// A call made from an event during the give-up call (while the question is
+// open) queues behind the stuck work, which the question holds up. Inside a
+// call that left the program the work makes way for it before the grace is
+// over; in code of its own it is left alone, and the event's call raises
+// GivenUp without running. Either way both waits end, and nothing runs
+// beside the stuck work's own code.
+TEST(CallThread, a_call_from_an_event_during_the_give_up_call_ends_and_runs_only_beside_a_call_outside) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    for (const bool in_a_call : {true, false}) {
+        SCOPED_TRACE(in_a_call ? "stuck in a call that left the program" : "stuck in code of its own");
+        CallThread calls;
+        Held stuck;
+        std::atomic<bool> inner_ran{false}, inner_given_up{false}, inner_returned{false}, stuck_then{false};
+        const auto give_up = [&] {
+            QTimer::singleShot(0, [&] {
+                try {
+                    calls.run([&] { inner_ran = true; }, 200, {});
+                } catch (const Calls::GivenUp &) {
+                    inner_given_up = true;
+                }
+                stuck_then = stuck.inside();
+                inner_returned = true;
+            });
+            // The question stays open until the event's call has ended.
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (inner_returned) loop.quit();
+            });
+            poll.start(10);
+            QTimer::singleShot(60s, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        EXPECT_TRUE(raises_given_up(calls, [&] {
+            if (in_a_call)
+                CallThread::outside([&] { stuck.hold(); });
+            else
+                stuck.hold();
+        }, 200, give_up));
+        EXPECT_TRUE(inner_returned) << "the give-up call waited for ever";
+        EXPECT_TRUE(stuck_then);
+        EXPECT_EQ(inner_ran, in_a_call);
+        EXPECT_EQ(inner_given_up, !in_a_call);
+        stuck.let_go();
+        EXPECT_TRUE(stuck.wait_left());
+    }
 }

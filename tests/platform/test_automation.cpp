@@ -157,10 +157,12 @@ public:
 };
 
 // Stands for a server object of ours with a record and a clean-up that
-// repairs it when an office call fails.
+// repairs it when an office call fails; it takes the failure as an Error
+// or, as wider handlers do, as any std::exception.
 class RepairingServer : public Object {
 public:
-    explicit RepairingServer(std::shared_ptr<StuckOffice> office) : office_(std::move(office)) {}
+    RepairingServer(std::shared_ptr<StuckOffice> office, bool any_exception)
+        : office_(std::move(office)), any_exception_(any_exception) {}
     QString typeName() const override { return QStringLiteral("Selection"); }
     int callTimeoutMs() const override { return 300; }
     Variant dispatch(CallKind, const Member &m, Args &) override {
@@ -170,11 +172,18 @@ public:
             std::atomic<bool> &flag;
             ~Ended() { flag = true; }
         } ended{write_ended};
+        const auto repair = [&] {
+            record = -1;
+            Variant(office_).invoke("repair");
+        };
         try {
             Variant(office_).invoke("hang");
         } catch (const Error &) {
-            record = -1;
-            Variant(office_).invoke("repair");
+            repair();
+            throw;
+        } catch (const std::exception &) {
+            if (!any_exception_) throw;
+            repair();
             throw;
         }
         record = 1;
@@ -185,6 +194,7 @@ public:
 
 private:
     std::shared_ptr<StuckOffice> office_;
+    const bool any_exception_;
 };
 
 }  // namespace
@@ -192,26 +202,29 @@ private:
 // A server call given up while its office call hangs: once the office call
 // comes back, neither the rest of the call nor its clean-up runs. The record
 // stays as the caller left it, and no further office call goes out beside
-// the calls made after the give-up.
+// the calls made after the give-up, whichever failures its handlers take.
 TEST(Automation, a_given_up_server_call_that_comes_back_leaves_the_record_alone) {
-    auto office = std::make_shared<StuckOffice>();
-    auto server = std::make_shared<RepairingServer>(office);
-    try {
-        Variant(server).invoke("write");
-        ADD_FAILURE() << "the hanging call was not given up";
-    } catch (const Error &e) {
-        EXPECT_TRUE(e.message.startsWith(QLatin1String("keine Antwort"))) << e.what();
+    for (const bool any_exception : {false, true}) {
+        SCOPED_TRACE(any_exception ? "handler for any std::exception" : "handler for office errors");
+        auto office = std::make_shared<StuckOffice>();
+        auto server = std::make_shared<RepairingServer>(office, any_exception);
+        try {
+            Variant(server).invoke("write");
+            ADD_FAILURE() << "the hanging call was not given up";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message.startsWith(QLatin1String("keine Antwort"))) << e.what();
+        }
+        EXPECT_EQ(Variant(server).get("record").toInt(), 0);
+        {
+            std::lock_guard lock(office->mutex);
+            EXPECT_TRUE(office->inside);
+            office->let_go = true;
+            office->cv.notify_all();
+        }
+        for (int i = 0; i < 600 && !server->write_ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(server->write_ended) << "the given-up call never ended";
+        EXPECT_EQ(Variant(server).get("record").toInt(), 0);
+        EXPECT_EQ(office->calls_after, 0);
     }
-    EXPECT_EQ(Variant(server).get("record").toInt(), 0);
-    {
-        std::lock_guard lock(office->mutex);
-        EXPECT_TRUE(office->inside);
-        office->let_go = true;
-        office->cv.notify_all();
-    }
-    for (int i = 0; i < 600 && !server->write_ended; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(server->write_ended) << "the given-up call never ended";
-    EXPECT_EQ(Variant(server).get("record").toInt(), 0);
-    EXPECT_EQ(office->calls_after, 0);
 }

@@ -1,6 +1,7 @@
 #include "platform/automation/office_object.h"
 
 #include "platform/automation/uno_provider.h"
+#include "platform/calls/call_thread.h"
 
 #include <QtGlobal>
 
@@ -61,6 +62,8 @@ void unlock_document(const Variant &model, ScreenLocks &locks, const std::functi
     const auto step = [&](const std::function<void()> &work) {
         try {
             work();
+        } catch (const Calls::GivenUp &) {
+            throw;  // nothing more of given-up work goes to the office
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -17,16 +18,21 @@ using Clock = CallThread::Clock;
 
 namespace {
 
-// One thread of a CallThread. It holds `hold` all its life but inside
-// CallThread::outside. Whoever abandons it takes `hold` first, so that work
-// of ours is never half done when the caller moves on.
+// One thread of a CallThread and where its work is: in code of ours, inside
+// CallThread::outside, or abandoned. Only work inside outside() is
+// abandoned without forcing: the rest of the work can then never run
+// beside the thread that takes its place, since its way back into code of
+// ours finds it abandoned.
 struct Worker {
+    enum State { own, away, abandoned };
     const CallThread::Shared *owner = nullptr;
-    std::mutex hold;
-    std::atomic<bool> abandoned{false};
+    std::atomic<State> state{own};
     // Calls of CallThread::outside under way on this thread, the outermost
-    // one let go of `hold`; only the thread itself counts.
+    // one changes the state; only the thread itself counts.
     int outside_depth = 0;
+    bool is_abandoned() const { return state.load() == abandoned; }
+    // From one state to another unless abandoned meanwhile.
+    bool move(State from, State to) { return state.compare_exchange_strong(from, to); }
 };
 
 // One piece of work; the waiting side holds it as long as the worker does.
@@ -46,9 +52,9 @@ struct Task {
 
 thread_local Worker *this_worker = nullptr;
 
-// After on_give_up the work has this long to end; then, within the rest of
-// the grace, it is abandoned as soon as it is inside a call that left the
-// program, and at the end of the grace whatever it does.
+// After the give-up call has returned the work has this long to end; then,
+// within the rest of the grace, it is abandoned as soon as it is inside a
+// call that left the program, and at the end of the grace whatever it does.
 constexpr auto unwind_time = CallThread::grace - std::chrono::milliseconds(500);
 
 }  // namespace
@@ -73,14 +79,13 @@ struct CallThread::Shared {
 
     void loop(const std::shared_ptr<Worker> &worker) {
         this_worker = worker.get();
-        std::lock_guard hold(worker->hold);
         for (;;) {
             std::shared_ptr<Task> task;
             {
                 std::unique_lock lock(m);
-                cv.wait(lock, [&] { return worker->abandoned || stop || !queue.empty(); });
+                cv.wait(lock, [&] { return worker->is_abandoned() || stop || !queue.empty(); });
                 // Work queued behind given-up work belongs to the next worker.
-                if (worker->abandoned || queue.empty()) return;
+                if (worker->is_abandoned() || queue.empty()) return;
                 task = std::move(queue.front());
                 queue.pop_front();
                 // The waiter looks once a slice whether its work has started:
@@ -113,6 +118,15 @@ struct CallThread::Shared {
         cv.notify_one();
     }
 
+    // Takes work out of the queue before it starts; false once it has.
+    bool withdraw(const Task &task) {
+        std::lock_guard lock(m);
+        const auto it = std::find_if(queue.begin(), queue.end(), [&](const auto &t) { return t.get() == &task; });
+        if (it == queue.end()) return false;
+        queue.erase(it);
+        return true;
+    }
+
     enum class Abandoned { yes, not_yet, ended };
     // Leaves the work's thread to itself and starts a fresh one for the
     // work queued behind; not yet while the work runs code of ours, unless
@@ -125,9 +139,10 @@ struct CallThread::Shared {
             if (task.done) return Abandoned::ended;
             if (task.taken_by != worker.get()) return Abandoned::yes;
         }
-        std::unique_lock hold(worker->hold, std::try_to_lock);
-        if (!hold.owns_lock() && !force) return Abandoned::not_yet;
-        worker->abandoned = true;
+        if (!worker->move(Worker::away, Worker::abandoned)) {
+            if (!force) return Abandoned::not_yet;
+            worker->state = Worker::abandoned;
+        }
         thread.detach();
         start_worker(self);
         cv.notify_all();
@@ -137,25 +152,18 @@ struct CallThread::Shared {
 
 namespace {
 
-// What tells that a caller gives up: a function, or a limit from the start.
-struct GiveUpRule {
-    const CallThread::GiveUp *function = nullptr;
-    Clock::duration limit{};
-    bool due(Clock::time_point started) const {
-        if (function) return *function && (*function)(started);
-        return limit > Clock::duration::zero() && Clock::now() - started >= limit;
-    }
-};
-
 // One caller's wait, on the caller's own stack.
 struct Wait {
-    Wait(const std::shared_ptr<CallThread::Shared> &s, Task &t, GiveUpRule r, const std::function<void()> &on)
-        : shared(s), task(t), rule(r), on_give_up(on) {}
+    Wait(const std::shared_ptr<CallThread::Shared> &s, Task &t, const CallThread::GiveUp &g,
+         const std::function<void()> &on)
+        : shared(s), task(t), give_up(g), on_give_up(on) {}
     const std::shared_ptr<CallThread::Shared> &shared;
     Task &task;
-    GiveUpRule rule;
+    const CallThread::GiveUp &give_up;
     const std::function<void()> &on_give_up;
-    enum { waiting, unwinding, given_up } state = waiting;
+    // telling: in the give-up call; unwinding: after it.
+    enum { waiting, telling, unwinding, given_up } state = waiting;
+    Clock::time_point told_at;
     // Until then the work may end by itself; at the end of the grace it is
     // abandoned whatever it does.
     Clock::time_point unwound_by, grace_end;
@@ -170,6 +178,11 @@ bool wait_done(Task &task, Clock::duration d) {
     return task.cv.wait_for(lock, d, [&task] { return task.done; });
 }
 
+bool is_done(Task &task) {
+    std::lock_guard lock(task.m);
+    return task.done;
+}
+
 // One look at a wait: gives up on its work when that is due.
 void advance(Wait &w) {
     Task &task = w.task;
@@ -181,24 +194,33 @@ void advance(Wait &w) {
             if (task.done || !task.started) return;
             started = task.start;
         }
-        if (!w.rule.due(started)) return;
+        if (!w.give_up || !w.give_up(started)) return;
         {
             std::lock_guard lock(task.m);
             if (task.done) return;
             task.giving_up = true;
         }
-        w.state = Wait::unwinding;
+        w.state = Wait::telling;
+        w.told_at = Clock::now();
+        if (w.on_give_up) w.on_give_up();
+        // A call from an event meanwhile may have abandoned the work.
+        if (w.state != Wait::telling) return;
         const auto now = Clock::now();
+        w.state = Wait::unwinding;
         w.unwound_by = now + unwind_time;
         w.grace_end = now + CallThread::grace;
-        if (w.on_give_up) w.on_give_up();
         return;
     }
+    case Wait::telling:
+        // Only a call from an event during the give-up call comes here: the
+        // work, held up by what the give-up call waits for, makes way for it
+        // once inside a call that left the program, never in code of ours.
+        if (is_done(task) || Clock::now() < w.told_at + unwind_time) return;
+        if (w.shared->abandon(task, false, w.shared) == CallThread::Shared::Abandoned::yes)
+            w.state = Wait::given_up;
+        return;
     case Wait::unwinding: {
-        {
-            std::lock_guard lock(task.m);
-            if (task.done) return;
-        }
+        if (is_done(task)) return;
         const auto now = Clock::now();
         if (now < w.unwound_by) return;
         if (w.shared->abandon(task, now >= w.grace_end, w.shared) == CallThread::Shared::Abandoned::yes)
@@ -208,6 +230,18 @@ void advance(Wait &w) {
     case Wait::given_up:
         return;
     }
+}
+
+// Whether work of this thread's object is held in a give-up call that has
+// lasted the grace: a call made from an event meanwhile, queued behind that
+// work, goes no further.
+bool held_behind_a_give_up_call(const CallThread::Shared *shared) {
+    const auto now = Clock::now();
+    for (Wait *w : waits_here)
+        if (w->state == Wait::telling && w->shared.get() == shared && now >= w->told_at + CallThread::grace &&
+            !is_done(w->task))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -244,10 +278,10 @@ CallThread::~CallThread() {
 }
 
 bool CallThread::is_current() const {
-    return this_worker && this_worker->owner == shared_.get() && !this_worker->abandoned;
+    return this_worker && this_worker->owner == shared_.get() && !this_worker->is_abandoned();
 }
 
-bool CallThread::given_up() { return this_worker && this_worker->abandoned; }
+bool CallThread::given_up() { return this_worker && this_worker->is_abandoned(); }
 
 void CallThread::outside(const std::function<void()> &f) {
     Worker *w = this_worker;
@@ -255,35 +289,39 @@ void CallThread::outside(const std::function<void()> &f) {
         f();
         return;
     }
-    if (w->abandoned) throw GivenUp();
-    // Calls back into this program come on this thread, within f.
-    if (w->outside_depth++ == 0) w->hold.unlock();
-    const auto back = [w] {
-        if (--w->outside_depth == 0) w->hold.lock();
-    };
+    // Calls back into this program come on this thread, within f: only the
+    // outermost call leaves.
+    if (w->outside_depth == 0 ? !w->move(Worker::own, Worker::away) : w->is_abandoned()) throw GivenUp();
+    ++w->outside_depth;
+    const auto back = [w] { return --w->outside_depth > 0 || w->move(Worker::away, Worker::own); };
     try {
         f();
     } catch (...) {
-        back();
-        if (w->abandoned) throw GivenUp();
+        if (!back()) throw GivenUp();
         throw;
     }
-    back();
-    if (w->abandoned) throw GivenUp();
+    if (!back()) throw GivenUp();
 }
 
-namespace {
+void CallThread::run(std::function<void()> work, int limit_ms, const std::function<void()> &on_give_up) {
+    run(std::move(work), GiveUp([limit = std::chrono::milliseconds(limit_ms)](Clock::time_point started) {
+            return limit > limit.zero() && Clock::now() - started >= limit;
+        }), on_give_up);
+}
 
-// Hands work to the live worker and waits for it.
-void run_on(const std::shared_ptr<CallThread::Shared> &shared, std::function<void()> work, GiveUpRule rule,
-            const std::function<void()> &on_give_up) {
+void CallThread::run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up) {
+    if (given_up()) throw GivenUp();
+    if (is_current()) {
+        work();
+        return;
+    }
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
-    shared->post(task);
+    shared_->post(task);
     // Short slices: quick work costs one wake-up, long work keeps the window alive.
     constexpr auto slice = std::chrono::milliseconds(10);
     if (!wait_done(*task, slice)) {
-        Wait wait(shared, *task, rule, on_give_up);
+        Wait wait(shared_, *task, give_up, on_give_up);
         waits_here.push_back(&wait);
         struct Leave {
             ~Leave() { waits_here.pop_back(); }
@@ -294,6 +332,7 @@ void run_on(const std::shared_ptr<CallThread::Shared> &shared, std::function<voi
             // Outer waits of this thread too: their loops cannot run meanwhile.
             for (size_t i = 0; i < waits_here.size(); ++i) advance(*waits_here[i]);
             if (wait.state == Wait::given_up) throw GivenUp();
+            if (held_behind_a_give_up_call(shared_.get()) && shared_->withdraw(*task)) throw GivenUp();
         } while (!wait_done(*task, slice));
     }
     // Ended: its own outcome, unless it failed after being given up on. The
@@ -303,26 +342,6 @@ void run_on(const std::shared_ptr<CallThread::Shared> &shared, std::function<voi
         if (task->giving_up) throw GivenUp();
         std::rethrow_exception(error);
     }
-}
-
-}  // namespace
-
-void CallThread::run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up) {
-    if (given_up()) throw GivenUp();
-    if (is_current()) {
-        work();
-        return;
-    }
-    run_on(shared_, std::move(work), GiveUpRule{&give_up, {}}, on_give_up);
-}
-
-void CallThread::run(std::function<void()> work, int limit_ms, const std::function<void()> &on_give_up) {
-    if (given_up()) throw GivenUp();
-    if (is_current()) {
-        work();
-        return;
-    }
-    run_on(shared_, std::move(work), GiveUpRule{nullptr, std::chrono::milliseconds(limit_ms)}, on_give_up);
 }
 
 }  // namespace Calls

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 // A thread that carries out work for callers who wait for it, first come,
 // first served; a waiting user-interface thread keeps processing its events.
@@ -14,11 +13,12 @@
 namespace Calls {
 
 // The caller stopped waiting for its work (see CallThread::run); also
-// raised inside work that was given up, where it goes on calling.
-class GivenUp : public std::runtime_error {
-public:
-    GivenUp() : std::runtime_error("work given up") {}
-};
+// raised inside work that was given up, where it goes on calling. No
+// failure of the work's own: it is no std::exception, so that no handler
+// for failures takes it for one and goes on. A catch (...) in code that
+// runs on a call thread lets it pass: catch (const GivenUp &) { throw; }
+// before it.
+class GivenUp {};
 
 class CallThread {
 public:
@@ -26,7 +26,8 @@ public:
     // Asked every slice once the work has started: whether to stop waiting.
     using GiveUp = std::function<bool(Clock::time_point started)>;
 
-    // After on_give_up, how long work has to end before it is left to itself.
+    // After on_give_up has returned, how long work has to end before it is
+    // left to itself.
     static constexpr std::chrono::milliseconds grace{3000};
 
     CallThread();
@@ -38,14 +39,29 @@ public:
 
     // Runs work on this thread and waits for it; exceptions of work pass
     // through. When give_up says so, on_give_up is called (it should make
-    // the work return soon), the work gets the grace to end, and GivenUp is
-    // raised unless the work succeeded meanwhile; work still running then is
-    // abandoned. Work that has ended is never given up on: that is looked
-    // at after every pass of the event loop. Called from this thread
-    // itself, work runs at once; called from work that was given up, it
-    // raises GivenUp without running it. A call made while this thread
-    // waits for another (from an event) also gives up on the outer work
-    // when that is due, so that neither waits on the other for ever.
+    // the work return soon; it may take as long as it likes, a question to
+    // the user), the work gets the grace from when on_give_up returned to
+    // end, and GivenUp is raised unless the work succeeded meanwhile. Work
+    // still running is abandoned from half a second before the end of the
+    // grace on, as soon as it is inside outside(), and at the end of the
+    // grace whatever it does. Work that has ended is never given up on:
+    // that is looked at after every pass of the event loop. Called from
+    // this thread itself, work runs at once; called from work that was given
+    // up, it raises GivenUp without running it.
+    //
+    // A call made while this thread waits for another (from an event) also
+    // gives up on the outer work when that is due, so that neither waits on
+    // the other for ever. During the outer on_give_up it abandons the outer
+    // work once that is inside outside() and on_give_up has run for the
+    // grace less half a second; work that is in code of its own is left
+    // alone, and the call, should it still wait behind that work when
+    // on_give_up has run for the grace, raises GivenUp without running.
+    //
+    // So every wait ends: past its give-up point at most on_give_up's own
+    // time and the grace later; a call from an event during on_give_up that
+    // waits behind the work given up on, at most the grace after on_give_up
+    // began, and once its own work has started, by its own limit (each
+    // bound plus a slice of 10 ms and the longest event handled meanwhile).
     void run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up);
     // The same with a limit counted from when the work starts; 0: none.
     void run(std::function<void()> work, int limit_ms, const std::function<void()> &on_give_up);
@@ -55,10 +71,10 @@ public:
 
     // For work: runs f, a call that leaves the program and may not come
     // back in time (an office or scheduler request). Only while such a call
-    // is under way is the work given up on without waiting: the rest of the
-    // work can never run beside the thread that takes its place. Work that
-    // was given up raises GivenUp here, before f and after it. Off the
-    // call threads, f just runs.
+    // is under way is the work given up on before the grace is over: the
+    // rest of the work can never run beside the thread that takes its
+    // place. Work that was given up raises GivenUp here, before f and after
+    // it. Off the call threads, f just runs.
     static void outside(const std::function<void()> &f);
     // Whether this thread runs work that was given up.
     static bool given_up();

@@ -1,7 +1,5 @@
 #include "platform/print/spooler_connection.h"
 
-#include "platform/calls/call_thread.h"
-
 #include <cerrno>
 #include <cstring>
 #include <linux/sockios.h>
@@ -69,15 +67,16 @@ void run_scheduler_call(std::function<void(const ProgressPtr &)> work, std::opti
 
 Connection::Connection(const char *host, int port, http_encryption_t encryption, ProgressPtr progress)
     : progress_(std::move(progress)) {
-    // A call given up on asks the scheduler nothing more: the call that
-    // took its place may be asking it now.
-    if (Calls::CallThread::given_up()) throw Calls::GivenUp();
-    http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, std::max(1, progress_->limit_msec()),
-                         nullptr);
-    // The name lookup may outlast the call.
-    if (Calls::CallThread::given_up()) {
+    try {
+        // A name lookup may outlast the call: a call given up on meanwhile
+        // asks the scheduler nothing more.
+        Calls::CallThread::outside([&] {
+            http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1,
+                                 std::max(1, progress_->limit_msec()), nullptr);
+        });
+    } catch (const Calls::GivenUp &) {
         if (http_) httpClose(http_);
-        throw Calls::GivenUp();
+        throw;
     }
     if (!http_) return;
     httpSetTimeout(http_, wait_slice_s, keep_waiting, this);
@@ -86,11 +85,6 @@ Connection::Connection(const char *host, int port, http_encryption_t encryption,
 
 Connection::~Connection() {
     if (http_) httpClose(http_);
-}
-
-http_t *Connection::http() const {
-    if (Calls::CallThread::given_up()) throw Calls::GivenUp();
-    return http_;
 }
 
 void Connection::wait_by(ProgressPtr progress) {
@@ -137,10 +131,10 @@ std::unique_ptr<Connection> connect_scheduler(const ProgressPtr &progress) {
 
 // Requests ask for the scheduler's texts in German: its reasons reach the
 // user. (The library would ask in the language of the program's locale.)
-ipp_t *request_in_german(ipp_op_t op) {
-    ipp_t *request = ippNewRequest(op);
-    if (ipp_attribute_t *lang = ippFindAttribute(request, "attributes-natural-language", IPP_TAG_LANGUAGE))
-        ippSetString(request, &lang, 0, "de");
+Ipp request_in_german(ipp_op_t op) {
+    Ipp request(ippNewRequest(op));
+    if (ipp_attribute_t *lang = ippFindAttribute(request.get(), "attributes-natural-language", IPP_TAG_LANGUAGE))
+        ippSetString(request.get(), &lang, 0, "de");
     return request;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/calls/call_thread.h"
 #include "platform/print/spooler.h"
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 // The way to the scheduler: one connection per call whose waits end after
 // the time limit without progress, and the call thread the requests run on
@@ -49,8 +51,16 @@ using ProgressPtr = std::shared_ptr<Progress>;
 // them as for an office call: the window repaints and handles its events
 // meanwhile. Each request ends itself after the limit (the time limit
 // unless given) without progress; the work owns what it uses, since a call
-// given up on may end later. A call given up on raises Error(timeout).
+// given up on may end later. A call given up on raises Error(timeout). Its
+// requests go through Connection::ask, the call thread's way out of the
+// program: the rest of a call given up on never runs beside the next.
 void run_scheduler_call(std::function<void(const ProgressPtr &)> work, std::optional<Clock::duration> limit = {});
+
+// A request or an answer of the library's, freed with its holder.
+struct IppDelete {
+    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 
 // One connection of our own per call: its waits end once the transfer
 // has not moved for the limit, and a stuck connection is never reused.
@@ -62,8 +72,12 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     explicit operator bool() const { return http_ != nullptr; }
-    // The library's connection; a call given up on raises GivenUp here.
-    http_t *http() const;
+    // Runs f(http), the library's requests on this connection, as a call
+    // that leaves the program (Calls::CallThread::outside): a call given up
+    // on raises GivenUp before f and after it. What f gets from the library
+    // is owned once f returns; a pointer returned would be lost to GivenUp.
+    template <class F>
+    auto ask(F &&f) const;
     // A later call on the same connection waits by its own progress.
     void wait_by(ProgressPtr progress);
     bool timed_out() const { return progress_->stalled(); }
@@ -95,10 +109,23 @@ private:
     TransferState last_state_;
 };
 
+template <class F>
+auto Connection::ask(F &&f) const {
+    using Result = std::invoke_result_t<F &, http_t *>;
+    static_assert(!std::is_pointer_v<Result>, "what the library hands over is owned before the request returns");
+    if constexpr (std::is_void_v<Result>) {
+        Calls::CallThread::outside([&] { f(http_); });
+    } else {
+        std::optional<Result> result;
+        Calls::CallThread::outside([&] { result.emplace(f(http_)); });
+        return std::move(*result);
+    }
+}
+
 // A connection to the scheduler CUPS_SERVER names now.
 std::unique_ptr<Connection> connect_scheduler(const ProgressPtr &progress);
 
 // A request that asks for the scheduler's texts in German.
-ipp_t *request_in_german(ipp_op_t op);
+Ipp request_in_german(ipp_op_t op);
 
 }  // namespace Spooler

@@ -20,14 +20,14 @@ constexpr std::chrono::milliseconds cleanup_time{2000};
 
 // A request to the queue (and the job, when given) as this user; the
 // target comes first, as the protocol asks.
-ipp_t *queue_request(ipp_op_t op, const QByteArray &queue, int job = 0) {
-    ipp_t *request = request_in_german(op);
+Ipp queue_request(ipp_op_t op, const QByteArray &queue, int job = 0) {
+    Ipp request = request_in_german(op);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
                      queue.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    if (job > 0) ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     return request;
 }
 
@@ -45,15 +45,15 @@ struct JobOptions {
 // library's own call looks the queue up by name first.)
 int create_job(const Connection &scheduler, const QByteArray &queue, const QByteArray &title,
                const JobOptions &options) {
-    ipp_t *request = queue_request(IPP_OP_CREATE_JOB, queue);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
-    cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_OPERATION);
-    cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_JOB);
-    ipp_t *response = cupsDoRequest(scheduler.http(), request, "/");
+    Ipp request = queue_request(IPP_OP_CREATE_JOB, queue);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request.get(), options.count, options.list, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request.get(), options.count, options.list, IPP_TAG_JOB);
+    // The library frees the request it is given.
+    const Ipp response = scheduler.ask([&](http_t *http) { return Ipp(cupsDoRequest(http, request.release(), "/")); });
     int id = 0;
     if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
-        if (ipp_attribute_t *a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) id = ippGetInteger(a, 0);
-    ippDelete(response);
+        if (ipp_attribute_t *a = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER)) id = ippGetInteger(a, 0);
     return id;
 }
 
@@ -79,25 +79,29 @@ struct JobAtScheduler {
     // a slow transfer that keeps moving is never cut.
     void send(const QByteArray &pdf, const ProgressPtr &progress) {
         connection->wait_by(progress);
-        ipp_t *request = queue_request(IPP_OP_SEND_DOCUMENT, queue, id);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.constData());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
-        ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+        Ipp request = queue_request(IPP_OP_SEND_DOCUMENT, queue, id);
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.constData());
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                     CUPS_FORMAT_PDF);
+        ippAddBoolean(request.get(), IPP_TAG_OPERATION, "last-document", 1);
         // The length of the whole message: the request and the document.
-        http_status_t status =
-            cupsSendRequest(connection->http(), request, "/", ippLength(request) + size_t(pdf.size()));
-        ippDelete(request);
+        http_status_t status = connection->ask([&](http_t *http) {
+            return cupsSendRequest(http, request.get(), "/", ippLength(request.get()) + size_t(pdf.size()));
+        });
+        request.reset();
         constexpr qsizetype piece = 16384;
         for (qsizetype done = 0; status == HTTP_STATUS_CONTINUE && done < pdf.size();) {
             const qsizetype length = std::min(piece, pdf.size() - done);
-            status = cupsWriteRequestData(connection->http(), pdf.constData() + done, size_t(length));
+            status = connection->ask(
+                [&](http_t *http) { return cupsWriteRequestData(http, pdf.constData() + done, size_t(length)); });
             done += length;
             if (status == HTTP_STATUS_CONTINUE) progress->moved();
         }
-        ipp_t *response = status == HTTP_STATUS_CONTINUE ? cupsGetResponse(connection->http(), "/") : nullptr;
+        Ipp response;
+        if (status == HTTP_STATUS_CONTINUE)
+            response = connection->ask([](http_t *http) { return Ipp(cupsGetResponse(http, "/")); });
         const bool answered = response != nullptr;
         const bool ok = answered && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
-        ippDelete(response);
         if (ok) return;
         try {
             // No answer at all is a connection that ended, whatever the
@@ -115,7 +119,8 @@ struct JobAtScheduler {
     void cancel(const ProgressPtr &progress) {
         const auto scheduler = connect_scheduler(progress);
         if (!*scheduler) scheduler->throw_failure();
-        if (cupsCancelJob2(scheduler->http(), queue.constData(), id, 0) > IPP_STATUS_OK_CONFLICTING)
+        if (scheduler->ask([&](http_t *http) { return cupsCancelJob2(http, queue.constData(), id, 0); }) >
+            IPP_STATUS_OK_CONFLICTING)
             scheduler->throw_failure();
     }
 

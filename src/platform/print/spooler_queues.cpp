@@ -1,5 +1,6 @@
 #include "platform/print/spooler_connection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,28 +22,33 @@ namespace {
 struct Destinations {
     cups_dest_t *list = nullptr;
     int count = 0;
-    // No scheduler: no queues; one that does not answer: Error.
-    explicit Destinations(const ProgressPtr &progress) {
+    // No scheduler: no queues; one that does not answer: Error. (Made
+    // empty first, so that the list is freed when fetching it raises.)
+    explicit Destinations(const ProgressPtr &progress) : Destinations() {
         const auto scheduler = connect_scheduler(progress);
         if (*scheduler)
             fetch(*scheduler);
         else if (scheduler->timed_out())
             scheduler->throw_failure();
     }
-    explicit Destinations(const Connection &scheduler) { fetch(scheduler); }
+    explicit Destinations(const Connection &scheduler) : Destinations() { fetch(scheduler); }
     ~Destinations() { cupsFreeDests(count, list); }
 
 private:
+    Destinations() = default;
     void fetch(const Connection &scheduler) {
         // The library's list makes more than one request and, after one ran
         // out, waits about a second more on the next: one request of our own
         // first finds a scheduler that does not answer within the time.
-        ipp_t *probe = cupsDoRequest(scheduler.http(), request_in_german(IPP_OP_CUPS_GET_DEFAULT), "/");
+        Ipp request = request_in_german(IPP_OP_CUPS_GET_DEFAULT);
+        const Ipp probe = scheduler.ask([&](http_t *http) { return Ipp(cupsDoRequest(http, request.release(), "/")); });
         if (!probe && scheduler.failed_on_connection()) scheduler.throw_failure();
-        ippDelete(probe);
-        count = cupsGetDests2(scheduler.http(), &list);
-        if (count <= 0 && scheduler.failed_on_connection()) scheduler.throw_failure();
-        if (count < 0) count = 0;
+        int listed = 0;
+        scheduler.ask([&](http_t *http) {
+            listed = cupsGetDests2(http, &list);
+            count = std::max(listed, 0);
+        });
+        if (listed <= 0 && scheduler.failed_on_connection()) scheduler.throw_failure();
     }
 };
 
@@ -194,9 +200,9 @@ std::optional<DeviceInfo> describe_by_ipp_printer(const QByteArray &uri, cups_de
     cupsCopyDest(dest, 0, &at_device.dest);
     at_device.dest->num_options = cupsAddOption("printer-uri-supported", uri.constData(),
                                                 at_device.dest->num_options, &at_device.dest->options);
-    at_device.info = cupsCopyDestInfo(device.http(), at_device.dest);
+    device.ask([&](http_t *http) { at_device.info = cupsCopyDestInfo(http, at_device.dest); });
     if (!at_device.info) device.throw_failure();
-    return describe_by_ipp(device.http(), at_device.dest, at_device.info);
+    return device.ask([&](http_t *http) { return describe_by_ipp(http, at_device.dest, at_device.info); });
 }
 
 std::optional<DeviceInfo> describe_queue(const QByteArray &name, const ProgressPtr &progress) {
@@ -207,8 +213,16 @@ std::optional<DeviceInfo> describe_queue(const QByteArray &name, const ProgressP
     }
     char file[1024] = "";
     time_t modtime = 0;
-    if (cupsGetPPD3(scheduler->http(), name.constData(), &modtime, file, sizeof file) == HTTP_STATUS_OK)
-        return describe_by_ppd(file);
+    http_status_t fetched = HTTP_STATUS_ERROR;
+    try {
+        fetched = scheduler->ask(
+            [&](http_t *http) { return cupsGetPPD3(http, name.constData(), &modtime, file, sizeof file); });
+    } catch (const Calls::GivenUp &) {
+        // The library names the file it wrote to.
+        if (*file) ::unlink(file);
+        throw;
+    }
+    if (fetched == HTTP_STATUS_OK) return describe_by_ppd(file);
     if (scheduler->failed_on_connection()) scheduler->throw_failure();
 
     // No PPD: the destination's IPP attributes.
@@ -217,9 +231,9 @@ std::optional<DeviceInfo> describe_queue(const QByteArray &name, const ProgressP
     if (!queue.dest) return std::nullopt;
     if (const auto uri = ipp_printer_uri(queue.dest))
         if (auto info = describe_by_ipp_printer(*uri, queue.dest, progress)) return info;
-    queue.info = cupsCopyDestInfo(scheduler->http(), queue.dest);
+    scheduler->ask([&](http_t *http) { queue.info = cupsCopyDestInfo(http, queue.dest); });
     if (!queue.info) scheduler->throw_failure();
-    return describe_by_ipp(scheduler->http(), queue.dest, queue.info);
+    return scheduler->ask([&](http_t *http) { return describe_by_ipp(http, queue.dest, queue.info); });
 }
 
 }  // namespace
