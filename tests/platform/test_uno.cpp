@@ -2,6 +2,7 @@
 #include "foundation/user_action.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
+#include "platform/automation/uno_runtime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
+
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 
 using namespace Automation;
 
@@ -167,6 +171,52 @@ TEST_F(UnoTest, a_closed_document_fails_alone_and_the_connection_stays) {
     EXPECT_TRUE(desktop.invoke("getcomponents").isObject());
     EXPECT_TRUE(again.invoke("createInstance", {"com.sun.star.frame.Desktop"}).isObject());
     EXPECT_GE(doc.invoke("getsheets").invoke("getcount").toInt(), 1);
+}
+
+// The office's reason reaches the user without the source position some of
+// its builds add, after the reason or as the whole message.
+TEST(UnoMessage, source_positions_are_cut_off_in_both_forms) {
+    using css::uno::Any;
+    using css::uno::Exception;
+    const struct {
+        const char *name, *message, *shown;
+    } rows[] = {
+        {"after_the_reason", "Keine Verbindung at ./sfx2/source/doc/sfxbasemodel.cxx:2980", "Keine Verbindung"},
+        {"absolute_path", "Keine Verbindung at /build/sfx2/source/doc/sfxbasemodel.cxx:2980", "Keine Verbindung"},
+        {"parent_path", "Keine Verbindung at ../sc/source/ui/unoobj/cellsuno.cxx:1", "Keine Verbindung"},
+        {"on_a_line_of_its_own", "Keine Verbindung\nat ./sfx2/source/doc/sfxbasemodel.cxx:2980", "Keine Verbindung"},
+        {"the_whole_message", "at ./sfx2/source/doc/sfxbasemodel.cxx:2980", ""},
+        {"a_word_ending_in_at", "Format at A1 ungültig", "Format at A1 ungültig"},
+        {"nothing_to_cut", "Keine Verbindung", "Keine Verbindung"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const Exception e(Uno::u(QString::fromUtf8(r.message)), nullptr);
+        EXPECT_EQ(Uno::office_message(e), QString::fromUtf8(r.shown));
+    }
+    const css::lang::DisposedException closed("at ./sfx2/source/doc/sfxbasemodel.cxx:2980", nullptr);
+    EXPECT_EQ(Uno::office_message(closed), "das Objekt ist geschlossen");
+    EXPECT_EQ(Uno::office_message(Any(closed)), "das Objekt ist geschlossen");
+    EXPECT_EQ(Uno::office_message(Any(css::lang::IllegalArgumentException())),
+              "com.sun.star.lang.IllegalArgumentException");
+}
+
+// As the user meets it: a document closed in the office, then used.
+TEST_F(UnoTest, a_closed_document_names_no_source_file) {
+    const Variant other =
+        desktop.invoke("LoadComponentFromURL", {"private:factory/scalc", "_blank", 0, Variant::array()});
+    other.invoke("close", {true});
+    for (const char *method : {"lockControllers", "getCurrentController", "getArgs"}) {
+        SCOPED_TRACE(method);
+        try {
+            other.invoke(method);
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            const QString shown = QString::fromUtf8(e.what());
+            EXPECT_FALSE(shown.contains(".cxx") || shown.contains("at ./") || shown.contains("at /")) << e.what();
+            EXPECT_EQ(e.message, "das Objekt ist geschlossen") << e.what();
+        }
+    }
 }
 
 TEST(UnoStart, missing_office_program_fails_at_once) {

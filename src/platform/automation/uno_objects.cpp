@@ -303,8 +303,9 @@ public:
             note_disposed(e);
             throw failure(member.name, office_message(e));
         } catch (const reflection::InvocationTargetException &e) {
-            Exception inner;
-            const QString msg = (e.TargetException >>= inner) ? office_message(inner) : office_message(e);
+            const QString msg = e.TargetException.isExtractableTo(cppu::UnoType<Exception>::get())
+                                    ? office_message(e.TargetException)
+                                    : office_message(e);
             if (lang::DisposedException disposed; e.TargetException >>= disposed)
                 note_disposed(disposed);
             throw failure(member.name, msg.isEmpty() ? q(e.TargetException.getValueTypeName()) : msg);
