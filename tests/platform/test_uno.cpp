@@ -340,6 +340,80 @@ TEST(UnoStart, office_started_here_is_kept_across_reconnects_and_reaped_when_it_
     office_env::use();
 }
 
+namespace {
+
+// The processes whose command line names `text` (a profile folder), with
+// their process groups.
+std::map<pid_t, pid_t> processes_naming(const QString &text) {
+    std::map<pid_t, pid_t> found;
+    const QByteArray needle = text.toLocal8Bit();
+    for (const QFileInfo &proc : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(proc.fileName().toInt(&number));
+        QFile cmdline(proc.filePath() + "/cmdline");
+        if (!number || !cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains(needle))
+            continue;
+        const pid_t group = ::getpgid(pid);
+        if (group >= 0)
+            found[pid] = group;
+    }
+    return found;
+}
+
+}  // namespace
+
+// The office on the pipe took the connection and answers nothing (stopped:
+// hung, and the user chose to keep it). A connection with the start allowed
+// fails at the start limit and leaves no process behind: no office started
+// beside the hung one, nor a start program waiting to hand over to it.
+TEST(UnoStart, an_office_stopped_on_its_pipe_fails_at_the_start_limit_and_nothing_is_left_running) {
+    REQUIRE_TEST_OFFICE();
+    QTemporaryDir profile;
+    office_env::use_own_office(profile.path(), "quarvel-test-stopped");
+    CreateOleObject("com.sun.star.ServiceManager");
+    const pid_t hung = pid_t(Uno::office_pid());
+    ASSERT_GT(hung, 0);
+    struct EndOffice {
+        ~EndOffice() {
+            Uno::signal_office(SIGKILL);
+            for (int i = 0; i < 200 && Uno::office_pid() != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(Uno::office_pid(), 0) << "the stopped office was not reaped";
+            Uno::disconnect();
+            office_env::use();
+        }
+    } end_office;
+    Uno::disconnect();
+    ASSERT_TRUE(Uno::signal_office(SIGSTOP));
+
+    Uno::Options o = Uno::options();
+    o.startTimeoutMs = 2000;
+    Uno::set_options(o);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        CreateOleObject("com.sun.star.ServiceManager");
+        ADD_FAILURE() << "connected";
+    } catch (const Error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("antwortet nicht innerhalb von 2 s")) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    // Whatever the attempt started has ended (and its own thread reaped it):
+    // what names the profile is the stopped office's group alone.
+    std::map<pid_t, pid_t> others;
+    for (int i = 0; i < 200; ++i) {
+        others.clear();
+        for (const auto &[pid, group] : processes_naming(profile.path()))
+            if (group != hung)
+                others[pid] = group;
+        if (others.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const auto &[pid, group] : others)
+        ADD_FAILURE() << "left running: process " << pid << " in group " << group;
+    EXPECT_EQ(Uno::office_pid(), hung);
+}
+
 TEST(UnoStart, no_office_is_started_where_starting_is_off) {
     REQUIRE_TEST_OFFICE();
     Uno::Options o = office_env::options();

@@ -295,9 +295,9 @@ public:
             Variant result;
             // The office may not answer: the caller may give up meanwhile.
             Calls::CallThread::outside([&] { result = resolve_and_call(self, kind, member.name, lname, args); });
-            if (lname == QLatin1String("loadcomponentfromurl") && result.isObject() && session_ &&
-                session_->child)
-                session_->child->holds_documents = true;
+            if (lname == QLatin1String("loadcomponentfromurl") && result.isObject() && session_)
+                if (const auto office = session_->child())
+                    office->holds_documents = true;
             return result;
         } catch (const lang::DisposedException &e) {
             note_disposed(e);
