@@ -480,7 +480,9 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
+        app.Disconnect();  // each row with an application of its own
         office_docs::close_spreadsheets();
+        app.Connect();
         add_workbook();
         first_name = ws.Get_Name();
         held = ws.Range("B2", "B2");
@@ -494,8 +496,12 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
             else
                 EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(r.error))) << e.what();
         }
-        r.check(*this);
-        app.Set_ScreenUpdating(0x409, true);
+        try {
+            r.check(*this);
+            app.Set_ScreenUpdating(0x409, true);
+        } catch (const Error &e) {
+            ADD_FAILURE() << "after the step: " << e.what();
+        }
     }
 }
 
