@@ -44,6 +44,16 @@ protected:
     Variant smgr, desktop, doc, sheet;
 };
 
+// What connecting raises, or "connected".
+QString connection_failure() {
+    try {
+        CreateOleObject("com.sun.star.ServiceManager");
+    } catch (const Error &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("connected");
+}
+
 }  // namespace
 
 TEST_F(UnoTest, names_are_case_insensitive_and_methods_double_as_properties) {
@@ -246,12 +256,8 @@ TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
     Uno::disconnect();
     Uno::set_options(o);
     const auto start = std::chrono::steady_clock::now();
-    try {
-        CreateOleObject("com.sun.star.ServiceManager");
-        ADD_FAILURE() << "connected";
-    } catch (const Error &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("antwortet nicht innerhalb von 1.5 s")) << e.what();
-    }
+    const QString failure = connection_failure();
+    EXPECT_TRUE(failure.contains("antwortet nicht innerhalb von 1.5 s")) << failure.toStdString();
     // Given up at the limit, long before the silent start program ends by itself.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
@@ -272,14 +278,7 @@ TEST(UnoStart, an_office_that_failed_to_start_is_waited_for_once_per_user_action
     o.startTimeoutMs = 1500;
     Uno::disconnect();
     Uno::set_options(o);
-    const auto failure = [] {
-        try {
-            CreateOleObject("com.sun.star.ServiceManager");
-        } catch (const Error &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QStringLiteral("connected");
-    };
+    const auto failure = connection_failure;
     const auto started = [&] {
         QFile file(starts);
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count("start\n")) : 0;
@@ -390,12 +389,8 @@ TEST(UnoStart, an_office_stopped_on_its_pipe_fails_at_the_start_limit_and_nothin
     o.startTimeoutMs = 2000;
     Uno::set_options(o);
     const auto start = std::chrono::steady_clock::now();
-    try {
-        CreateOleObject("com.sun.star.ServiceManager");
-        ADD_FAILURE() << "connected";
-    } catch (const Error &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("antwortet nicht innerhalb von 2 s")) << e.what();
-    }
+    const QString failure = connection_failure();
+    EXPECT_TRUE(failure.contains("antwortet nicht innerhalb von 2 s")) << failure.toStdString();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     // Whatever the attempt started has ended (and its own thread reaped it):
     // what names the profile is the stopped office's group alone.

@@ -137,6 +137,22 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
     }
 }
 
+ExcelRange::Put ExcelRange::kind_of(const Member &member, const Variant &value) const {
+    switch (value.kind()) {
+    case Variant::Kind::Empty:
+    case Variant::Kind::Null:
+        return Put::clear;
+    case Variant::Kind::Int:
+    case Variant::Kind::Double:
+    case Variant::Kind::Date:
+        return Put::number;
+    case Variant::Kind::String:
+        return Put::text;
+    default:
+        fail(member, QStringLiteral("ein Wert der Art %1 kann nicht in eine Zelle").arg(value.kindName()));
+    }
+}
+
 // A value for every cell of the range in a few calls, not a few per cell, so
 // that a large range takes the office no longer than it needs for the values.
 // Numbers, empty and texts marked with an apostrophe go in as one array. Other
@@ -155,20 +171,15 @@ void ExcelRange::put_range(const Member &member, const Variant &value, bool form
         const Variant row = Variant::array(std::vector<Variant>(columns, v));
         range.invoke(QStringLiteral("setDataArray"), {Variant::array(std::vector<Variant>(rows, row))});
     };
-    switch (value.kind()) {
-    case Variant::Kind::Empty:
-    case Variant::Kind::Null:
+    switch (kind_of(member, value)) {
+    case Put::clear:
         range_.invoke(QStringLiteral("clearContents"), {contents});
         return;
-    case Variant::Kind::Int:
-    case Variant::Kind::Double:
-    case Variant::Kind::Date:
+    case Put::number:
         fill(range_, columns, rows, value.toDouble());
         return;
-    case Variant::Kind::String:
+    case Put::text:
         break;
-    default:
-        fail(member, QStringLiteral("ein Wert der Art %1 kann nicht in eine Zelle").arg(value.kindName()));
     }
     const QString text = value.toString();
     if (!formula && text.startsWith(QLatin1Char('\'')) && text.size() > 1) {
@@ -232,17 +243,14 @@ void ExcelRange::put_range(const Member &member, const Variant &value, bool form
 // stored; a cell formatted as text keeps what it gets; anything else is read
 // as typed input (a number, a date, a formula).
 void ExcelRange::put_value(const Member &member, const Variant &cell, const Variant &value) {
-    switch (value.kind()) {
-    case Variant::Kind::Empty:
-    case Variant::Kind::Null:
+    switch (kind_of(member, value)) {
+    case Put::clear:
         cell.invoke(QStringLiteral("clearContents"), {contents});
         return;
-    case Variant::Kind::Int:
-    case Variant::Kind::Double:
-    case Variant::Kind::Date:
+    case Put::number:
         cell.invoke(QStringLiteral("setValue"), {value.toDouble()});
         return;
-    case Variant::Kind::String: {
+    case Put::text: {
         const QString s = value.toString();
         if (s.startsWith(QLatin1Char('\'')))
             cell.invoke(QStringLiteral("setString"), {s.mid(1)});
@@ -254,8 +262,6 @@ void ExcelRange::put_value(const Member &member, const Variant &cell, const Vari
             cell.invoke(QStringLiteral("setFormula"), {s});
         return;
     }
-    default:
-        fail(member, QStringLiteral("ein Wert der Art %1 kann nicht in eine Zelle").arg(value.kindName()));
     }
 }
 

@@ -16,6 +16,10 @@ protected:
     Variant call(CallKind kind, const Member &member, Args &args) override;
 
 private:
+    // What a value makes of a cell: empty, a number, or a text read by
+    // Excel's rules; raises for a value no cell takes.
+    enum class Put { clear, number, text };
+    Put kind_of(const Member &member, const Variant &value) const;
     void put_range(const Member &member, const Variant &value, bool formula);
     void put_value(const Member &member, const Variant &cell, const Variant &value);
     void put_formula(const Member &member, const Variant &cell, const QString &formula);

@@ -13,17 +13,17 @@ ExcelWorksheet::ExcelWorksheet(OfficePtr office, DocumentPtr doc, const Variant 
 
 Variant ExcelWorksheet::call(CallKind kind, const Member &member, Args &args) {
     enum { Name, Range };
-    const int id = member_id({{Name, "Name"}, {Range, "Range"}}, member);
-    const Variant &sheet = live_sheet(*sheet_, member.text(), typeName());
-    switch (id) {
-    case Name:
+    switch (member_id({{Name, "Name"}, {Range, "Range"}}, member)) {
+    case Name: {
         expect_args(kind, member, args, 0, false);
+        const Variant &sheet = live_sheet(*sheet_, member.text(), typeName());
         if (kind == CallKind::Put) {
             set_name(member, args.back().toString());
             return {};
         }
         sheet_->name = sheet.invoke(QStringLiteral("getName")).toString();
         return sheet_->name;
+    }
     default: {
         // Range(Cell1, Cell2): the rectangle with these two corners.
         if (kind == CallKind::Put || args.empty() || args.size() > 2)
@@ -34,7 +34,9 @@ Variant ExcelWorksheet::call(CallKind kind, const Member &member, Args &args) {
             if (to.compare(address, Qt::CaseInsensitive) != 0)
                 address += QLatin1Char(':') + to;
         }
-        const Variant range = sheet.invoke(QStringLiteral("getCellRangeByName"), {address});
+        // Only a range's use writes: whether the sheet is still there is
+        // looked at then, one call per use.
+        const Variant range = sheet_->object.invoke(QStringLiteral("getCellRangeByName"), {address});
         return Variant(std::make_shared<ExcelRange>(office_, doc_, sheet_, range, address));
     }
     }
