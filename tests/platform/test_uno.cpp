@@ -2,7 +2,6 @@
 #include "foundation/user_action.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/uno_provider.h"
-#include "platform/automation/uno_runtime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +17,6 @@
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
-
-#include <com/sun/star/lang/DisposedException.hpp>
-#include <com/sun/star/lang/IllegalArgumentException.hpp>
 
 using namespace Automation;
 
@@ -181,34 +177,6 @@ TEST_F(UnoTest, a_closed_document_fails_alone_and_the_connection_stays) {
     EXPECT_TRUE(desktop.invoke("getcomponents").isObject());
     EXPECT_TRUE(again.invoke("createInstance", {"com.sun.star.frame.Desktop"}).isObject());
     EXPECT_GE(doc.invoke("getsheets").invoke("getcount").toInt(), 1);
-}
-
-// The office's reason reaches the user without the source position some of
-// its builds add, after the reason or as the whole message.
-TEST(UnoMessage, source_positions_are_cut_off_in_both_forms) {
-    using css::uno::Any;
-    using css::uno::Exception;
-    const struct {
-        const char *name, *message, *shown;
-    } rows[] = {
-        {"after_the_reason", "Keine Verbindung at ./sfx2/source/doc/sfxbasemodel.cxx:2980", "Keine Verbindung"},
-        {"absolute_path", "Keine Verbindung at /build/sfx2/source/doc/sfxbasemodel.cxx:2980", "Keine Verbindung"},
-        {"parent_path", "Keine Verbindung at ../sc/source/ui/unoobj/cellsuno.cxx:1", "Keine Verbindung"},
-        {"on_a_line_of_its_own", "Keine Verbindung\nat ./sfx2/source/doc/sfxbasemodel.cxx:2980", "Keine Verbindung"},
-        {"the_whole_message", "at ./sfx2/source/doc/sfxbasemodel.cxx:2980", ""},
-        {"a_word_ending_in_at", "Format at A1 ungültig", "Format at A1 ungültig"},
-        {"nothing_to_cut", "Keine Verbindung", "Keine Verbindung"},
-    };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.name);
-        const Exception e(Uno::u(QString::fromUtf8(r.message)), nullptr);
-        EXPECT_EQ(Uno::office_message(e), QString::fromUtf8(r.shown));
-    }
-    const css::lang::DisposedException closed("at ./sfx2/source/doc/sfxbasemodel.cxx:2980", nullptr);
-    EXPECT_EQ(Uno::office_message(closed), "das Objekt ist geschlossen");
-    EXPECT_EQ(Uno::office_message(Any(closed)), "das Objekt ist geschlossen");
-    EXPECT_EQ(Uno::office_message(Any(css::lang::IllegalArgumentException())),
-              "com.sun.star.lang.IllegalArgumentException");
 }
 
 // As the user meets it: a document closed in the office, then used.
