@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <signal.h>
 
 using namespace Automation;
@@ -61,10 +62,14 @@ protected:
         ASSERT_EQ(docs.size(), 1u);
         doc = docs.front();
     }
+
+public:  // for the steps of a table's rows
     TExcelApplication app;
     TExcelWorkbook wkbk;
     TExcelWorksheet ws;
     Variant doc;
+    QString first_name;  // of the new workbook's sheet
+    Variant held;        // a range taken before the user's change
 };
 
 }  // namespace
@@ -379,6 +384,189 @@ TEST_F(ExcelServerTest, faults_arrive_as_errors_naming_the_excel_member) {
     EXPECT_THROW(app.DefaultInterface().get("Quit"), Error);
     EXPECT_THROW(app.Workbooks().invoke("Add", {"template.xlt"}), Error);
     EXPECT_THROW(wkbk.Worksheets().get("Item", {2}), Error);
+}
+
+// Between two server calls the user changes the workbook in the office. The
+// next call raises in German where Excel raises, else the record and the
+// office agree, read back from the office.
+TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
+    using Step = std::function<void(ExcelServerTest &)>;
+    const auto sheets = [](ExcelServerTest &t) { return t.doc.invoke("getSheets"); };
+    const auto sheet_name = [&](ExcelServerTest &t, int i) {
+        return sheets(t).invoke("getByIndex", {i}).invoke("getName").toString();
+    };
+    const auto delete_ours = [&](ExcelServerTest &t) {
+        sheets(t).invoke("insertNewByName", {"UserSheet", 1});
+        sheets(t).invoke("removeByName", {sheet_name(t, 0)});
+    };
+    const auto user_sheet_untouched = [&](ExcelServerTest &t) {
+        ASSERT_EQ(sheets(t).invoke("getCount").toInt(), 1);
+        EXPECT_EQ(sheet_name(t, 0), "UserSheet");
+        EXPECT_EQ(office_docs::cell(t.doc, "A1").invoke("getType").toInt(), 0);  // CellContentType EMPTY
+        EXPECT_EQ(office_docs::cell(t.doc, "B2").invoke("getType").toInt(), 0);
+    };
+    const auto rename_to = [](const char *name) {
+        return Step([name](ExcelServerTest &t) { t.ws.Set_Name(QString::fromUtf8(name)); });
+    };
+    const auto name_kept = [&](ExcelServerTest &t) {
+        EXPECT_EQ(sheet_name(t, 0), t.first_name);
+        EXPECT_EQ(t.ws.Get_Name(), t.first_name);
+    };
+    const auto formula = [](const char *f) {
+        return Step([f](ExcelServerTest &t) { put(t.ws.Range("A1", "A1"), dispid_formula, f); });
+    };
+    const auto cell_error = [](int code) {
+        return Step([code](ExcelServerTest &t) {
+            EXPECT_EQ(office_docs::cell(t.doc, "A1").invoke("getError").toInt(), code);
+        });
+    };
+    const Step nothing = [](ExcelServerTest &) {};
+    const struct {
+        const char *name;
+        Step user;         // in the office
+        Step server;       // the next call
+        const char *error;  // part of the error raised, or none
+        Step check;        // the office read back
+    } rows[] = {
+        {"workbook_closed_then_application_settings",
+         [](ExcelServerTest &t) { t.doc.invoke("close", {true}); },
+         [](ExcelServerTest &t) {
+             t.app.Set_ScreenUpdating(0x409, false);
+             t.app.Set_Visible(0x409, true);
+             t.app.Set_WindowState(0x409, xlNormal);
+             t.app.Set_Left(0x409, 10);
+         },
+         nullptr,
+         [](ExcelServerTest &t) {
+             EXPECT_EQ(t.app.Workbooks().get("Count").toInt(), 0);
+             // The next workbook gets what the application holds.
+             t.wkbk.ConnectTo(t.app.Workbooks().invoke("Add", {xlWBATWorksheet}));
+             const auto docs = office_docs::spreadsheets();
+             ASSERT_EQ(docs.size(), 1u);
+             EXPECT_TRUE(locked(docs.front()));
+             t.app.Set_ScreenUpdating(0x409, true);
+             EXPECT_FALSE(locked(docs.front()));
+         }},
+        {"worksheet_deleted_then_written", delete_ours,
+         [](ExcelServerTest &t) { put(t.ws.Range("A1", "A1"), dispid_value2, 42); }, "„Sheet1“ gibt es nicht mehr",
+         user_sheet_untouched},
+        {"worksheet_deleted_then_renamed", delete_ours, rename_to("Test"), "„Sheet1“ gibt es nicht mehr",
+         user_sheet_untouched},
+        {"worksheet_deleted_range_held_from_before", delete_ours,
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, "Text"); }, "„Sheet1“ gibt es nicht mehr",
+         user_sheet_untouched},
+        {"worksheet_renamed_by_the_user",
+         [&](ExcelServerTest &t) { sheets(t).invoke("getByIndex", {0}).invoke("setName", {"Benutzer"}); },
+         [](ExcelServerTest &t) {
+             EXPECT_EQ(t.ws.Get_Name(), "Benutzer");
+             put(t.ws.Range("A1", "A1"), dispid_value2, 5);
+         },
+         nullptr,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(sheet_name(t, 0), "Benutzer");
+             EXPECT_DOUBLE_EQ(office_docs::cell(t.doc, "A1").invoke("getValue").toDouble(), 5.0);
+         }},
+        {"name_with_slash", nothing, rename_to("a/b"), "Blattnamen „a/b“", name_kept},
+        {"name_empty", nothing, rename_to(""), "Blattnamen „“", name_kept},
+        {"name_with_brackets", nothing, rename_to("x[1]"), "Blattnamen „x[1]“", name_kept},
+        {"name_of_another_sheet", [&](ExcelServerTest &t) { sheets(t).invoke("insertNewByName", {"Andere", 1}); },
+         rename_to("Andere"), "Blattnamen „Andere“", name_kept},
+        {"formula_operand_missing", nothing, formula("=1+"), "Formel „=1+“", nothing},
+        {"formula_operator_doubled", nothing, formula("=1+*2"), "Formel „=1+*2“", nothing},
+        {"formula_in_a_range", nothing,
+         [](ExcelServerTest &t) { put(t.ws.Range("A1", "B2"), dispid_formula, "=1+"); }, "Formel „=1+“", nothing},
+        {"formula_dividing_by_zero", nothing, formula("=1/0"), nullptr, cell_error(532)},
+        {"formula_with_an_unknown_name", nothing, formula("=nosuchname"), nullptr, cell_error(525)},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        app.Disconnect();  // each row with an application of its own
+        office_docs::close_spreadsheets();
+        app.Connect();
+        add_workbook();
+        first_name = ws.Get_Name();
+        held = ws.Range("B2", "B2");
+        r.user(*this);
+        try {
+            r.server(*this);
+            EXPECT_EQ(r.error, nullptr) << "no error";
+        } catch (const Error &e) {
+            if (!r.error)
+                ADD_FAILURE() << e.what();
+            else
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(r.error))) << e.what();
+        }
+        try {
+            r.check(*this);
+            app.Set_ScreenUpdating(0x409, true);
+        } catch (const Error &e) {
+            ADD_FAILURE() << "after the step: " << e.what();
+        }
+    }
+}
+
+// A value written to a range goes to every cell as Excel's rules for one cell
+// give it, each cell read by its own format.
+TEST_F(ExcelServerTest, a_value_for_a_range_reaches_every_cell_by_its_format) {
+    add_workbook();
+    const struct {
+        const char *name;
+        Variant value;
+        int dispid;
+        // A1, B1, B2 (text format), A3, as the office shows them
+        const char *shown[4];
+        int type_a1;  // CellContentType of A1
+    } rows[] = {
+        {"number", 2.5, dispid_value2, {"2.5", "2.5", "2.5", "2.5"}, 1},
+        {"digits", "2018", dispid_value2, {"2018", "2018", "2018", "2018"}, 1},
+        {"apostrophe", "'2018", dispid_value2, {"2018", "2018", "2018", "2018"}, 2},
+        {"text", "Test", dispid_value2, {"Test", "Test", "Test", "Test"}, 2},
+        {"percent", "50%", dispid_value2, {"0.5", "0.5", "50%", "0.5"}, 1},
+        {"formula_moves_with_the_cell", "=C1*2", dispid_formula, {"0", "0", "0", "0"}, 3},
+        {"formula_as_a_value", "=1+1", dispid_value2, {"2", "2", "=1+1", "2"}, 3},
+        {"empty", Variant(), dispid_value2, {"", "", "", ""}, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        // The office gives a text of digits the text format, as for one cell.
+        put(ws.Range("A1", "B3"), dispid_number_format, "General");
+        put(ws.Range("B2", "B2"), dispid_number_format, "@");
+        put(ws.Range("A1", "B3"), r.dispid, r.value);
+        const char *cells[] = {"A1", "B1", "B2", "A3"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(office_docs::cell(doc, cells[i]).invoke("getString").toString(), QString::fromUtf8(r.shown[i]))
+                << cells[i];
+        EXPECT_EQ(office_docs::cell(doc, "A1").invoke("getType").toInt(), r.type_a1);
+        if (r.type_a1 == 2)  // a text stays a text also where the format is not
+            EXPECT_EQ(office_docs::cell(doc, "A3").invoke("getType").toInt(), 2);
+    }
+    // The references of a formula are relative to each cell, as in Excel.
+    put(ws.Range("C1", "C3"), dispid_value2, 4);
+    put(ws.Range("C2", "C2"), dispid_value2, 7);
+    put(ws.Range("A1", "A3"), dispid_formula, "=C1*2");
+    EXPECT_EQ(formula_local(ws, "A2"), "=C2*2");
+    EXPECT_DOUBLE_EQ(office_docs::cell(doc, "A2").invoke("getValue").toDouble(), 14.0);
+    EXPECT_DOUBLE_EQ(office_docs::cell(doc, "A3").invoke("getValue").toDouble(), 8.0);
+    EXPECT_EQ(office_docs::format_of(doc, office_docs::cell(doc, "B2")), "@");
+}
+
+// A large range is written in a few office calls: well within a call limit
+// that a few calls per cell would pass many times over, the connection kept.
+TEST_F(ExcelServerTest, a_large_range_is_written_within_a_short_call_limit) {
+    add_workbook();
+    Uno::set_call_timeout(15000);
+    struct Restore {
+        ~Restore() { Uno::set_call_timeout(office_env::call_limit_ms); }
+    } restore;
+    for (const Variant &value : {Variant(1.5), Variant("Text")}) {
+        SCOPED_TRACE(value.toString().toStdString());
+        put(ws.Range("A1", "Z2520"), dispid_value2, value);  // 65,520 cells
+        ASSERT_TRUE(Uno::connected());
+        for (const char *at : {"A1", "Z1", "M1260", "A2520", "Z2520"})
+            EXPECT_EQ(office_docs::cell(doc, at).invoke("getString").toString(), value.toString()) << at;
+        EXPECT_EQ(office_docs::cell(doc, "A2521").invoke("getType").toInt(), 0);
+        EXPECT_EQ(office_docs::cell(doc, "AA1").invoke("getType").toInt(), 0);
+    }
 }
 
 // An office of its own, killed in the middle: the next call fails within the

@@ -40,6 +40,16 @@ protected:
     Variant smgr, desktop, doc, sheet;
 };
 
+// What connecting raises, or "connected".
+QString connection_failure() {
+    try {
+        CreateOleObject("com.sun.star.ServiceManager");
+    } catch (const Error &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("connected");
+}
+
 }  // namespace
 
 TEST_F(UnoTest, names_are_case_insensitive_and_methods_double_as_properties) {
@@ -169,6 +179,24 @@ TEST_F(UnoTest, a_closed_document_fails_alone_and_the_connection_stays) {
     EXPECT_GE(doc.invoke("getsheets").invoke("getcount").toInt(), 1);
 }
 
+// As the user meets it: a document closed in the office, then used.
+TEST_F(UnoTest, a_closed_document_names_no_source_file) {
+    const Variant other =
+        desktop.invoke("LoadComponentFromURL", {"private:factory/scalc", "_blank", 0, Variant::array()});
+    other.invoke("close", {true});
+    for (const char *method : {"lockControllers", "getCurrentController", "getArgs"}) {
+        SCOPED_TRACE(method);
+        try {
+            other.invoke(method);
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            const QString shown = QString::fromUtf8(e.what());
+            EXPECT_FALSE(shown.contains(".cxx") || shown.contains("at ./") || shown.contains("at /")) << e.what();
+            EXPECT_EQ(e.message, "das Objekt ist geschlossen") << e.what();
+        }
+    }
+}
+
 TEST(UnoStart, missing_office_program_fails_at_once) {
     REQUIRE_TEST_OFFICE();
     Uno::Options o = office_env::options();
@@ -196,12 +224,8 @@ TEST(UnoStart, office_that_never_answers_fails_after_the_time_limit) {
     Uno::disconnect();
     Uno::set_options(o);
     const auto start = std::chrono::steady_clock::now();
-    try {
-        CreateOleObject("com.sun.star.ServiceManager");
-        ADD_FAILURE() << "connected";
-    } catch (const Error &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("antwortet nicht innerhalb von 1.5 s")) << e.what();
-    }
+    const QString failure = connection_failure();
+    EXPECT_TRUE(failure.contains("antwortet nicht innerhalb von 1.5 s")) << failure.toStdString();
     // Given up at the limit, long before the silent start program ends by itself.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
@@ -222,14 +246,7 @@ TEST(UnoStart, an_office_that_failed_to_start_is_waited_for_once_per_user_action
     o.startTimeoutMs = 1500;
     Uno::disconnect();
     Uno::set_options(o);
-    const auto failure = [] {
-        try {
-            CreateOleObject("com.sun.star.ServiceManager");
-        } catch (const Error &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QStringLiteral("connected");
-    };
+    const auto failure = connection_failure;
     const auto started = [&] {
         QFile file(starts);
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count("start\n")) : 0;
@@ -288,6 +305,76 @@ TEST(UnoStart, office_started_here_is_kept_across_reconnects_and_reaped_when_it_
     EXPECT_FALSE(Uno::signal_office(SIGKILL));
     Uno::disconnect();
     office_env::use();
+}
+
+namespace {
+
+// The processes whose command line names `text` (a profile folder), with
+// their process groups.
+std::map<pid_t, pid_t> processes_naming(const QString &text) {
+    std::map<pid_t, pid_t> found;
+    const QByteArray needle = text.toLocal8Bit();
+    for (const QFileInfo &proc : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(proc.fileName().toInt(&number));
+        QFile cmdline(proc.filePath() + "/cmdline");
+        if (!number || !cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains(needle))
+            continue;
+        const pid_t group = ::getpgid(pid);
+        if (group >= 0)
+            found[pid] = group;
+    }
+    return found;
+}
+
+}  // namespace
+
+// The office on the pipe took the connection and answers nothing (stopped:
+// hung, and the user chose to keep it). A connection with the start allowed
+// fails at the start limit and leaves no process behind: no office started
+// beside the hung one, nor a start program waiting to hand over to it.
+TEST(UnoStart, an_office_stopped_on_its_pipe_fails_at_the_start_limit_and_nothing_is_left_running) {
+    REQUIRE_TEST_OFFICE();
+    QTemporaryDir profile;
+    office_env::use_own_office(profile.path(), "quarvel-test-stopped");
+    CreateOleObject("com.sun.star.ServiceManager");
+    const pid_t hung = pid_t(Uno::office_pid());
+    ASSERT_GT(hung, 0);
+    struct EndOffice {
+        ~EndOffice() {
+            Uno::signal_office(SIGKILL);
+            for (int i = 0; i < 200 && Uno::office_pid() != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(Uno::office_pid(), 0) << "the stopped office was not reaped";
+            Uno::disconnect();
+            office_env::use();
+        }
+    } end_office;
+    Uno::disconnect();
+    ASSERT_TRUE(Uno::signal_office(SIGSTOP));
+
+    Uno::Options o = Uno::options();
+    o.startTimeoutMs = 2000;
+    Uno::set_options(o);
+    const auto start = std::chrono::steady_clock::now();
+    const QString failure = connection_failure();
+    EXPECT_TRUE(failure.contains("antwortet nicht innerhalb von 2 s")) << failure.toStdString();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    // Whatever the attempt started has ended (and its own thread reaped it):
+    // what names the profile is the stopped office's group alone.
+    std::map<pid_t, pid_t> others;
+    for (int i = 0; i < 200; ++i) {
+        others.clear();
+        for (const auto &[pid, group] : processes_naming(profile.path()))
+            if (group != hung)
+                others[pid] = group;
+        if (others.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const auto &[pid, group] : others)
+        ADD_FAILURE() << "left running: process " << pid << " in group " << group;
+    EXPECT_EQ(Uno::office_pid(), hung);
 }
 
 TEST(UnoStart, no_office_is_started_where_starting_is_off) {

@@ -295,16 +295,17 @@ public:
             Variant result;
             // The office may not answer: the caller may give up meanwhile.
             Calls::CallThread::outside([&] { result = resolve_and_call(self, kind, member.name, lname, args); });
-            if (lname == QLatin1String("loadcomponentfromurl") && result.isObject() && session_ &&
-                session_->child)
-                session_->child->holds_documents = true;
+            if (lname == QLatin1String("loadcomponentfromurl") && result.isObject() && session_)
+                if (const auto office = session_->child())
+                    office->holds_documents = true;
             return result;
         } catch (const lang::DisposedException &e) {
             note_disposed(e);
             throw failure(member.name, office_message(e));
         } catch (const reflection::InvocationTargetException &e) {
-            Exception inner;
-            const QString msg = (e.TargetException >>= inner) ? office_message(inner) : office_message(e);
+            const QString msg = e.TargetException.isExtractableTo(cppu::UnoType<Exception>::get())
+                                    ? office_message(e.TargetException)
+                                    : office_message(e);
             if (lang::DisposedException disposed; e.TargetException >>= disposed)
                 note_disposed(disposed);
             throw failure(member.name, msg.isEmpty() ? q(e.TargetException.getValueTypeName()) : msg);

@@ -7,9 +7,11 @@
 #include "platform/automation/uno_objects.h"
 #include "platform/automation/uno_runtime.h"
 #include "platform/automation/uno_session.h"
+#include "platform/calls/call_thread.h"
 
 #include <QCoreApplication>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -75,24 +77,74 @@ void remember_failure(const Error &e) {
 }
 
 // One attempt to reach an office on the pipe; false when none listens there.
+// A session cut meanwhile keeps nothing and raises.
 bool attach(Session &s, const Options &o) {
     Runtime &rt = runtime();
+    Reference<connection::XConnection> connection;
     try {
-        s.connection = rt.connector->connect(u(QStringLiteral("pipe,name=%1").arg(o.pipe)));
+        connection = rt.connector->connect(u(QStringLiteral("pipe,name=%1").arg(o.pipe)));
     } catch (const connection::NoConnectException &) {
         return false;
     }
-    auto bridge = rt.bridges->createBridge(OUString(), "urp", s.connection, nullptr);
-    s.bridge.set(bridge, UNO_QUERY);
-    Reference<XComponentContext> ctx(bridge->getInstance("StarOffice.ComponentContext"), UNO_QUERY);
+    if (!s.keep_connection(connection))
+        throw RuntimeException("abgebrochen");
+    Reference<lang::XComponent> bridge(rt.bridges->createBridge(OUString(), "urp", connection, nullptr), UNO_QUERY);
+    if (!s.keep_bridge(bridge))
+        throw RuntimeException("abgebrochen");
+    Reference<XComponentContext> ctx(Reference<bridge::XBridge>(bridge, UNO_QUERY_THROW)
+                                         ->getInstance("StarOffice.ComponentContext"),
+                                     UNO_QUERY);
     if (!ctx.is()) {
-        s.bridge->dispose();
+        bridge->dispose();
         return false;
     }
     Reference<lang::XMultiServiceFactory> smgr(ctx->getServiceManager(), UNO_QUERY_THROW);
     s.serviceManager <<= smgr;
     return true;
 }
+
+// The start limit of one connection attempt, for every step of it: an office
+// that took the connection and does not answer holds a step for ever, so when
+// the limit passes the session is cut (its connection closed, an office
+// started for it ended) and the waiting step returns.
+class StartLimit {
+public:
+    StartLimit(std::shared_ptr<Session> s, std::chrono::steady_clock::time_point at)
+        : thread_([this, s = std::move(s), at] {
+              std::unique_lock lock(m_);
+              if (cv_.wait_until(lock, at, [this] { return done_; }))
+                  return;
+              passed_ = true;
+              lock.unlock();
+              s->abort();
+          }) {}
+    ~StartLimit() { finish(); }
+    StartLimit(const StartLimit &) = delete;
+    StartLimit &operator=(const StartLimit &) = delete;
+
+    // Stops the watch; whether the limit had passed.
+    bool finish() {
+        {
+            std::lock_guard lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return passed_;
+    }
+    bool passed() {
+        std::lock_guard lock(m_);
+        return passed_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    bool passed_ = false;
+    std::thread thread_;
+};
 
 void release_all_at_exit();
 
@@ -106,40 +158,56 @@ std::shared_ptr<Session> connect_session(const Options &o) {
     s->callTimeoutMs = o.callTimeoutMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.startTimeoutMs);
     auto work = [s, o, deadline] {
+        StartLimit limit(s, deadline);
+        const auto too_late = [&] {
+            return Error(QStringLiteral("LibreOffice starten"), o.pipe,
+                         QStringLiteral("LibreOffice antwortet nicht innerhalb von %1 s").arg(o.startTimeoutMs / 1000.0));
+        };
+        // Cut by the limit or given up by the caller: nothing more is started.
+        const auto stop_if_cut = [&] {
+            if (limit.passed())
+                throw too_late();
+            if (s->dead || Calls::CallThread::given_up())
+                throw Error(QStringLiteral("LibreOffice starten"), o.pipe, QStringLiteral("abgebrochen"));
+        };
+        const auto connected = [&] {
+            if (limit.finish())
+                throw too_late();
+            stop_if_cut();
+        };
         try {
             if (attach(*s, o))
-                return;
+                return connected();
         } catch (const Exception &e) {
+            stop_if_cut();
             // An office that was ended a moment ago may still take the
             // connection and then drop it: start a fresh one.
             qWarning("LibreOffice auf %s antwortet nicht: %s", qUtf8Printable(o.pipe),
                      qUtf8Printable(office_message(e)));
         }
+        stop_if_cut();
         if (!o.startOffice)
             throw Error(QStringLiteral("LibreOffice starten"), o.pipe,
                         QStringLiteral("auf der Pipe läuft kein LibreOffice, und hier wird keines gestartet"));
-        s->child = watch_child(start_office(o), o.pipe);
+        const std::shared_ptr<Child> child = watch_child(start_office(o), o.pipe);
+        if (!s->start_child(child))
+            stop_if_cut();
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (const auto status = s->child->end_status()) {
+            if (const auto status = child->end_status()) {
                 // The start program hands over to an office already running on the profile.
-                if (!(WIFEXITED(*status) && WEXITSTATUS(*status) == 0))
+                if (!(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) {
+                    stop_if_cut();
                     throw Error(QStringLiteral("LibreOffice starten"), o.soffice,
                                 QStringLiteral("LibreOffice hat sich beim Start beendet"));
+                }
             }
-            if (s->dead)
-                throw Error(QStringLiteral("LibreOffice starten"), o.pipe, QStringLiteral("abgebrochen"));
+            stop_if_cut();
             try {
                 if (attach(*s, o))
-                    return;
+                    return connected();
             } catch (const Exception &) {
                 // still starting up: the pipe exists before the office answers
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                s->abort();
-                throw Error(QStringLiteral("LibreOffice starten"), o.pipe,
-                            QStringLiteral("LibreOffice antwortet nicht innerhalb von %1 s")
-                                .arg(o.startTimeoutMs / 1000.0));
             }
         }
     };
@@ -267,10 +335,10 @@ Variant service_manager() {
         std::lock_guard lock(session_mutex);
         // Attached again to the office we started, still running on that pipe:
         // it stays ours, to be ended when it hangs.
-        if (!s->child && started && started->pipe == o.pipe && !started->end_status())
-            s->child = started;
+        if (!s->child() && started && started->pipe == o.pipe && !started->end_status())
+            s->share_child(started);
         current_session = s;
-        started = s->child;
+        started = s->child();
     }
     return office_object(s->serviceManager, s, true);
 }

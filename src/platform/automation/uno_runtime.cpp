@@ -2,10 +2,13 @@
 
 #include "platform/automation/variant.h"
 
+#include <QRegularExpression>
+
 #include <mutex>
 
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/reflection/theCoreReflection.hpp>
 #include <com/sun/star/script/Converter.hpp>
 #include <cppuhelper/bootstrap.hxx>
@@ -15,11 +18,38 @@ namespace Uno {
 using namespace css;
 using namespace css::uno;
 
-QString office_message(const Exception &e) {
-    QString m = q(e.Message);
-    // The office appends a source position to some messages in debug builds.
-    const int at = m.indexOf(QLatin1String(" at /"));
-    return at > 0 ? m.left(at) : m;
+namespace {
+
+// Some office builds add the source position of the failure: after the
+// reason (" at ./sfx2/source/...", " at /...") or as the whole message.
+QString without_position(const rtl::OUString &message) {
+    static const QRegularExpression position(QStringLiteral("(^|\\s)at \\.{0,2}/\\S"));
+    QString m = q(message);
+    if (const auto found = position.match(m); found.hasMatch())
+        m = m.left(found.capturedStart()).trimmed();
+    return m;
+}
+
+QString closed() { return QStringLiteral("das Objekt ist geschlossen"); }
+
+}  // namespace
+
+QString office_message(const Exception &e) { return without_position(e.Message); }
+
+QString office_message(const lang::DisposedException &e) {
+    const QString m = without_position(e.Message);
+    return m.isEmpty() ? closed() : m;
+}
+
+QString office_message(const Any &thrown) {
+    Exception e;
+    if (!(thrown >>= e))
+        return q(thrown.getValueTypeName());
+    if (const QString m = without_position(e.Message); !m.isEmpty())
+        return m;
+    if (thrown.isExtractableTo(cppu::UnoType<lang::DisposedException>::get()))
+        return closed();
+    return q(thrown.getValueTypeName());
 }
 
 Runtime &runtime() {

@@ -4,6 +4,7 @@
 
 #include <com/sun/star/bridge/XBridgeFactory2.hpp>
 #include <com/sun/star/connection/XConnector.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/reflection/XIdlReflection.hpp>
 #include <com/sun/star/script/XTypeConverter.hpp>
 #include <com/sun/star/uno/Exception.hpp>
@@ -21,8 +22,13 @@ inline rtl::OUString u(const QString &s) {
     return rtl::OUString(reinterpret_cast<const sal_Unicode *>(s.utf16()), s.size());
 }
 
-// The office's message without the source position that some builds append.
+// The office's message without the source position that some builds add;
+// a closed object that says nothing else is named so.
 QString office_message(const css::uno::Exception &e);
+QString office_message(const css::lang::DisposedException &e);
+// The same for an exception the office raised inside a call; without a
+// message, its type.
+QString office_message(const css::uno::Any &thrown);
 
 // The process's own UNO runtime: reflection, type conversion, connections.
 struct Runtime {

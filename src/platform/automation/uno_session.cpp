@@ -27,20 +27,84 @@ std::function<bool()> end_question;
 
 }  // namespace
 
-void Session::close_connection() {
+std::shared_ptr<Child> Session::child() const {
+    std::lock_guard lock(m_);
+    return child_;
+}
+
+bool Session::start_child(const std::shared_ptr<Child> &office) {
+    {
+        std::lock_guard lock(m_);
+        if (!dead) {
+            child_ = office;
+            return true;
+        }
+    }
+    // Its own thread reaps it.
+    if (office->signal(SIGKILL) && !office->wait_end(3000))
+        qWarning("LibreOffice (Prozess %d) endet nicht", int(office->pid));
+    return false;
+}
+
+void Session::share_child(const std::shared_ptr<Child> &office) {
+    std::lock_guard lock(m_);
+    child_ = office;
+}
+
+bool Session::keep_connection(const Reference<connection::XConnection> &c) {
+    {
+        std::lock_guard lock(m_);
+        if (!dead) {
+            connection = c;
+            return true;
+        }
+    }
     try {
-        if (connection.is())
-            connection->close();
+        c->close();
+    } catch (const Exception &e) {
+        qWarning("Schließen der Verbindung zu LibreOffice: %s", qUtf8Printable(office_message(e)));
+    }
+    return false;
+}
+
+bool Session::keep_bridge(const Reference<lang::XComponent> &b) {
+    {
+        std::lock_guard lock(m_);
+        if (!dead) {
+            bridge = b;
+            return true;
+        }
+    }
+    dispose(b);
+    return false;
+}
+
+void Session::close_connection() {
+    Reference<connection::XConnection> c;
+    {
+        std::lock_guard lock(m_);
+        c = connection;
+    }
+    try {
+        if (c.is())
+            c->close();
     } catch (const Exception &e) {
         qWarning("Schließen der Verbindung zu LibreOffice: %s", qUtf8Printable(office_message(e)));
     }
 }
 
 void Session::abort(bool end_office) {
-    dead = true;
+    std::shared_ptr<Child> office;
+    Reference<lang::XComponent> to_dispose;
+    {
+        std::lock_guard lock(m_);
+        dead = true;
+        if (end_office)
+            office = child_;
+        if (!disposing.exchange(true))
+            to_dispose = bridge;
+    }
     close_connection();
-    std::shared_ptr<Child> office = end_office ? child : nullptr;
-    Reference<lang::XComponent> to_dispose = disposing.exchange(true) ? nullptr : bridge;
     std::thread([office, to_dispose] {
         // Not forever: an office that does not end is reported, not waited for.
         if (office && office->signal(SIGKILL) && !office->wait_end(3000))
@@ -50,14 +114,20 @@ void Session::abort(bool end_office) {
 }
 
 void Session::close() {
-    dead = true;
+    Reference<lang::XComponent> to_dispose;
+    {
+        std::lock_guard lock(m_);
+        dead = true;
+        if (!disposing.exchange(true))
+            to_dispose = bridge;
+    }
     close_connection();
-    if (!disposing.exchange(true))
-        dispose(bridge);
+    dispose(to_dispose);
 }
 
 bool may_end_office(Session &s) {
-    if (!s.child || !s.child->holds_documents || s.child->end_status())
+    const std::shared_ptr<Child> office = s.child();
+    if (!office || !office->holds_documents || office->end_status())
         return true;
     std::function<bool()> ask;
     {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <com/sun/star/connection/XConnection.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
@@ -16,17 +17,30 @@
 namespace Uno {
 
 struct Session {
+    // Set once by attach (keep_connection, keep_bridge), read by abort() from
+    // the thread that gives up on a call.
     css::uno::Reference<css::connection::XConnection> connection;
     css::uno::Reference<css::lang::XComponent> bridge;
     css::uno::Any serviceManager;  // typed XMultiServiceFactory
     std::atomic<bool> dead{false};
-    std::shared_ptr<Child> child;  // the office we started; null when attached to one
     std::atomic<int> callTimeoutMs{0};
     // The bridge is disposed once. Disposing waits until no call of the
     // connection runs, also one abandoned after its time limit that is held
     // inside a call back of ours: for such a connection only a thread of its
     // own waits, never the caller.
     std::atomic<bool> disposing{false};
+
+    // The office we started; null when attached to one.
+    std::shared_ptr<Child> child() const;
+    // An office just started for this session becomes its own; a session
+    // cut meanwhile (abort) takes none: the office is ended at once, false.
+    bool start_child(const std::shared_ptr<Child> &office);
+    // An office started for an earlier session, reached again.
+    void share_child(const std::shared_ptr<Child> &office);
+    // The connection and the bridge of a session being connected; false, and
+    // the session keeps nothing, when it was cut meanwhile.
+    bool keep_connection(const css::uno::Reference<css::connection::XConnection> &c);
+    bool keep_bridge(const css::uno::Reference<css::lang::XComponent> &b);
 
     // Cuts the connection at once, so that waiting calls return; ends our own
     // office unless told to keep it (a hung office cannot be reused; the next
@@ -38,6 +52,11 @@ struct Session {
 
 private:
     void close_connection();
+
+    // Orders abort() against the steps of connecting, which run on another
+    // thread: what is started or connected after a cut is undone at once.
+    mutable std::mutex m_;
+    std::shared_ptr<Child> child_;
 };
 
 // An office of ours that stopped answering is ended, unless it holds

@@ -103,6 +103,21 @@ void ApplicationState::adopt(const OfficePtr &office, const DocumentPtr &doc) {
         lock(*doc);
 }
 
+std::vector<DocumentPtr> ApplicationState::open_workbooks() {
+    std::erase_if(workbooks, [](const DocumentPtr &doc) {
+        try {
+            // Any call of the document model: a closed one refuses all of them.
+            doc->model.invoke(QStringLiteral("getURL"));
+            return false;
+        } catch (const Error &) {
+            if (!Uno::connected())
+                throw;
+            return true;
+        }
+    });
+    return workbooks;
+}
+
 ExcelApplication::ExcelApplication(OfficePtr office)
     : ExcelObject(std::move(office)), state_(std::make_shared<ApplicationState>()) {}
 
@@ -194,7 +209,7 @@ static void reread_current_cell(const Office &office, Document &doc) {
 
 void ExcelApplication::set_visible(bool visible) {
     state_->visible = visible;
-    for (const DocumentPtr &doc : state_->workbooks)
+    for (const DocumentPtr &doc : state_->open_workbooks())
         document_window(*doc).invoke(QStringLiteral("setVisible"), {visible});
 }
 
@@ -205,7 +220,7 @@ void ExcelApplication::set_visible(bool visible) {
 // switching; the first failure is raised afterwards.
 void ExcelApplication::set_screen_updating(bool on) {
     std::exception_ptr failure;
-    for (const DocumentPtr &doc : state_->workbooks) {
+    for (const DocumentPtr &doc : state_->open_workbooks()) {
         try {
             if (on) {
                 const bool view_was_locked = doc->locks.controllers;
@@ -237,7 +252,7 @@ void ExcelApplication::set_window_state(int state) {
         throw Error(QStringLiteral("WindowState"), typeName(),
                     QStringLiteral("unbekannter Fensterzustand %1").arg(state));
     state_->window_state = state;
-    for (const DocumentPtr &doc : state_->workbooks)
+    for (const DocumentPtr &doc : state_->open_workbooks())
         apply_window_state(state, *doc);
 }
 
@@ -245,7 +260,7 @@ void ExcelApplication::set_geometry(std::optional<double> ApplicationState::*fie
     state_.get()->*field = points;
     ApplicationState only;  // just this one value, the others stay as they are
     only.*field = points;
-    for (const DocumentPtr &doc : state_->workbooks)
+    for (const DocumentPtr &doc : state_->open_workbooks())
         apply_geometry(only, office_, *doc);
 }
 

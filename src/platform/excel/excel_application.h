@@ -26,6 +26,9 @@ struct ApplicationState {
 
     // A workbook this application opened: it gets the window and the locks.
     void adopt(const OfficePtr &office, const DocumentPtr &doc);
+    // The workbooks still open. Those the user closed in the office leave the
+    // record here, for every loop over the workbooks; a lost connection raises.
+    std::vector<DocumentPtr> open_workbooks();
     // Takes back a workbook whose opening failed; it is closed by the caller.
     void forget(const DocumentPtr &doc) noexcept;
 };

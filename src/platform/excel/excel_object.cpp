@@ -2,6 +2,15 @@
 
 namespace ExcelServer {
 
+const Variant &live_sheet(Sheet &sheet, const QString &operation, const QString &object) {
+    if (!sheet.code_name.isEmpty() &&
+        sheet.object.get(QStringLiteral("CodeName")).toString() != sheet.code_name)
+        throw Error(operation, object,
+                    QStringLiteral("das Arbeitsblatt „%1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht")
+                        .arg(sheet.name));
+    return sheet.object;
+}
+
 int ExcelObject::member_id(std::initializer_list<MemberDef> defs, const Member &member) const {
     for (const MemberDef &d : defs) {
         if (member.dispid >= 0 ? member.dispid == d.dispid

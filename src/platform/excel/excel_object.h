@@ -34,6 +34,20 @@ struct Document {
 };
 using DocumentPtr = std::shared_ptr<Document>;
 
+// One worksheet, shared by its ranges. The office's sheet object answers for
+// whichever sheet takes its place once the user deletes the sheet; its code
+// name stays through renames and tells whether it is still the same sheet.
+struct Sheet {
+    Variant object;
+    QString code_name;
+    QString name;  // as last read or set here, to name the sheet when it is gone
+};
+using SheetPtr = std::shared_ptr<Sheet>;
+
+// The sheet's object, or raises for `operation` on `object` when the user
+// deleted the sheet in the office.
+const Variant &live_sheet(Sheet &sheet, const QString &operation, const QString &object);
+
 // A member as the server knows it: its name and, where Excel gives one, its
 // dispatch id.
 struct MemberDef {

@@ -26,6 +26,14 @@ constexpr int address_convention_xl_a1 = 1;
 // A write to a whole column or more is a caller's mistake, not a wait.
 constexpr int max_cells = 65536;
 
+// The office's error codes of a formula it could not compile: invalid
+// character, parameter list, missing pair, bracket, operator or operand,
+// formula overflow, and its internal syntax errors.
+bool is_syntax_error(int code) {
+    return code == 501 || code == 504 || (code >= 507 && code <= 512) || (code >= 516 && code <= 518) ||
+           code == 520 || code == 521;
+}
+
 bool is_single_cell(const QString &address) {
     static const QRegularExpression cell(QStringLiteral("^\\$?[A-Za-z]{1,3}\\$?[0-9]+$"));
     return cell.match(address).hasMatch();
@@ -74,8 +82,8 @@ QString english_colours(QString format) {
 
 }  // namespace
 
-ExcelRange::ExcelRange(OfficePtr office, DocumentPtr doc, Variant range, const QString &address)
-    : ExcelObject(std::move(office)), doc_(std::move(doc)), range_(std::move(range)),
+ExcelRange::ExcelRange(OfficePtr office, DocumentPtr doc, SheetPtr sheet, Variant range, const QString &address)
+    : ExcelObject(std::move(office)), doc_(std::move(doc)), sheet_(std::move(sheet)), range_(std::move(range)),
       single_cell_(is_single_cell(address)) {}
 
 Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
@@ -87,6 +95,8 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
                               {FormulaLocal, "FormulaLocal", dispid_formula_local},
                               {Clear, "Clear", dispid_clear}},
                              member);
+    // The range's object moves to another sheet with the sheet's object.
+    live_sheet(*sheet_, member.text(), typeName());
     switch (id) {
     case Clear:
         if (kind == CallKind::Put || !args.empty())
@@ -114,69 +124,157 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
         const Variant &value = args.back();
         const bool formula = id == Formula && value.kind() == Variant::Kind::String &&
                              value.toString().startsWith(QLatin1Char('='));
-        for (const Variant &cell : cells()) {
+        if (single_cell_) {
             if (formula)
-                put_formula(cell, value.toString());
+                put_formula(member, range_, value.toString());
             else
-                put_value(cell, value);
+                put_value(member, range_, value);
+        } else {
+            put_range(member, value, formula);
         }
         return {};
     }
     }
 }
 
-std::vector<Variant> ExcelRange::cells() {
-    if (single_cell_)
-        return {range_};
+ExcelRange::Put ExcelRange::kind_of(const Member &member, const Variant &value) const {
+    switch (value.kind()) {
+    case Variant::Kind::Empty:
+    case Variant::Kind::Null:
+        return Put::clear;
+    case Variant::Kind::Int:
+    case Variant::Kind::Double:
+    case Variant::Kind::Date:
+        return Put::number;
+    case Variant::Kind::String:
+        return Put::text;
+    default:
+        fail(member, QStringLiteral("ein Wert der Art %1 kann nicht in eine Zelle").arg(value.kindName()));
+    }
+}
+
+// A value for every cell of the range in a few calls, not a few per cell, so
+// that a large range takes the office no longer than it needs for the values.
+// Numbers, empty and texts marked with an apostrophe go in as one array. Other
+// texts are read by each cell's number format, so they are written into the
+// first cell of each run of cells formatted alike (Excel's rules, below) and
+// what that cell then holds is copied into the rest: a value and its format
+// as one array, a formula as its tokens, whose references are relative.
+void ExcelRange::put_range(const Member &member, const Variant &value, bool formula) {
     const Variant a = range_.invoke(QStringLiteral("getRangeAddress"));
-    const int columns = a.get(QStringLiteral("EndColumn")).toInt() - a.get(QStringLiteral("StartColumn")).toInt() + 1;
-    const int rows = a.get(QStringLiteral("EndRow")).toInt() - a.get(QStringLiteral("StartRow")).toInt() + 1;
+    const int left = a.get(QStringLiteral("StartColumn")).toInt(), top = a.get(QStringLiteral("StartRow")).toInt();
+    const int columns = a.get(QStringLiteral("EndColumn")).toInt() - left + 1;
+    const int rows = a.get(QStringLiteral("EndRow")).toInt() - top + 1;
     if (qint64(columns) * rows > max_cells)
-        throw Error(QStringLiteral("Range"), typeName(),
-                    QStringLiteral("mehr als %1 Zellen auf einmal").arg(max_cells));
-    std::vector<Variant> result;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            result.push_back(range_.invoke(QStringLiteral("getCellByPosition"), {c, r}));
-    return result;
+        fail(member, QStringLiteral("mehr als %1 Zellen auf einmal").arg(max_cells));
+    const auto fill = [](const Variant &range, int columns, int rows, const Variant &v) {
+        const Variant row = Variant::array(std::vector<Variant>(columns, v));
+        range.invoke(QStringLiteral("setDataArray"), {Variant::array(std::vector<Variant>(rows, row))});
+    };
+    switch (kind_of(member, value)) {
+    case Put::clear:
+        range_.invoke(QStringLiteral("clearContents"), {contents});
+        return;
+    case Put::number:
+        fill(range_, columns, rows, value.toDouble());
+        return;
+    case Put::text:
+        break;
+    }
+    const QString text = value.toString();
+    if (!formula && text.startsWith(QLatin1Char('\'')) && text.size() > 1) {
+        fill(range_, columns, rows, text.mid(1));
+        return;
+    }
+    const Variant runs = range_.invoke(QStringLiteral("getUniqueCellFormatRanges"));
+    for (int i = 0, n = runs.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
+        const Variant addresses =
+            runs.invoke(QStringLiteral("getByIndex"), {i}).invoke(QStringLiteral("getRangeAddresses"));
+        struct Part {
+            Variant range;
+            int columns, rows;
+        };
+        std::vector<Part> parts;
+        for (int p = addresses.lowBound(); p <= addresses.highBound(); ++p) {
+            const Variant &r = addresses.at(p);
+            const int c0 = r.get(QStringLiteral("StartColumn")).toInt() - left;
+            const int r0 = r.get(QStringLiteral("StartRow")).toInt() - top;
+            const int c1 = r.get(QStringLiteral("EndColumn")).toInt() - left;
+            const int r1 = r.get(QStringLiteral("EndRow")).toInt() - top;
+            parts.push_back({range_.invoke(QStringLiteral("getCellRangeByPosition"), {c0, r0, c1, r1}),
+                             c1 - c0 + 1, r1 - r0 + 1});
+        }
+        if (parts.empty())
+            continue;
+        const Variant first = parts.front().range.invoke(QStringLiteral("getCellByPosition"), {0, 0});
+        const int format_before = first.get(QStringLiteral("NumberFormat")).toInt();
+        if (formula)
+            put_formula(member, first, text);
+        else
+            put_value(member, first, value);
+        // com.sun.star.table.CellContentType
+        enum { empty = 0, formula_cell = 3 };
+        const int type = first.invoke(QStringLiteral("getType")).toInt();
+        if (type == formula_cell) {
+            const Variant tokens = first.invoke(QStringLiteral("getTokens"));
+            for (const Part &part : parts)
+                for (int r = 0; r < part.rows; ++r)
+                    for (int c = 0; c < part.columns; ++c)
+                        if (&part != &parts.front() || r > 0 || c > 0)
+                            part.range.invoke(QStringLiteral("getCellByPosition"), {c, r})
+                                .invoke(QStringLiteral("setTokens"), {tokens});
+            continue;
+        }
+        // Typed input may have given the cell a format of its own (a date, a percentage).
+        const int format_after = first.get(QStringLiteral("NumberFormat")).toInt();
+        const Variant held = type == empty ? Variant() : first.invoke(QStringLiteral("getDataArray")).at(0).at(0);
+        for (const Part &part : parts) {
+            if (type == empty)
+                part.range.invoke(QStringLiteral("clearContents"), {contents});
+            else
+                fill(part.range, part.columns, part.rows, held);
+            if (format_after != format_before)
+                part.range.put(QStringLiteral("NumberFormat"), format_after);
+        }
+    }
 }
 
 // Excel's rules for a value: a leading apostrophe marks a text and is not
 // stored; a cell formatted as text keeps what it gets; anything else is read
 // as typed input (a number, a date, a formula).
-void ExcelRange::put_value(const Variant &cell, const Variant &value) {
-    switch (value.kind()) {
-    case Variant::Kind::Empty:
-    case Variant::Kind::Null:
+void ExcelRange::put_value(const Member &member, const Variant &cell, const Variant &value) {
+    switch (kind_of(member, value)) {
+    case Put::clear:
         cell.invoke(QStringLiteral("clearContents"), {contents});
         return;
-    case Variant::Kind::Int:
-    case Variant::Kind::Double:
-    case Variant::Kind::Date:
+    case Put::number:
         cell.invoke(QStringLiteral("setValue"), {value.toDouble()});
         return;
-    case Variant::Kind::String: {
+    case Put::text: {
         const QString s = value.toString();
         if (s.startsWith(QLatin1Char('\'')))
             cell.invoke(QStringLiteral("setString"), {s.mid(1)});
         else if (has_text_format(cell))
             cell.invoke(QStringLiteral("setString"), {s});
         else if (s.startsWith(QLatin1Char('=')))
-            put_formula(cell, s);
+            put_formula(member, cell, s);
         else
             cell.invoke(QStringLiteral("setFormula"), {s});
         return;
     }
-    default:
-        throw Error(QStringLiteral("Value"), typeName(),
-                    QStringLiteral("ein Wert der Art %1 kann nicht in eine Zelle").arg(value.kindName()));
     }
 }
 
-void ExcelRange::put_formula(const Variant &cell, const QString &formula) {
+// A formula the office cannot read is stored as such, with an error code of
+// its compiler; Excel refuses it. A formula whose result is an error (a
+// division by zero, an unknown name) is no failure.
+void ExcelRange::put_formula(const Member &member, const Variant &cell, const QString &formula) {
     const Variant position = cell.invoke(QStringLiteral("getCellAddress"));
     const Variant tokens = formula_parser().invoke(QStringLiteral("parseFormula"), {formula, position});
     cell.invoke(QStringLiteral("setTokens"), {tokens});
+    const int error = cell.invoke(QStringLiteral("getError")).toInt();
+    if (is_syntax_error(error))
+        fail(member, QStringLiteral("die Formel „%1“ ist fehlerhaft (LibreOffice: Err:%2)").arg(formula).arg(error));
 }
 
 Variant ExcelRange::formula_parser() {

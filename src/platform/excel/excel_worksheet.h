@@ -7,16 +7,17 @@ namespace ExcelServer {
 // One worksheet: a sheet of the office's document.
 class ExcelWorksheet : public ExcelObject {
 public:
-    ExcelWorksheet(OfficePtr office, DocumentPtr doc, Variant sheet)
-        : ExcelObject(std::move(office)), doc_(std::move(doc)), sheet_(std::move(sheet)) {}
+    ExcelWorksheet(OfficePtr office, DocumentPtr doc, const Variant &sheet);
     QString typeName() const override { return QStringLiteral("Worksheet"); }
 
 protected:
     Variant call(CallKind kind, const Member &member, Args &args) override;
 
 private:
+    void set_name(const Member &member, const QString &name);
+
     DocumentPtr doc_;
-    Variant sheet_;
+    SheetPtr sheet_;
 };
 
 }  // namespace ExcelServer
