@@ -255,6 +255,8 @@ TEST_F(WordRecordTest, a_span_deleted_takes_from_the_record_the_pictures_the_off
                 type(row.text);
                 caret(row.anchor);
                 add_picture(selection().get("Range"));
+                // A second picture put in there and made floating: its anchor
+                // stands right before the first.
                 anchored_at("", row.anchor);
             } else {
                 anchored_at(row.text, row.anchor);
