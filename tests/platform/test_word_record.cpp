@@ -213,13 +213,20 @@ TEST_F(WordRecordTest, put_in_at_a_floating_pictures_anchor_the_record_keeps_it_
 
 // A span deleted takes along the pictures the office takes: anchored inside
 // it, or at an end of whole paragraphs it takes; a lone paragraph end spares
-// both ends; a picture at an end of the whole text goes with all of it.
+// both ends; a picture at an end of the whole text goes with all of it. A
+// picture in line put in at an anchor later goes first, as if it had never
+// been there: the anchor stays where the span then ends; one that stood there
+// before the anchor goes with the text.
 TEST_F(WordRecordTest, a_span_deleted_takes_from_the_record_the_pictures_the_office_takes) {
+    // A picture in line at the anchor, right after it.
+    enum class InLine { none, later, before };
     const struct {
         const char *name;
         QString text;
         int anchor, from, to;
         bool taken;  // as the office does it
+        InLine in_line = InLine::none;
+        bool by_picture = false;  // the span replaced by a picture, as AddPicture over a range does
     } rows[] = {
         {"inside", "ab\rcd\ref", 4, 3, 5, true},
         {"at the start, within a paragraph", "ab\rcd\ref", 3, 3, 5, false},
@@ -232,15 +239,37 @@ TEST_F(WordRecordTest, a_span_deleted_takes_from_the_record_the_pictures_the_off
         {"at the start of the whole text", "abc", 0, 0, 3, true},
         {"at the end of the whole text", "abc", 3, 0, 3, true},
         {"at the start of all but the last character", "abc", 0, 0, 2, false},
+        {"over a picture put in at the anchor later", "abcdef", 3, 2, 4, false, InLine::later},
+        {"over a picture that stood there before the anchor", "abcdef", 3, 2, 4, true, InLine::before},
+        {"from the start over a picture put in at the anchor later", "abcdef", 3, 0, 4, false, InLine::later},
+        {"replaced by a picture, over one put in at the anchor later", "abcdef", 3, 2, 4, false, InLine::later,
+         true},
+        {"replaced by a picture, over one that stood there before the anchor", "abcdef", 3, 2, 4, true,
+         InLine::before, true},
     };
     for (const bool updating : {true, false}) {
         for (const auto &row : rows) {
             SCOPED_TRACE(std::string(row.name) + (updating ? ", screen updating on" : ", screen updating off"));
             add_document(updating);
-            anchored_at(row.text, row.anchor);
+            if (row.in_line == InLine::before) {
+                type(row.text);
+                caret(row.anchor);
+                add_picture(selection().get("Range"));
+                // A second picture put in there and made floating: its anchor
+                // stands right before the first.
+                anchored_at("", row.anchor);
+            } else {
+                anchored_at(row.text, row.anchor);
+            }
+            if (row.in_line == InLine::later)
+                add_picture(selection().get("Range"));
+            check("the picture in line");
             caret(row.from);
             selection().put("End", row.to);
-            selection().invoke("Delete");
+            if (row.by_picture)
+                add_picture(selection().get("Range"));
+            else
+                selection().invoke("Delete");
             EXPECT_EQ(check("Delete").anchors.size(), row.taken ? 0 : 1);
             type("!");
             check("TypeText !");

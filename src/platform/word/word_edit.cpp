@@ -321,7 +321,7 @@ InlinePtr insert_picture_object(Document &doc, Story &s, int pos, const Variant 
     put_in_text(s, pos, object);
     s.cursor_pos = pos + 1;
     doc.inserted(s, pos, 1);
-    auto item = std::make_shared<Inline>(Inline{pos, object});
+    auto item = std::make_shared<Inline>(Inline{pos, object, doc.made()});
     s.inlines.push_back(item);
     std::sort(s.inlines.begin(), s.inlines.end(), [](const InlinePtr &a, const InlinePtr &b) { return a->pos < b->pos; });
     return item;

@@ -237,9 +237,33 @@ void Document::inserted(Story &s, int pos, int n, int breaks_first) {
 
 void Document::removed(Story &s, int from, int to, Removal how) {
     const bool in_main = &s == main.get();
-    // Decided on the text before: what the office took along goes.
-    if (in_main && how == Removal::text)
-        std::erase_if(shapes, [&](const FloatingPtr &f) { return takes_anchor(s, from, to, f->pos); });
+    // The office goes through its pictures and shapes, the newest first: a
+    // picture in line of the span goes out at once, the span shrinking by
+    // it; an anchor goes if the span as it then stands takes it. An anchor
+    // thus stays before a picture put in at it later as if that had never
+    // been there, and goes with one that stood there before it.
+    if (in_main && how == Removal::text) {
+        struct Made {
+            int made;
+            InlinePtr picture;
+            FloatingPtr shape;
+        };
+        std::vector<Made> order;
+        for (const InlinePtr &p : s.inlines)
+            if (p->pos >= from && p->pos < to)
+                order.push_back({p->made, p, nullptr});
+        for (const FloatingPtr &f : shapes)
+            order.push_back({f->made, nullptr, f});
+        std::sort(order.begin(), order.end(), [](const Made &a, const Made &b) { return a.made > b.made; });
+        for (const Made &m : order) {
+            if (m.picture) {
+                removed(s, m.picture->pos, m.picture->pos + 1, Removal::object);
+                --to;
+            } else if (takes_anchor(s, from, to, m.shape->pos)) {
+                std::erase(shapes, m.shape);
+            }
+        }
+    }
     int sections_before = 0;
     std::vector<Mark> kept;
     std::vector<Mark> gone;

@@ -54,6 +54,7 @@ using FieldPtr = std::shared_ptr<Field>;
 struct Inline {
     int pos;
     Variant object;
+    int made = 0;  // Document::made() when it went in
 };
 using InlinePtr = std::shared_ptr<Inline>;
 
@@ -153,6 +154,7 @@ struct Floating {
     bool behind = false;
     bool lock_anchor = false;
     int relative_h = 2, relative_v = 2;  // column and paragraph, as Word adds shapes
+    int made = 0;  // Document::made() when it went in
 };
 using FloatingPtr = std::shared_ptr<Floating>;
 
@@ -185,6 +187,7 @@ struct Document {
     // Set by the office when the document is closed, also from outside.
     std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
     int next_section_name = 1;
+    int last_made = 0;
 
     int content_end() const { return main->length(); }
     // The record learns of every change to a story's text through these two,
@@ -196,6 +199,10 @@ struct Document {
     enum class Removal { text, object };
     void inserted(Story &s, int pos, int n, int breaks_first = 0);
     void removed(Story &s, int from, int to, Removal how = Removal::text);
+    // Numbers the pictures and shapes in the order they went into the
+    // office: a span deleted takes its pictures in line out newest first,
+    // deciding on each anchor as it comes to it.
+    int made() { return ++last_made; }
     // The section holding a main-text position, and the span of a section.
     int section_at(int pos) const;
     std::pair<int, int> section_span(int index) const;

@@ -160,7 +160,11 @@ Variant WordInlineShape::convert_to_shape(const Member &) {
     apply_wrap(*shape);
     // The anchor goes in right before the picture's place in the text.
     reinsert_picture(s, shape_->object, shape->object, pos,
-                     {.inserted = [&] { doc_->shapes.push_back(shape); },
+                     {.inserted =
+                          [&] {
+                              shape->made = doc_->made();
+                              doc_->shapes.push_back(shape);
+                          },
                       .removed = [&] { doc_->removed(s, pos, pos + 1, Document::Removal::object); },
                       .taken_out = [&] { std::erase(doc_->shapes, shape); }});
     return Variant(std::make_shared<WordShape>(office_, doc_, shape));
@@ -211,6 +215,7 @@ Variant WordShapes::add_textbox(const Member &member, const Args &args) {
     auto shape = std::make_shared<Floating>();
     shape->object = frame;
     shape->pos = pos;
+    shape->made = doc_->made();
     shape->story = std::make_shared<Story>();
     shape->story->text = frame.invoke(QStringLiteral("getText"));
     shape->story->cursor = shape->story->text.invoke(QStringLiteral("createTextCursor"));
@@ -332,6 +337,7 @@ Variant WordShape::convert_to_inline(const Member &member) {
                      {.inserted =
                           [&] {
                               doc_->inserted(s, pos, 1);
+                              picture->made = doc_->made();
                               s.inlines.push_back(picture);
                               std::sort(s.inlines.begin(), s.inlines.end(),
                                         [](const InlinePtr &a, const InlinePtr &b) { return a->pos < b->pos; });
