@@ -96,7 +96,7 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
                               {Clear, "Clear", dispid_clear}},
                              member);
     // The range's object moves to another sheet with the sheet's object.
-    live_sheet(*sheet_, member.text(), typeName());
+    live_sheet(*doc_, *sheet_, member.text(), typeName());
     switch (id) {
     case Clear:
         if (kind == CallKind::Put || !args.empty())
