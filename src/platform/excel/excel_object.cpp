@@ -1,8 +1,22 @@
 #include "platform/excel/excel_object.h"
 
 #include "platform/automation/uno_provider.h"
+#include "platform/calls/call_thread.h"
 
 namespace ExcelServer {
+
+Office::~Office() {
+    // At the program's end the connection is gone before the last object.
+    if (!trial.isObject() || !Uno::connected())
+        return;
+    try {
+        trial.invoke(QStringLiteral("close"), {true});
+    } catch (const std::exception &e) {
+        qWarning("Excel-Server: Dokument zum Prüfen von Formeln nicht geschlossen: %s", e.what());
+    } catch (const Calls::GivenUp &) {
+        qWarning("Excel-Server: Dokument zum Prüfen von Formeln nicht geschlossen");
+    }
+}
 
 bool is_closed(Document &doc) {
     try {

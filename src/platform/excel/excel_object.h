@@ -21,6 +21,15 @@ struct Office {
     Variant smgr;
     Variant desktop;
     double pixels_per_inch = 96;
+    // A spreadsheet of no window, made on first use, where a formula is tried
+    // before it goes into a cell (its first sheet); closed when the last object goes.
+    Variant trial;
+    Variant trial_sheet;
+
+    Office() = default;
+    Office(const Office &) = delete;
+    Office &operator=(const Office &) = delete;
+    ~Office();
 };
 using OfficePtr = std::shared_ptr<Office>;
 
