@@ -69,7 +69,10 @@ public:  // for the steps of a table's rows
     TExcelWorksheet ws;
     Variant doc;
     QString first_name;  // of the new workbook's sheet
+    QString title;       // of the new workbook, as the office names it
     Variant held;        // a range taken before the user's change
+    Variant held_sheets;       // the workbook's Worksheets, taken before
+    TExcelWorksheet held_sheet;  // another worksheet, taken before
 };
 
 }  // namespace
@@ -386,10 +389,10 @@ TEST_F(ExcelServerTest, faults_arrive_as_errors_naming_the_excel_member) {
     EXPECT_THROW(wkbk.Worksheets().get("Item", {2}), Error);
 }
 
-// Between two server calls the user changes the workbook in the office. The
-// next call raises in German where Excel raises, else the record and the
-// office agree, read back from the office.
-TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
+// Each row: what the user does in the office (or nothing), then one server
+// call. The call raises in German where Excel raises, with the exact text, and
+// the office, read back, holds what Excel would: a refused call changes no cell.
+TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_writes) {
     using Step = std::function<void(ExcelServerTest &)>;
     const auto sheets = [](ExcelServerTest &t) { return t.doc.invoke("getSheets"); };
     const auto sheet_name = [&](ExcelServerTest &t, int i) {
@@ -412,8 +415,46 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
         EXPECT_EQ(sheet_name(t, 0), t.first_name);
         EXPECT_EQ(t.ws.Get_Name(), t.first_name);
     };
-    const auto formula = [](const char *f) {
-        return Step([f](ExcelServerTest &t) { put(t.ws.Range("A1", "A1"), dispid_formula, f); });
+    const auto write = [](const char *address, int dispid, Variant value) {
+        return Step([=](ExcelServerTest &t) {
+            const QString a = QString::fromUtf8(address);
+            put(t.ws.Range(a.section(':', 0, 0), a.section(':', -1)), dispid, value);
+        });
+    };
+    // The office's own calls, as the user's typing leaves the cells.
+    const auto typed = [](std::vector<std::pair<const char *, Variant>> cells) {
+        return Step([=](ExcelServerTest &t) {
+            for (const auto &[address, value] : cells) {
+                const Variant cell = office_docs::cell(t.doc, address);
+                if (value.kind() == Variant::Kind::String)
+                    cell.invoke("setFormula", {value});
+                else
+                    cell.invoke("setValue", {value});
+            }
+        });
+    };
+    const auto then = [](Step first, Step second) {
+        return Step([=](ExcelServerTest &t) {
+            first(t);
+            second(t);
+        });
+    };
+    // Each cell as the user sees it (office_docs::seen).
+    const auto holds = [](std::vector<std::pair<const char *, const char *>> cells) {
+        return Step([=](ExcelServerTest &t) {
+            for (const auto &[address, seen] : cells)
+                EXPECT_EQ(office_docs::seen(t.doc, address).toStdString(), seen) << address;
+        });
+    };
+    const auto raises = [](Step step, const char *error) {
+        return Step([=](ExcelServerTest &t) {
+            try {
+                step(t);
+                ADD_FAILURE() << "no error, expected " << error;
+            } catch (const Error &e) {
+                EXPECT_EQ(e.what(), QString::fromUtf8(error).replace("{Mappe}", t.title).toStdString());
+            }
+        });
     };
     const auto cell_error = [](int code) {
         return Step([code](ExcelServerTest &t) {
@@ -421,12 +462,38 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
         });
     };
     const Step nothing = [](ExcelServerTest &) {};
+    const Step c1_to_c4 = typed({{"C1", 10.0}, {"C2", 20.0}, {"C3", 30.0}, {"C4", 40.0}});
+    const auto formatted = [](const char *address, const char *format) {
+        return Step([=](ExcelServerTest &t) {
+            put(t.ws.Range(address, address), dispid_number_format, format);
+        });
+    };
+    const Step refer_to_c1_to_c4 = holds({{"A1", "Formel =C1 = 10 | General"},
+                                          {"A2", "Formel =C2 = 20.00 | 0.00 eigen"},
+                                          {"A3", "Formel =C3 = 30 | General"},
+                                          {"A4", "Formel =C4 = 40 | General"}});
+    // The sheet the caller holds as Worksheets(1) is renamed "Alt"; a new
+    // sheet takes its old name and, from it, its code name; "Alt" is deleted.
+    const auto new_sheet_takes_the_code_name = [&](ExcelServerTest &t) {
+        sheets(t).invoke("getByIndex", {0}).invoke("setName", {"Alt"});
+        t.held_sheet.ConnectTo(t.wkbk.Worksheets().get("Item", {"Alt"}));
+        sheets(t).invoke("insertNewByName", {"Sheet1", 1});
+        ASSERT_EQ(sheets(t).invoke("getByIndex", {1}).get("CodeName").toString(),
+                  sheets(t).invoke("getByIndex", {0}).get("CodeName").toString());
+        sheets(t).invoke("removeByName", {"Alt"});
+    };
+    const auto close_workbook = [](ExcelServerTest &t) {
+        t.held_sheets = t.wkbk.Worksheets();
+        t.doc.invoke("close", {true});
+    };
+    const char *const gone_sheet1 =
+        "DispID 1388 (Range): das Arbeitsblatt „Sheet1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht";
     const struct {
         const char *name;
-        Step user;         // in the office
-        Step server;       // the next call
-        const char *error;  // part of the error raised, or none
-        Step check;        // the office read back
+        Step user;          // in the office
+        Step server;        // the next call
+        const char *error;  // the exact error raised, or none; {Mappe} is the workbook's title
+        Step check;         // the office read back, and further calls
     } rows[] = {
         {"workbook_closed_then_application_settings",
          [](ExcelServerTest &t) { t.doc.invoke("close", {true}); },
@@ -447,14 +514,45 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
              t.app.Set_ScreenUpdating(0x409, true);
              EXPECT_FALSE(locked(docs.front()));
          }},
-        {"worksheet_deleted_then_written", delete_ours,
-         [](ExcelServerTest &t) { put(t.ws.Range("A1", "A1"), dispid_value2, 42); }, "„Sheet1“ gibt es nicht mehr",
+        // Regression: a held range said "CodeName (com.sun.star.sheet.XSpreadsheet)",
+        // the sheets "getCount (Object): Variant enthält kein Objekt".
+        {"workbook_closed_then_its_objects_used", close_workbook,
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, 1); },
+         "DispID 1388 (Range): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen",
+         [&](ExcelServerTest &t) {
+             raises([](ExcelServerTest &t) { t.held_sheets.get("Count"); },
+                    "Count (Worksheets): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+             raises([](ExcelServerTest &t) { t.held_sheets.get("Item", {1}); },
+                    "Item (Worksheets): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+             raises([](ExcelServerTest &t) { t.wkbk.Worksheets(); },
+                    "Worksheets (Workbook): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+             raises([](ExcelServerTest &t) { t.ws.Get_Name(); },
+                    "Name (Worksheet): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+             raises([](ExcelServerTest &t) { t.ws.Range("A1", "A1"); },
+                    "Range (Worksheet): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+         }},
+        {"worksheet_deleted_then_written", delete_ours, write("A1", dispid_value2, 42), gone_sheet1,
          user_sheet_untouched},
-        {"worksheet_deleted_then_renamed", delete_ours, rename_to("Test"), "„Sheet1“ gibt es nicht mehr",
+        {"worksheet_deleted_then_renamed", delete_ours, rename_to("Test"),
+         "Name (Worksheet): das Arbeitsblatt „Sheet1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht",
          user_sheet_untouched},
         {"worksheet_deleted_range_held_from_before", delete_ours,
-         [](ExcelServerTest &t) { put(t.held, dispid_value2, "Text"); }, "„Sheet1“ gibt es nicht mehr",
-         user_sheet_untouched},
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, "Text"); }, gone_sheet1, user_sheet_untouched},
+        // Regression: both writes landed on the new sheet, which the held
+        // object then answered for.
+        {"worksheet_deleted_after_a_new_sheet_took_its_code_name", new_sheet_takes_the_code_name,
+         write("A1", dispid_value2, 41), gone_sheet1,
+         [&](ExcelServerTest &t) {
+             raises([](ExcelServerTest &t) { put(t.held_sheet.Range("B1", "B1"), dispid_value2, 42); },
+                    "DispID 1388 (Range): das Arbeitsblatt „Alt“ gibt es nicht mehr, es wurde in LibreOffice "
+                    "gelöscht")(t);
+             raises([](ExcelServerTest &t) { t.held_sheet.Get_Name(); },
+                    "Name (Worksheet): das Arbeitsblatt „Alt“ gibt es nicht mehr, es wurde in LibreOffice "
+                    "gelöscht")(t);
+             ASSERT_EQ(sheets(t).invoke("getCount").toInt(), 1);
+             EXPECT_EQ(sheet_name(t, 0), "Sheet1");
+             holds({{"A1", "leer | General"}, {"B1", "leer | General"}})(t);
+         }},
         {"worksheet_renamed_by_the_user",
          [&](ExcelServerTest &t) { sheets(t).invoke("getByIndex", {0}).invoke("setName", {"Benutzer"}); },
          [](ExcelServerTest &t) {
@@ -466,17 +564,82 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
              EXPECT_EQ(sheet_name(t, 0), "Benutzer");
              EXPECT_DOUBLE_EQ(office_docs::cell(t.doc, "A1").invoke("getValue").toDouble(), 5.0);
          }},
-        {"name_with_slash", nothing, rename_to("a/b"), "Blattnamen „a/b“", name_kept},
-        {"name_empty", nothing, rename_to(""), "Blattnamen „“", name_kept},
-        {"name_with_brackets", nothing, rename_to("x[1]"), "Blattnamen „x[1]“", name_kept},
+        {"worksheet_renamed_and_its_old_name_taken_by_a_new_sheet",
+         [&](ExcelServerTest &t) {
+             sheets(t).invoke("getByIndex", {0}).invoke("setName", {"Alt"});
+             sheets(t).invoke("insertNewByName", {"Sheet1", 0});
+         },
+         then(write("A1", dispid_value2, 5), rename_to("Neu")), nullptr,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(sheet_name(t, 0), "Sheet1");
+             EXPECT_EQ(sheet_name(t, 1), "Neu");
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 1).toStdString(), "Zahl 5 | General");
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 0).toStdString(), "leer | General");
+         }},
+        {"name_with_slash", nothing, rename_to("a/b"),
+         "Name (Worksheet): LibreOffice nimmt den Blattnamen „a/b“ nicht an, das Blatt heißt weiter „Sheet1“",
+         name_kept},
+        {"name_empty", nothing, rename_to(""),
+         "Name (Worksheet): LibreOffice nimmt den Blattnamen „“ nicht an, das Blatt heißt weiter „Sheet1“",
+         name_kept},
+        {"name_with_brackets", nothing, rename_to("x[1]"),
+         "Name (Worksheet): LibreOffice nimmt den Blattnamen „x[1]“ nicht an, das Blatt heißt weiter „Sheet1“",
+         name_kept},
         {"name_of_another_sheet", [&](ExcelServerTest &t) { sheets(t).invoke("insertNewByName", {"Andere", 1}); },
-         rename_to("Andere"), "Blattnamen „Andere“", name_kept},
-        {"formula_operand_missing", nothing, formula("=1+"), "Formel „=1+“", nothing},
-        {"formula_operator_doubled", nothing, formula("=1+*2"), "Formel „=1+*2“", nothing},
-        {"formula_in_a_range", nothing,
-         [](ExcelServerTest &t) { put(t.ws.Range("A1", "B2"), dispid_formula, "=1+"); }, "Formel „=1+“", nothing},
-        {"formula_dividing_by_zero", nothing, formula("=1/0"), nullptr, cell_error(532)},
-        {"formula_with_an_unknown_name", nothing, formula("=nosuchname"), nullptr, cell_error(525)},
+         rename_to("Andere"),
+         "Name (Worksheet): LibreOffice nimmt den Blattnamen „Andere“ nicht an, das Blatt heißt weiter „Sheet1“",
+         name_kept},
+        // Regression: the cells that a refused formula was written to held
+        // it afterwards, showing the office's error code.
+        {"formula_operand_missing", typed({{"A1", 5.0}}), write("A1", dispid_formula, "=1+"),
+         "DispID 261 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
+         holds({{"A1", "Zahl 5 | General"}})},
+        {"formula_operator_doubled", typed({{"A1", 5.0}}), write("A1", dispid_formula, "=1+*2"),
+         "DispID 261 (Range): die Formel „=1+*2“ ist fehlerhaft (LibreOffice: Err:510)",
+         holds({{"A1", "Zahl 5 | General"}})},
+        {"formula_in_r1c1_notation", typed({{"A1", 5.0}}), write("A1", dispid_formula, "=RC[-1]"),
+         "DispID 261 (Range): die Formel „=RC[-1]“ ist fehlerhaft (LibreOffice: Err:509)",
+         holds({{"A1", "Zahl 5 | General"}})},
+        {"formula_as_a_value_operand_missing", typed({{"A1", 5.0}}), write("A1", dispid_value2, "=1+"),
+         "DispID 1388 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
+         holds({{"A1", "Zahl 5 | General"}})},
+        {"formula_in_a_range", typed({{"A1", 5.0}, {"B2", "alt"}}), write("A1:B2", dispid_formula, "=1+"),
+         "DispID 261 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
+         holds({{"A1", "Zahl 5 | General"}, {"B1", "leer | General"}, {"A2", "leer | General"},
+                {"B2", "Text alt | General"}})},
+        // Regression: "=" alone passed and every cell held "=" showing 0.
+        {"formula_of_an_equals_sign_alone", typed({{"B1", "alt"}, {"A2", "=1+1"}}),
+         write("A1:B2", dispid_formula, "="), "DispID 261 (Range): die Formel „=“ ist unvollständig",
+         holds({{"A1", "leer | General"}, {"B1", "Text alt | General"}, {"A2", "Formel =1+1 = 2 | General"},
+                {"B2", "leer | General"}})},
+        {"value_of_an_equals_sign_alone", typed({{"A1", 5.0}}), write("A1", dispid_value2, "="),
+         "DispID 1388 (Range): die Formel „=“ ist unvollständig", holds({{"A1", "Zahl 5 | General"}})},
+        {"formula_dividing_by_zero", nothing, write("A1", dispid_formula, "=1/0"), nullptr, cell_error(532)},
+        {"formula_with_an_unknown_name", nothing, write("A1", dispid_formula, "=nosuchname"), nullptr,
+         cell_error(525)},
+        {"formula_over_a_range_dividing_by_zero", typed({{"A1", 5.0}}), write("A1:A2", dispid_formula, "=1/B1"),
+         nullptr, holds({{"A1", "Formel =1/B1 = Err:532 | General"}, {"A2", "Formel =1/B2 = Err:532 | General"}})},
+        // Regression: a cell formatted apart from the range's top-left cell
+        // got the formula as parsed at its own place: A2 =C1.
+        {"formula_over_cells_formatted_apart", then(c1_to_c4, formatted("A2", "0.00")),
+         write("A1:A4", dispid_formula, "=C1"), nullptr, refer_to_c1_to_c4},
+        {"formula_as_a_value_over_cells_formatted_apart", then(c1_to_c4, formatted("A3", "0.00")),
+         write("A1:A4", dispid_value2, "=C1"), nullptr,
+         holds({{"A1", "Formel =C1 = 10 | General"}, {"A2", "Formel =C2 = 20 | General"},
+                {"A3", "Formel =C3 = 30.00 | 0.00 eigen"}, {"A4", "Formel =C4 = 40 | General"}})},
+        {"formula_over_two_format_blocks", then(c1_to_c4, then(formatted("A2", "@"), formatted("A3", "0.00"))),
+         write("A1:A4", dispid_formula, "=$C$1+C1"), nullptr,
+         holds({{"A1", "Formel =$C$1+C1 = 20 | General"}, {"A2", "Formel =$C$1+C2 = 30 | @ eigen"},
+                {"A3", "Formel =$C$1+C3 = 40.00 | 0.00 eigen"}, {"A4", "Formel =$C$1+C4 = 50 | General"}})},
+        // Regression: the apostrophe gave the cells the text format "@", so
+        // that a later "12" stayed a text.
+        {"apostrophe_text_over_a_range", nothing, write("A1:B1", dispid_value2, "'007"), nullptr,
+         then(holds({{"A1", "Text 007 | General"}, {"B1", "Text 007 | General"}}),
+              then(write("A1:B1", dispid_value2, "12"), holds({{"A1", "Zahl 12 | General"}, {"B1", "Zahl 12 | General"}})))},
+        {"apostrophe_text_in_a_cell_of_its_own_format", formatted("C1", "0.00"), write("C1", dispid_value2, "'12"),
+         nullptr,
+         then(holds({{"C1", "Text 12 | 0.00 eigen"}}),
+              then(write("C1", dispid_value2, "12"), holds({{"C1", "Zahl 12 | 0.00 eigen"}})))},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -485,16 +648,17 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
         app.Connect();
         add_workbook();
         first_name = ws.Get_Name();
+        title = doc.invoke("getTitle").toString();
         held = ws.Range("B2", "B2");
         r.user(*this);
-        try {
-            r.server(*this);
-            EXPECT_EQ(r.error, nullptr) << "no error";
-        } catch (const Error &e) {
-            if (!r.error)
+        if (r.error) {
+            raises(r.server, r.error)(*this);
+        } else {
+            try {
+                r.server(*this);
+            } catch (const Error &e) {
                 ADD_FAILURE() << e.what();
-            else
-                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(r.error))) << e.what();
+            }
         }
         try {
             r.check(*this);
