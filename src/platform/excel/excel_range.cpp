@@ -355,6 +355,8 @@ Variant ExcelRange::formula_tokens(const Member &member, const QString &formula,
                                                {position.get(QStringLiteral("Column")), position.get(QStringLiteral("Row"))});
     trial.invoke(QStringLiteral("setTokens"), {tokens});
     const int error = trial.invoke(QStringLiteral("getError")).toInt();
+    // Emptied again: an error of its own would pass to a later trial that refers to it.
+    trial.invoke(QStringLiteral("clearContents"), {contents});
     if (is_syntax_error(error))
         fail(member, QStringLiteral("die Formel „%1“ ist fehlerhaft (LibreOffice: Err:%2)").arg(formula).arg(error));
     return tokens;
