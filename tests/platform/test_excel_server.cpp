@@ -1,6 +1,7 @@
 #include "common/failing_calls.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/seeds.h"
 #include "platform/automation/automation.h"
 #include "platform/excel/excel_server.h"
 #include "platform/excel/excel_wrappers.h"
@@ -11,8 +12,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <random>
 #include <signal.h>
+#include <variant>
 
 using namespace Automation;
 using namespace ExcelServer;
@@ -712,6 +717,226 @@ TEST_F(ExcelServerTest, a_value_for_a_range_reaches_every_cell_by_its_format) {
     EXPECT_DOUBLE_EQ(office_docs::cell(doc, "A2").invoke("getValue").toDouble(), 14.0);
     EXPECT_DOUBLE_EQ(office_docs::cell(doc, "A3").invoke("getValue").toDouble(), 8.0);
     EXPECT_EQ(office_docs::format_of(doc, office_docs::cell(doc, "B2")), "@");
+}
+
+namespace {
+
+// A cell reference of a generated formula, to this sheet or to "Andere",
+// each coordinate relative or absolute ("$"), 0-based.
+struct Ref {
+    bool other_sheet;
+    int column, row;
+    bool column_absolute, row_absolute;
+
+    // As Excel writes it in a cell `dc` columns right and `dr` rows below the
+    // cell the formula was made for: relative coordinates move with the cell.
+    QString at(int dc, int dr) const {
+        const int c = column + (column_absolute ? 0 : dc), r = row + (row_absolute ? 0 : dr);
+        return QStringLiteral("%1%2%3%4%5")
+            .arg(other_sheet ? QStringLiteral("Andere!") : QString(), column_absolute ? QStringLiteral("$") : QString())
+            .arg(QChar('A' + c))
+            .arg(row_absolute ? QStringLiteral("$") : QString())
+            .arg(r + 1);
+    }
+};
+
+// A formula of literal pieces and references; without references it is the
+// same in every cell (also one the office cannot compile).
+struct Formula {
+    std::vector<std::variant<QString, Ref>> pieces;
+    QString at(int dc, int dr) const {
+        QString text;
+        for (const auto &p : pieces)
+            text += std::holds_alternative<QString>(p) ? std::get<QString>(p) : std::get<Ref>(p).at(dc, dr);
+        return text;
+    }
+};
+
+// One generated write: a range of A1:E6 (0-based corner and size), the member
+// and the value; a formula is the value of the range's top-left cell and of
+// each other cell as Excel fills it.
+struct RangeWrite {
+    int left, top, columns, rows;
+    int dispid;
+    Variant value;
+    std::optional<Formula> formula;
+
+    QString address() const {
+        return QStringLiteral("%1%2:%3%4")
+            .arg(QChar('A' + left))
+            .arg(top + 1)
+            .arg(QChar('A' + left + columns - 1))
+            .arg(top + rows + 1 - 1);
+    }
+    Variant value_at(int dc, int dr) const { return formula ? Variant(formula->at(dc, dr)) : value; }
+    QString text() const {
+        const char *member = dispid == dispid_value2   ? "Value2"
+                             : dispid == dispid_value ? "Value"
+                             : dispid == dispid_formula ? "Formula"
+                                                        : "NumberFormat";
+        const QString v = value.kind() == Variant::Kind::String ? "\"" + value.toString() + "\""
+                          : value.isEmpty()                       ? QStringLiteral("Empty")
+                                                                  : value.toString();
+        return QStringLiteral("Range(\"%1\").%2 = %3").arg(address(), QString::fromLatin1(member), v);
+    }
+};
+
+std::vector<RangeWrite> range_writes_of(unsigned seed, int n) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int k) { return int(random() % unsigned(k)); };
+    const auto ref = [&](bool same_flags_as_last, const Ref &last) {
+        // References stay in G1:J12 of this sheet (the written cells lie in
+        // A1:E6, so no formula refers to itself) or in A1:J12 of "Andere".
+        Ref r{pick(3) == 0, 6 + pick(2), pick(8), pick(2) == 0, pick(2) == 0};
+        if (r.other_sheet)
+            r.column = pick(8);
+        if (same_flags_as_last) {  // a range's corners, in order whichever cell gets it
+            r.other_sheet = last.other_sheet;
+            r.column = last.column + pick(2);
+            r.row = last.row + pick(3);
+            r.column_absolute = last.column_absolute;
+            r.row_absolute = last.row_absolute;
+        }
+        return r;
+    };
+    const auto formula = [&]() {
+        Formula f;
+        const Ref a = ref(false, {});
+        switch (pick(9)) {
+        case 0: f.pieces = {QStringLiteral("="), a}; break;
+        case 1: f.pieces = {QStringLiteral("="), a, QStringLiteral("*2")}; break;
+        case 2: f.pieces = {QStringLiteral("="), a, QStringLiteral("+"), ref(false, {})}; break;
+        case 3: f.pieces = {QStringLiteral("=sum("), a, QStringLiteral(":"), ref(true, a), QStringLiteral(")")}; break;
+        case 4: f.pieces = {QStringLiteral("=IF("), a, QStringLiteral(">10,"), ref(false, {}), QStringLiteral(",\"klein\")")}; break;
+        case 5: f.pieces = {QStringLiteral("=1/0")}; break;          // a result error, stored
+        case 6: f.pieces = {QStringLiteral("=nosuchname")}; break;   // another one
+        default: {  // refused: the office cannot compile it
+            const char *refused[] = {"=1+", "=", "=RC[-1]", "=1+*2"};
+            f.pieces = {QString::fromUtf8(refused[pick(4)])};
+        }
+        }
+        return f;
+    };
+    const Variant numbers[] = {0, 1.5, -3, 2018, 1e6};
+    const char *texts[] = {"Text", "2018", "1.5", "50%", "007", "TRUE", "1,5", "", "'007", "'abc", "'=1+1", "''x", "'"};
+    const char *formats[] = {"General", "0.00", "@", "0%", "#,##0.00"};
+    const int members[] = {dispid_value2, dispid_value2, dispid_value, dispid_formula};
+    std::vector<RangeWrite> writes;
+    for (int i = 0; i < n; ++i) {
+        RangeWrite w;
+        w.left = pick(5);
+        w.top = pick(6);
+        w.columns = 1 + pick(std::min(3, 5 - w.left));
+        w.rows = 1 + pick(std::min(3, 6 - w.top));
+        w.dispid = members[pick(4)];
+        switch (pick(6)) {
+        case 0: w.dispid = dispid_number_format; w.value = formats[pick(5)]; break;
+        case 1: w.value = numbers[pick(5)]; break;
+        case 2: break;  // empty
+        case 3: w.value = QString::fromUtf8(texts[pick(13)]); break;
+        default: w.formula = formula(); w.value = w.formula->at(0, 0); break;
+        }
+        writes.push_back(w);
+    }
+    return writes;
+}
+
+}  // namespace
+
+// Generated lists of writes to ranges whose cells carry different formats:
+// values, texts with and without an apostrophe, texts read as formulas,
+// formulas with relative, absolute and mixed references to this and another
+// sheet, refused formulas, number formats. Each goes to one workbook as one
+// range write and to another one cell by cell, each cell getting what Excel
+// fills into it; both must raise alike, and hold alike what the user sees. A
+// handful of seeds by default; QUARVEL_EXCEL_RANGE_SEEDS ("first-last") tries others.
+TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by_cell_hold) {
+    qputenv("LC_ALL", "C.UTF-8");
+    // A new workbook and its document, the one that is not `other`.
+    const auto workbook = [&](TExcelWorkbook &book, TExcelWorksheet &sheet, const Variant &other) {
+        book.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
+        sheet.ConnectTo(book.Worksheets().get("Item", {1}));
+        Variant doc;
+        for (const Variant &d : office_docs::spreadsheets())
+            if (!Uno::same_object(d, other))
+                doc = d;
+        // The same numbers for the references in both workbooks.
+        doc.invoke("getSheets").invoke("insertNewByName", {"Andere", 1});
+        std::vector<Variant> rows;
+        for (int r = 0; r < 12; ++r) {
+            std::vector<Variant> row;
+            for (int c = 0; c < 10; ++c)
+                row.push_back(double(r * 10 + c));
+            rows.push_back(Variant::array(row));
+        }
+        for (const char *area : {"G1:P12", "A1:J12"})
+            doc.invoke("getSheets")
+                .invoke("getByIndex", {QByteArray(area) == "G1:P12" ? 0 : 1})
+                .invoke("getCellRangeByName", {area})
+                .invoke("setDataArray", {Variant::array(rows)});
+        return doc;
+    };
+    for_each_seed("QUARVEL_EXCEL_RANGE_SEEDS", 6, [&](unsigned seed) {
+        office_docs::close_spreadsheets();
+        TExcelWorkbook book_range, book_cells;
+        TExcelWorksheet by_range, by_cells;
+        const Variant doc_range = workbook(book_range, by_range, Variant());
+        const Variant doc_cells = workbook(book_cells, by_cells, doc_range);
+        const auto cell_of = [](int c, int r) { return QStringLiteral("%1%2").arg(QChar('A' + c)).arg(r + 1); };
+        QStringList done;
+        bool held = true;
+        for (const RangeWrite &w : range_writes_of(seed, 16)) {
+            done << w.text();
+            QString raised_range, raised_cells;
+            try {
+                put(by_range.Range(w.address(), Variant()), w.dispid, w.value);
+            } catch (const Error &e) {
+                raised_range = QString::fromUtf8(e.what());
+            }
+            // A cell formatted as text takes a text as it is, also one that
+            // starts with "="; Formula puts a formula into it all the same.
+            // Cells that take a formula go first: where one refuses it, the
+            // range write must have written nothing.
+            struct Cell {
+                int dc, dr;
+                bool text;
+            };
+            std::vector<Cell> cells;
+            for (int dr = 0; dr < w.rows; ++dr)
+                for (int dc = 0; dc < w.columns; ++dc) {
+                    const Variant cell = office_docs::cell(doc_cells, cell_of(w.left + dc, w.top + dr));
+                    cells.push_back({dc, dr, w.dispid != dispid_formula && office_docs::format_of(doc_cells, cell) == "@"});
+                }
+            std::stable_partition(cells.begin(), cells.end(), [](const Cell &c) { return !c.text; });
+            for (const Cell &c : cells) {
+                const QString at = cell_of(w.left + c.dc, w.top + c.dr);
+                try {
+                    put(by_cells.Range(at, at), w.dispid, c.text ? w.value : w.value_at(c.dc, c.dr));
+                } catch (const Error &e) {
+                    raised_cells = QString::fromUtf8(e.what());
+                    break;
+                }
+            }
+            EXPECT_EQ(raised_range.toStdString(), raised_cells.toStdString()) << "seed " << seed << ": " << done.join("; ").toStdString();
+            held = held && raised_range == raised_cells;
+            for (int dr = 0; dr < w.rows; ++dr)
+                for (int dc = 0; dc < w.columns; ++dc) {
+                    const QString at = cell_of(w.left + dc, w.top + dr);
+                    const QString by_range_seen = office_docs::seen(doc_range, at), by_cells_seen = office_docs::seen(doc_cells, at);
+                    EXPECT_EQ(by_range_seen.toStdString(), by_cells_seen.toStdString())
+                        << at.toStdString() << ", seed " << seed << ": " << done.join("; ").toStdString();
+                    held = held && by_range_seen == by_cells_seen;
+                }
+        }
+        // Nothing written elsewhere either.
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 7; ++c) {
+                const QString at = cell_of(c, r);
+                EXPECT_EQ(office_docs::seen(doc_range, at).toStdString(), office_docs::seen(doc_cells, at).toStdString())
+                    << at.toStdString() << ", seed " << seed << ": " << done.join("; ").toStdString();
+            }
+        return held;
+    });
 }
 
 // A large range is written in a few office calls: well within a call limit
