@@ -640,7 +640,8 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
         // that a later "12" stayed a text.
         {"apostrophe_text_over_a_range", nothing, write("A1:B1", dispid_value2, "'007"), nullptr,
          then(holds({{"A1", "Text 007 | General"}, {"B1", "Text 007 | General"}}),
-              then(write("A1:B1", dispid_value2, "12"), holds({{"A1", "Zahl 12 | General"}, {"B1", "Zahl 12 | General"}})))},
+              then(write("A1:B1", dispid_value2, "12"),
+                   holds({{"A1", "Zahl 12 | General"}, {"B1", "Zahl 12 | General"}})))},
         {"apostrophe_text_in_a_cell_of_its_own_format", formatted("C1", "0.00"), write("C1", dispid_value2, "'12"),
          nullptr,
          then(holds({{"C1", "Text 12 | 0.00 eigen"}}),
@@ -766,7 +767,7 @@ struct RangeWrite {
             .arg(QChar('A' + left))
             .arg(top + 1)
             .arg(QChar('A' + left + columns - 1))
-            .arg(top + rows + 1 - 1);
+            .arg(top + rows);
     }
     Variant value_at(int dc, int dr) const { return formula ? Variant(formula->at(dc, dr)) : value; }
     QString text() const {
@@ -785,8 +786,9 @@ std::vector<RangeWrite> range_writes_of(unsigned seed, int n) {
     std::mt19937 random(seed);
     const auto pick = [&](int k) { return int(random() % unsigned(k)); };
     const auto ref = [&](bool same_flags_as_last, const Ref &last) {
-        // References stay in G1:J12 of this sheet (the written cells lie in
-        // A1:E6, so no formula refers to itself) or in A1:J12 of "Andere".
+        // References stay in the numbers in G1:P12 of this sheet (the written
+        // cells lie in A1:E6, so no formula refers to itself) or in A1:J12 of
+        // "Andere", wherever a cell of the range moves them.
         Ref r{pick(3) == 0, 6 + pick(2), pick(8), pick(2) == 0, pick(2) == 0};
         if (r.other_sheet)
             r.column = pick(8);
@@ -807,7 +809,10 @@ std::vector<RangeWrite> range_writes_of(unsigned seed, int n) {
         case 1: f.pieces = {QStringLiteral("="), a, QStringLiteral("*2")}; break;
         case 2: f.pieces = {QStringLiteral("="), a, QStringLiteral("+"), ref(false, {})}; break;
         case 3: f.pieces = {QStringLiteral("=sum("), a, QStringLiteral(":"), ref(true, a), QStringLiteral(")")}; break;
-        case 4: f.pieces = {QStringLiteral("=IF("), a, QStringLiteral(">10,"), ref(false, {}), QStringLiteral(",\"klein\")")}; break;
+        case 4:
+            f.pieces = {QStringLiteral("=IF("), a, QStringLiteral(">10,"), ref(false, {}),
+                        QStringLiteral(",\"klein\")")};
+            break;
         case 5: f.pieces = {QStringLiteral("=1/0")}; break;          // a result error, stored
         case 6: f.pieces = {QStringLiteral("=nosuchname")}; break;   // another one
         default: {  // refused: the office cannot compile it
@@ -885,6 +890,13 @@ TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by
         const auto cell_of = [](int c, int r) { return QStringLiteral("%1%2").arg(QChar('A' + c)).arg(r + 1); };
         QStringList done;
         bool held = true;
+        const auto alike = [&](const QString &at) {
+            const std::string by_range = office_docs::seen(doc_range, at).toStdString();
+            const std::string by_cells = office_docs::seen(doc_cells, at).toStdString();
+            EXPECT_EQ(by_range, by_cells) << at.toStdString() << ", seed " << seed << ": "
+                                          << done.join("; ").toStdString();
+            return by_range == by_cells;
+        };
         for (const RangeWrite &w : range_writes_of(seed, 16)) {
             done << w.text();
             QString raised_range, raised_cells;
@@ -905,7 +917,8 @@ TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by
             for (int dr = 0; dr < w.rows; ++dr)
                 for (int dc = 0; dc < w.columns; ++dc) {
                     const Variant cell = office_docs::cell(doc_cells, cell_of(w.left + dc, w.top + dr));
-                    cells.push_back({dc, dr, w.dispid != dispid_formula && office_docs::format_of(doc_cells, cell) == "@"});
+                    cells.push_back(
+                        {dc, dr, w.dispid != dispid_formula && office_docs::format_of(doc_cells, cell) == "@"});
                 }
             std::stable_partition(cells.begin(), cells.end(), [](const Cell &c) { return !c.text; });
             for (const Cell &c : cells) {
@@ -917,24 +930,17 @@ TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by
                     break;
                 }
             }
-            EXPECT_EQ(raised_range.toStdString(), raised_cells.toStdString()) << "seed " << seed << ": " << done.join("; ").toStdString();
+            EXPECT_EQ(raised_range.toStdString(), raised_cells.toStdString())
+                << "seed " << seed << ": " << done.join("; ").toStdString();
             held = held && raised_range == raised_cells;
             for (int dr = 0; dr < w.rows; ++dr)
-                for (int dc = 0; dc < w.columns; ++dc) {
-                    const QString at = cell_of(w.left + dc, w.top + dr);
-                    const QString by_range_seen = office_docs::seen(doc_range, at), by_cells_seen = office_docs::seen(doc_cells, at);
-                    EXPECT_EQ(by_range_seen.toStdString(), by_cells_seen.toStdString())
-                        << at.toStdString() << ", seed " << seed << ": " << done.join("; ").toStdString();
-                    held = held && by_range_seen == by_cells_seen;
-                }
+                for (int dc = 0; dc < w.columns; ++dc)
+                    held = alike(cell_of(w.left + dc, w.top + dr)) && held;
         }
         // Nothing written elsewhere either.
         for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 7; ++c) {
-                const QString at = cell_of(c, r);
-                EXPECT_EQ(office_docs::seen(doc_range, at).toStdString(), office_docs::seen(doc_cells, at).toStdString())
-                    << at.toStdString() << ", seed " << seed << ": " << done.join("; ").toStdString();
-            }
+            for (int c = 0; c < 7; ++c)
+                held = alike(cell_of(c, r)) && held;
         return held;
     });
 }

@@ -351,8 +351,9 @@ Variant ExcelRange::formula_tokens(const Member &member, const QString &formula,
     const Variant tokens = formula_parser().invoke(QStringLiteral("parseFormula"), {formula, position});
     if (tokens.count() == 0)
         fail(member, QStringLiteral("die Formel „%1“ ist unvollständig").arg(formula));
-    const Variant trial = trial_sheet().invoke(QStringLiteral("getCellByPosition"),
-                                               {position.get(QStringLiteral("Column")), position.get(QStringLiteral("Row"))});
+    const Variant trial =
+        trial_sheet().invoke(QStringLiteral("getCellByPosition"),
+                             {position.get(QStringLiteral("Column")), position.get(QStringLiteral("Row"))});
     trial.invoke(QStringLiteral("setTokens"), {tokens});
     const int error = trial.invoke(QStringLiteral("getError")).toInt();
     // Emptied again: an error of its own would pass to a later trial that refers to it.
