@@ -204,10 +204,10 @@ void ExcelRange::put_range(const Member &member, const Variant &value, bool form
         break;
     }
     const QString text = value.toString();
-    const Variant top_left = cell_address(a.get(QStringLiteral("Sheet")).toInt(), left, top);
+    const auto top_left = [&] { return cell_address(a.get(QStringLiteral("Sheet")).toInt(), left, top); };
     // Formula puts a formula also into a cell formatted as text.
     if (formula) {
-        set_tokens(range_, columns, rows, formula_tokens(member, text, top_left));
+        set_tokens(range_, columns, rows, formula_tokens(member, text, top_left()));
         return;
     }
     const std::vector<Run> runs = format_runs(left, top);
@@ -220,7 +220,7 @@ void ExcelRange::put_range(const Member &member, const Variant &value, bool form
     Variant tokens;
     if (text.startsWith(QLatin1Char('=')) &&
         std::any_of(runs.begin(), runs.end(), [&](const Run &run) { return !is_text_format(run.format); }))
-        tokens = formula_tokens(member, text, top_left);
+        tokens = formula_tokens(member, text, top_left());
     for (const Run &run : runs) {
         if (tokens.isArray() && !is_text_format(run.format)) {
             for (const Part &part : run.parts)
