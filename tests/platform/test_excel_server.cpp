@@ -468,6 +468,8 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
     };
     const Step nothing = [](ExcelServerTest &) {};
     const Step c1_to_c4 = typed({{"C1", 10.0}, {"C2", 20.0}, {"C3", 30.0}, {"C4", 40.0}});
+    const Step five_in_a1 = typed({{"A1", 5.0}});
+    const Step five_kept = holds({{"A1", "Zahl 5 | General"}});
     const auto formatted = [](const char *address, const char *format) {
         return Step([=](ExcelServerTest &t) {
             put(t.ws.Range(address, address), dispid_number_format, format);
@@ -596,18 +598,18 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
          name_kept},
         // Regression: the cells that a refused formula was written to held
         // it afterwards, showing the office's error code.
-        {"formula_operand_missing", typed({{"A1", 5.0}}), write("A1", dispid_formula, "=1+"),
+        {"formula_operand_missing", five_in_a1, write("A1", dispid_formula, "=1+"),
          "DispID 261 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
-         holds({{"A1", "Zahl 5 | General"}})},
-        {"formula_operator_doubled", typed({{"A1", 5.0}}), write("A1", dispid_formula, "=1+*2"),
+         five_kept},
+        {"formula_operator_doubled", five_in_a1, write("A1", dispid_formula, "=1+*2"),
          "DispID 261 (Range): die Formel „=1+*2“ ist fehlerhaft (LibreOffice: Err:510)",
-         holds({{"A1", "Zahl 5 | General"}})},
-        {"formula_in_r1c1_notation", typed({{"A1", 5.0}}), write("A1", dispid_formula, "=RC[-1]"),
+         five_kept},
+        {"formula_in_r1c1_notation", five_in_a1, write("A1", dispid_formula, "=RC[-1]"),
          "DispID 261 (Range): die Formel „=RC[-1]“ ist fehlerhaft (LibreOffice: Err:509)",
-         holds({{"A1", "Zahl 5 | General"}})},
-        {"formula_as_a_value_operand_missing", typed({{"A1", 5.0}}), write("A1", dispid_value2, "=1+"),
+         five_kept},
+        {"formula_as_a_value_operand_missing", five_in_a1, write("A1", dispid_value2, "=1+"),
          "DispID 1388 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
-         holds({{"A1", "Zahl 5 | General"}})},
+         five_kept},
         {"formula_in_a_range", typed({{"A1", 5.0}, {"B2", "alt"}}), write("A1:B2", dispid_formula, "=1+"),
          "DispID 261 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
          holds({{"A1", "Zahl 5 | General"}, {"B1", "leer | General"}, {"A2", "leer | General"},
@@ -617,12 +619,12 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
          write("A1:B2", dispid_formula, "="), "DispID 261 (Range): die Formel „=“ ist unvollständig",
          holds({{"A1", "leer | General"}, {"B1", "Text alt | General"}, {"A2", "Formel =1+1 = 2 | General"},
                 {"B2", "leer | General"}})},
-        {"value_of_an_equals_sign_alone", typed({{"A1", 5.0}}), write("A1", dispid_value2, "="),
-         "DispID 1388 (Range): die Formel „=“ ist unvollständig", holds({{"A1", "Zahl 5 | General"}})},
+        {"value_of_an_equals_sign_alone", five_in_a1, write("A1", dispid_value2, "="),
+         "DispID 1388 (Range): die Formel „=“ ist unvollständig", five_kept},
         {"formula_dividing_by_zero", nothing, write("A1", dispid_formula, "=1/0"), nullptr, cell_error(532)},
         {"formula_with_an_unknown_name", nothing, write("A1", dispid_formula, "=nosuchname"), nullptr,
          cell_error(525)},
-        {"formula_over_a_range_dividing_by_zero", typed({{"A1", 5.0}}), write("A1:A2", dispid_formula, "=1/B1"),
+        {"formula_over_a_range_dividing_by_zero", five_in_a1, write("A1:A2", dispid_formula, "=1/B1"),
          nullptr, holds({{"A1", "Formel =1/B1 = Err:532 | General"}, {"A2", "Formel =1/B2 = Err:532 | General"}})},
         // Regression: a cell formatted apart from the range's top-left cell
         // got the formula as parsed at its own place: A2 =C1.
