@@ -156,6 +156,34 @@ inline QString format_of(const Automation::Variant &doc, const Automation::Varia
         .toString();
 }
 
+// A cell as the user sees it: "leer", "Zahl 5", "Text abc" or "Formel =C1 = 10"
+// (the result as shown, or "Err:" and the office's error code), then its
+// number format, with "eigen" where the cell has one of its own rather than
+// its style's: "Zahl 5 | 0.00 eigen".
+inline QString seen(const Automation::Variant &doc, const QString &address, int sheet = 0) {
+    const auto c = cell(doc, address, sheet);
+    QString content;
+    switch (c.invoke("getType").toInt()) {  // com.sun.star.table.CellContentType
+    case 0:
+        content = QStringLiteral("leer");
+        break;
+    case 1:
+        content = QStringLiteral("Zahl ") + QString::number(c.invoke("getValue").toDouble(), 'g', 15);
+        break;
+    case 2:
+        content = QStringLiteral("Text ") + c.invoke("getString").toString();
+        break;
+    default: {
+        const int error = c.invoke("getError").toInt();
+        content = QStringLiteral("Formel %1 = %2")
+                      .arg(c.invoke("getFormula").toString(),
+                           error ? QStringLiteral("Err:%1").arg(error) : c.invoke("getString").toString());
+    }
+    }
+    const bool own = c.invoke("getPropertyState", {"NumberFormat"}).toInt() == 0;  // PropertyState DIRECT_VALUE
+    return content + QStringLiteral(" | ") + format_of(doc, c) + (own ? QStringLiteral(" eigen") : QString());
+}
+
 // Stores the document as an Excel workbook (xlsx) at `path`.
 inline void store_xlsx(const Automation::Variant &doc, const QString &path) {
     auto filter = Uno::create_struct("com.sun.star.beans.PropertyValue");

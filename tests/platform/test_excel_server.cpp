@@ -1,6 +1,7 @@
 #include "common/failing_calls.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/seeds.h"
 #include "platform/automation/automation.h"
 #include "platform/excel/excel_server.h"
 #include "platform/excel/excel_wrappers.h"
@@ -11,8 +12,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <random>
 #include <signal.h>
+#include <variant>
 
 using namespace Automation;
 using namespace ExcelServer;
@@ -69,7 +74,10 @@ public:  // for the steps of a table's rows
     TExcelWorksheet ws;
     Variant doc;
     QString first_name;  // of the new workbook's sheet
+    QString title;       // of the new workbook, as the office names it
     Variant held;        // a range taken before the user's change
+    Variant held_sheets;       // the workbook's Worksheets, taken before
+    TExcelWorksheet held_sheet;  // another worksheet, taken before
 };
 
 }  // namespace
@@ -386,10 +394,10 @@ TEST_F(ExcelServerTest, faults_arrive_as_errors_naming_the_excel_member) {
     EXPECT_THROW(wkbk.Worksheets().get("Item", {2}), Error);
 }
 
-// Between two server calls the user changes the workbook in the office. The
-// next call raises in German where Excel raises, else the record and the
-// office agree, read back from the office.
-TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
+// Each row: what the user does in the office (or nothing), then one server
+// call. The call raises in German where Excel raises, with the exact text, and
+// the office, read back, holds what Excel would: a refused call changes no cell.
+TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_writes) {
     using Step = std::function<void(ExcelServerTest &)>;
     const auto sheets = [](ExcelServerTest &t) { return t.doc.invoke("getSheets"); };
     const auto sheet_name = [&](ExcelServerTest &t, int i) {
@@ -412,8 +420,46 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
         EXPECT_EQ(sheet_name(t, 0), t.first_name);
         EXPECT_EQ(t.ws.Get_Name(), t.first_name);
     };
-    const auto formula = [](const char *f) {
-        return Step([f](ExcelServerTest &t) { put(t.ws.Range("A1", "A1"), dispid_formula, f); });
+    const auto write = [](const char *address, int dispid, Variant value) {
+        return Step([=](ExcelServerTest &t) {
+            const QString a = QString::fromUtf8(address);
+            put(t.ws.Range(a.section(':', 0, 0), a.section(':', -1)), dispid, value);
+        });
+    };
+    // The office's own calls, as the user's typing leaves the cells.
+    const auto typed = [](std::vector<std::pair<const char *, Variant>> cells) {
+        return Step([=](ExcelServerTest &t) {
+            for (const auto &[address, value] : cells) {
+                const Variant cell = office_docs::cell(t.doc, address);
+                if (value.kind() == Variant::Kind::String)
+                    cell.invoke("setFormula", {value});
+                else
+                    cell.invoke("setValue", {value});
+            }
+        });
+    };
+    const auto then = [](Step first, Step second) {
+        return Step([=](ExcelServerTest &t) {
+            first(t);
+            second(t);
+        });
+    };
+    // Each cell as the user sees it (office_docs::seen).
+    const auto holds = [](std::vector<std::pair<const char *, const char *>> cells) {
+        return Step([=](ExcelServerTest &t) {
+            for (const auto &[address, seen] : cells)
+                EXPECT_EQ(office_docs::seen(t.doc, address).toStdString(), seen) << address;
+        });
+    };
+    const auto raises = [](Step step, const char *error) {
+        return Step([=](ExcelServerTest &t) {
+            try {
+                step(t);
+                ADD_FAILURE() << "no error, expected " << error;
+            } catch (const Error &e) {
+                EXPECT_EQ(e.what(), QString::fromUtf8(error).replace("{Mappe}", t.title).toStdString());
+            }
+        });
     };
     const auto cell_error = [](int code) {
         return Step([code](ExcelServerTest &t) {
@@ -421,12 +467,40 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
         });
     };
     const Step nothing = [](ExcelServerTest &) {};
+    const Step c1_to_c4 = typed({{"C1", 10.0}, {"C2", 20.0}, {"C3", 30.0}, {"C4", 40.0}});
+    const Step five_in_a1 = typed({{"A1", 5.0}});
+    const Step five_kept = holds({{"A1", "Zahl 5 | General"}});
+    const auto formatted = [](const char *address, const char *format) {
+        return Step([=](ExcelServerTest &t) {
+            put(t.ws.Range(address, address), dispid_number_format, format);
+        });
+    };
+    const Step refer_to_c1_to_c4 = holds({{"A1", "Formel =C1 = 10 | General"},
+                                          {"A2", "Formel =C2 = 20.00 | 0.00 eigen"},
+                                          {"A3", "Formel =C3 = 30 | General"},
+                                          {"A4", "Formel =C4 = 40 | General"}});
+    // The sheet the caller holds as Worksheets(1) is renamed "Alt"; a new
+    // sheet takes its old name and, from it, its code name; "Alt" is deleted.
+    const auto new_sheet_takes_the_code_name = [&](ExcelServerTest &t) {
+        sheets(t).invoke("getByIndex", {0}).invoke("setName", {"Alt"});
+        t.held_sheet.ConnectTo(t.wkbk.Worksheets().get("Item", {"Alt"}));
+        sheets(t).invoke("insertNewByName", {"Sheet1", 1});
+        ASSERT_EQ(sheets(t).invoke("getByIndex", {1}).get("CodeName").toString(),
+                  sheets(t).invoke("getByIndex", {0}).get("CodeName").toString());
+        sheets(t).invoke("removeByName", {"Alt"});
+    };
+    const auto close_workbook = [](ExcelServerTest &t) {
+        t.held_sheets = t.wkbk.Worksheets();
+        t.doc.invoke("close", {true});
+    };
+    const char *const gone_sheet1 =
+        "DispID 1388 (Range): das Arbeitsblatt „Sheet1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht";
     const struct {
         const char *name;
-        Step user;         // in the office
-        Step server;       // the next call
-        const char *error;  // part of the error raised, or none
-        Step check;        // the office read back
+        Step user;          // in the office
+        Step server;        // the next call
+        const char *error;  // the exact error raised, or none; {Mappe} is the workbook's title
+        Step check;         // the office read back, and further calls
     } rows[] = {
         {"workbook_closed_then_application_settings",
          [](ExcelServerTest &t) { t.doc.invoke("close", {true}); },
@@ -447,14 +521,45 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
              t.app.Set_ScreenUpdating(0x409, true);
              EXPECT_FALSE(locked(docs.front()));
          }},
-        {"worksheet_deleted_then_written", delete_ours,
-         [](ExcelServerTest &t) { put(t.ws.Range("A1", "A1"), dispid_value2, 42); }, "„Sheet1“ gibt es nicht mehr",
+        // Regression: a held range said "CodeName (com.sun.star.sheet.XSpreadsheet)",
+        // the sheets "getCount (Object): Variant enthält kein Objekt".
+        {"workbook_closed_then_its_objects_used", close_workbook,
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, 1); },
+         "DispID 1388 (Range): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen",
+         [&](ExcelServerTest &t) {
+             raises([](ExcelServerTest &t) { t.held_sheets.get("Count"); },
+                    "Count (Worksheets): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+             raises([](ExcelServerTest &t) { t.held_sheets.get("Item", {1}); },
+                    "Item (Worksheets): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+             raises([](ExcelServerTest &t) { t.wkbk.Worksheets(); },
+                    "Worksheets (Workbook): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+             raises([](ExcelServerTest &t) { t.ws.Get_Name(); },
+                    "Name (Worksheet): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+             raises([](ExcelServerTest &t) { t.ws.Range("A1", "A1"); },
+                    "Range (Worksheet): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen")(t);
+         }},
+        {"worksheet_deleted_then_written", delete_ours, write("A1", dispid_value2, 42), gone_sheet1,
          user_sheet_untouched},
-        {"worksheet_deleted_then_renamed", delete_ours, rename_to("Test"), "„Sheet1“ gibt es nicht mehr",
+        {"worksheet_deleted_then_renamed", delete_ours, rename_to("Test"),
+         "Name (Worksheet): das Arbeitsblatt „Sheet1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht",
          user_sheet_untouched},
         {"worksheet_deleted_range_held_from_before", delete_ours,
-         [](ExcelServerTest &t) { put(t.held, dispid_value2, "Text"); }, "„Sheet1“ gibt es nicht mehr",
-         user_sheet_untouched},
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, "Text"); }, gone_sheet1, user_sheet_untouched},
+        // Regression: both writes landed on the new sheet, which the held
+        // object then answered for.
+        {"worksheet_deleted_after_a_new_sheet_took_its_code_name", new_sheet_takes_the_code_name,
+         write("A1", dispid_value2, 41), gone_sheet1,
+         [&](ExcelServerTest &t) {
+             raises([](ExcelServerTest &t) { put(t.held_sheet.Range("B1", "B1"), dispid_value2, 42); },
+                    "DispID 1388 (Range): das Arbeitsblatt „Alt“ gibt es nicht mehr, es wurde in LibreOffice "
+                    "gelöscht")(t);
+             raises([](ExcelServerTest &t) { t.held_sheet.Get_Name(); },
+                    "Name (Worksheet): das Arbeitsblatt „Alt“ gibt es nicht mehr, es wurde in LibreOffice "
+                    "gelöscht")(t);
+             ASSERT_EQ(sheets(t).invoke("getCount").toInt(), 1);
+             EXPECT_EQ(sheet_name(t, 0), "Sheet1");
+             holds({{"A1", "leer | General"}, {"B1", "leer | General"}})(t);
+         }},
         {"worksheet_renamed_by_the_user",
          [&](ExcelServerTest &t) { sheets(t).invoke("getByIndex", {0}).invoke("setName", {"Benutzer"}); },
          [](ExcelServerTest &t) {
@@ -466,17 +571,83 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
              EXPECT_EQ(sheet_name(t, 0), "Benutzer");
              EXPECT_DOUBLE_EQ(office_docs::cell(t.doc, "A1").invoke("getValue").toDouble(), 5.0);
          }},
-        {"name_with_slash", nothing, rename_to("a/b"), "Blattnamen „a/b“", name_kept},
-        {"name_empty", nothing, rename_to(""), "Blattnamen „“", name_kept},
-        {"name_with_brackets", nothing, rename_to("x[1]"), "Blattnamen „x[1]“", name_kept},
+        {"worksheet_renamed_and_its_old_name_taken_by_a_new_sheet",
+         [&](ExcelServerTest &t) {
+             sheets(t).invoke("getByIndex", {0}).invoke("setName", {"Alt"});
+             sheets(t).invoke("insertNewByName", {"Sheet1", 0});
+         },
+         then(write("A1", dispid_value2, 5), rename_to("Neu")), nullptr,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(sheet_name(t, 0), "Sheet1");
+             EXPECT_EQ(sheet_name(t, 1), "Neu");
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 1).toStdString(), "Zahl 5 | General");
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 0).toStdString(), "leer | General");
+         }},
+        {"name_with_slash", nothing, rename_to("a/b"),
+         "Name (Worksheet): LibreOffice nimmt den Blattnamen „a/b“ nicht an, das Blatt heißt weiter „Sheet1“",
+         name_kept},
+        {"name_empty", nothing, rename_to(""),
+         "Name (Worksheet): LibreOffice nimmt den Blattnamen „“ nicht an, das Blatt heißt weiter „Sheet1“",
+         name_kept},
+        {"name_with_brackets", nothing, rename_to("x[1]"),
+         "Name (Worksheet): LibreOffice nimmt den Blattnamen „x[1]“ nicht an, das Blatt heißt weiter „Sheet1“",
+         name_kept},
         {"name_of_another_sheet", [&](ExcelServerTest &t) { sheets(t).invoke("insertNewByName", {"Andere", 1}); },
-         rename_to("Andere"), "Blattnamen „Andere“", name_kept},
-        {"formula_operand_missing", nothing, formula("=1+"), "Formel „=1+“", nothing},
-        {"formula_operator_doubled", nothing, formula("=1+*2"), "Formel „=1+*2“", nothing},
-        {"formula_in_a_range", nothing,
-         [](ExcelServerTest &t) { put(t.ws.Range("A1", "B2"), dispid_formula, "=1+"); }, "Formel „=1+“", nothing},
-        {"formula_dividing_by_zero", nothing, formula("=1/0"), nullptr, cell_error(532)},
-        {"formula_with_an_unknown_name", nothing, formula("=nosuchname"), nullptr, cell_error(525)},
+         rename_to("Andere"),
+         "Name (Worksheet): LibreOffice nimmt den Blattnamen „Andere“ nicht an, das Blatt heißt weiter „Sheet1“",
+         name_kept},
+        // Regression: the cells that a refused formula was written to held
+        // it afterwards, showing the office's error code.
+        {"formula_operand_missing", five_in_a1, write("A1", dispid_formula, "=1+"),
+         "DispID 261 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
+         five_kept},
+        {"formula_operator_doubled", five_in_a1, write("A1", dispid_formula, "=1+*2"),
+         "DispID 261 (Range): die Formel „=1+*2“ ist fehlerhaft (LibreOffice: Err:510)",
+         five_kept},
+        {"formula_in_r1c1_notation", five_in_a1, write("A1", dispid_formula, "=RC[-1]"),
+         "DispID 261 (Range): die Formel „=RC[-1]“ ist fehlerhaft (LibreOffice: Err:509)",
+         five_kept},
+        {"formula_as_a_value_operand_missing", five_in_a1, write("A1", dispid_value2, "=1+"),
+         "DispID 1388 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
+         five_kept},
+        {"formula_in_a_range", typed({{"A1", 5.0}, {"B2", "alt"}}), write("A1:B2", dispid_formula, "=1+"),
+         "DispID 261 (Range): die Formel „=1+“ ist fehlerhaft (LibreOffice: Err:520)",
+         holds({{"A1", "Zahl 5 | General"}, {"B1", "leer | General"}, {"A2", "leer | General"},
+                {"B2", "Text alt | General"}})},
+        // Regression: "=" alone passed and every cell held "=" showing 0.
+        {"formula_of_an_equals_sign_alone", typed({{"B1", "alt"}, {"A2", "=1+1"}}),
+         write("A1:B2", dispid_formula, "="), "DispID 261 (Range): die Formel „=“ ist unvollständig",
+         holds({{"A1", "leer | General"}, {"B1", "Text alt | General"}, {"A2", "Formel =1+1 = 2 | General"},
+                {"B2", "leer | General"}})},
+        {"value_of_an_equals_sign_alone", five_in_a1, write("A1", dispid_value2, "="),
+         "DispID 1388 (Range): die Formel „=“ ist unvollständig", five_kept},
+        {"formula_dividing_by_zero", nothing, write("A1", dispid_formula, "=1/0"), nullptr, cell_error(532)},
+        {"formula_with_an_unknown_name", nothing, write("A1", dispid_formula, "=nosuchname"), nullptr,
+         cell_error(525)},
+        {"formula_over_a_range_dividing_by_zero", five_in_a1, write("A1:A2", dispid_formula, "=1/B1"),
+         nullptr, holds({{"A1", "Formel =1/B1 = Err:532 | General"}, {"A2", "Formel =1/B2 = Err:532 | General"}})},
+        // Regression: a cell formatted apart from the range's top-left cell
+        // got the formula as parsed at its own place: A2 =C1.
+        {"formula_over_cells_formatted_apart", then(c1_to_c4, formatted("A2", "0.00")),
+         write("A1:A4", dispid_formula, "=C1"), nullptr, refer_to_c1_to_c4},
+        {"formula_as_a_value_over_cells_formatted_apart", then(c1_to_c4, formatted("A3", "0.00")),
+         write("A1:A4", dispid_value2, "=C1"), nullptr,
+         holds({{"A1", "Formel =C1 = 10 | General"}, {"A2", "Formel =C2 = 20 | General"},
+                {"A3", "Formel =C3 = 30.00 | 0.00 eigen"}, {"A4", "Formel =C4 = 40 | General"}})},
+        {"formula_over_two_format_blocks", then(c1_to_c4, then(formatted("A2", "@"), formatted("A3", "0.00"))),
+         write("A1:A4", dispid_formula, "=$C$1+C1"), nullptr,
+         holds({{"A1", "Formel =$C$1+C1 = 20 | General"}, {"A2", "Formel =$C$1+C2 = 30 | @ eigen"},
+                {"A3", "Formel =$C$1+C3 = 40.00 | 0.00 eigen"}, {"A4", "Formel =$C$1+C4 = 50 | General"}})},
+        // Regression: the apostrophe gave the cells the text format "@", so
+        // that a later "12" stayed a text.
+        {"apostrophe_text_over_a_range", nothing, write("A1:B1", dispid_value2, "'007"), nullptr,
+         then(holds({{"A1", "Text 007 | General"}, {"B1", "Text 007 | General"}}),
+              then(write("A1:B1", dispid_value2, "12"),
+                   holds({{"A1", "Zahl 12 | General"}, {"B1", "Zahl 12 | General"}})))},
+        {"apostrophe_text_in_a_cell_of_its_own_format", formatted("C1", "0.00"), write("C1", dispid_value2, "'12"),
+         nullptr,
+         then(holds({{"C1", "Text 12 | 0.00 eigen"}}),
+              then(write("C1", dispid_value2, "12"), holds({{"C1", "Zahl 12 | 0.00 eigen"}})))},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -485,16 +656,17 @@ TEST_F(ExcelServerTest, the_record_follows_what_the_user_does_in_the_office) {
         app.Connect();
         add_workbook();
         first_name = ws.Get_Name();
+        title = doc.invoke("getTitle").toString();
         held = ws.Range("B2", "B2");
         r.user(*this);
-        try {
-            r.server(*this);
-            EXPECT_EQ(r.error, nullptr) << "no error";
-        } catch (const Error &e) {
-            if (!r.error)
+        if (r.error) {
+            raises(r.server, r.error)(*this);
+        } else {
+            try {
+                r.server(*this);
+            } catch (const Error &e) {
                 ADD_FAILURE() << e.what();
-            else
-                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(r.error))) << e.what();
+            }
         }
         try {
             r.check(*this);
@@ -548,6 +720,231 @@ TEST_F(ExcelServerTest, a_value_for_a_range_reaches_every_cell_by_its_format) {
     EXPECT_DOUBLE_EQ(office_docs::cell(doc, "A2").invoke("getValue").toDouble(), 14.0);
     EXPECT_DOUBLE_EQ(office_docs::cell(doc, "A3").invoke("getValue").toDouble(), 8.0);
     EXPECT_EQ(office_docs::format_of(doc, office_docs::cell(doc, "B2")), "@");
+}
+
+namespace {
+
+// A cell reference of a generated formula, to this sheet or to "Andere",
+// each coordinate relative or absolute ("$"), 0-based.
+struct Ref {
+    bool other_sheet;
+    int column, row;
+    bool column_absolute, row_absolute;
+
+    // As Excel writes it in a cell `dc` columns right and `dr` rows below the
+    // cell the formula was made for: relative coordinates move with the cell.
+    QString at(int dc, int dr) const {
+        const int c = column + (column_absolute ? 0 : dc), r = row + (row_absolute ? 0 : dr);
+        return QStringLiteral("%1%2%3%4%5")
+            .arg(other_sheet ? QStringLiteral("Andere!") : QString(), column_absolute ? QStringLiteral("$") : QString())
+            .arg(QChar('A' + c))
+            .arg(row_absolute ? QStringLiteral("$") : QString())
+            .arg(r + 1);
+    }
+};
+
+// A formula of literal pieces and references; without references it is the
+// same in every cell (also one the office cannot compile).
+struct Formula {
+    std::vector<std::variant<QString, Ref>> pieces;
+    QString at(int dc, int dr) const {
+        QString text;
+        for (const auto &p : pieces)
+            text += std::holds_alternative<QString>(p) ? std::get<QString>(p) : std::get<Ref>(p).at(dc, dr);
+        return text;
+    }
+};
+
+// One generated write: a range of A1:E6 (0-based corner and size), the member
+// and the value; a formula is the value of the range's top-left cell and of
+// each other cell as Excel fills it.
+struct RangeWrite {
+    int left, top, columns, rows;
+    int dispid;
+    Variant value;
+    std::optional<Formula> formula;
+
+    QString address() const {
+        return QStringLiteral("%1%2:%3%4")
+            .arg(QChar('A' + left))
+            .arg(top + 1)
+            .arg(QChar('A' + left + columns - 1))
+            .arg(top + rows);
+    }
+    Variant value_at(int dc, int dr) const { return formula ? Variant(formula->at(dc, dr)) : value; }
+    QString text() const {
+        const char *member = dispid == dispid_value2   ? "Value2"
+                             : dispid == dispid_value ? "Value"
+                             : dispid == dispid_formula ? "Formula"
+                                                        : "NumberFormat";
+        const QString v = value.kind() == Variant::Kind::String ? "\"" + value.toString() + "\""
+                          : value.isEmpty()                       ? QStringLiteral("Empty")
+                                                                  : value.toString();
+        return QStringLiteral("Range(\"%1\").%2 = %3").arg(address(), QString::fromLatin1(member), v);
+    }
+};
+
+std::vector<RangeWrite> range_writes_of(unsigned seed, int n) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int k) { return int(random() % unsigned(k)); };
+    const auto ref = [&](bool same_flags_as_last, const Ref &last) {
+        // References stay in the numbers in G1:P12 of this sheet (the written
+        // cells lie in A1:E6, so no formula refers to itself) or in A1:J12 of
+        // "Andere", wherever a cell of the range moves them.
+        Ref r{pick(3) == 0, 6 + pick(2), pick(8), pick(2) == 0, pick(2) == 0};
+        if (r.other_sheet)
+            r.column = pick(8);
+        if (same_flags_as_last) {  // a range's corners, in order whichever cell gets it
+            r.other_sheet = last.other_sheet;
+            r.column = last.column + pick(2);
+            r.row = last.row + pick(3);
+            r.column_absolute = last.column_absolute;
+            r.row_absolute = last.row_absolute;
+        }
+        return r;
+    };
+    const auto formula = [&]() {
+        Formula f;
+        const Ref a = ref(false, {});
+        switch (pick(9)) {
+        case 0: f.pieces = {QStringLiteral("="), a}; break;
+        case 1: f.pieces = {QStringLiteral("="), a, QStringLiteral("*2")}; break;
+        case 2: f.pieces = {QStringLiteral("="), a, QStringLiteral("+"), ref(false, {})}; break;
+        case 3: f.pieces = {QStringLiteral("=sum("), a, QStringLiteral(":"), ref(true, a), QStringLiteral(")")}; break;
+        case 4:
+            f.pieces = {QStringLiteral("=IF("), a, QStringLiteral(">10,"), ref(false, {}),
+                        QStringLiteral(",\"klein\")")};
+            break;
+        case 5: f.pieces = {QStringLiteral("=1/0")}; break;          // a result error, stored
+        case 6: f.pieces = {QStringLiteral("=nosuchname")}; break;   // another one
+        default: {  // refused: the office cannot compile it
+            const char *refused[] = {"=1+", "=", "=RC[-1]", "=1+*2"};
+            f.pieces = {QString::fromUtf8(refused[pick(4)])};
+        }
+        }
+        return f;
+    };
+    const Variant numbers[] = {0, 1.5, -3, 2018, 1e6};
+    const char *texts[] = {"Text", "2018", "1.5", "50%", "007", "TRUE", "1,5", "", "'007", "'abc", "'=1+1", "''x", "'"};
+    const char *formats[] = {"General", "0.00", "@", "0%", "#,##0.00"};
+    const int members[] = {dispid_value2, dispid_value2, dispid_value, dispid_formula};
+    std::vector<RangeWrite> writes;
+    for (int i = 0; i < n; ++i) {
+        RangeWrite w;
+        w.left = pick(5);
+        w.top = pick(6);
+        w.columns = 1 + pick(std::min(3, 5 - w.left));
+        w.rows = 1 + pick(std::min(3, 6 - w.top));
+        w.dispid = members[pick(4)];
+        switch (pick(6)) {
+        case 0: w.dispid = dispid_number_format; w.value = formats[pick(5)]; break;
+        case 1: w.value = numbers[pick(5)]; break;
+        case 2: break;  // empty
+        case 3: w.value = QString::fromUtf8(texts[pick(13)]); break;
+        default: w.formula = formula(); w.value = w.formula->at(0, 0); break;
+        }
+        writes.push_back(w);
+    }
+    return writes;
+}
+
+}  // namespace
+
+// Generated lists of writes to ranges whose cells carry different formats:
+// values, texts with and without an apostrophe, texts read as formulas,
+// formulas with relative, absolute and mixed references to this and another
+// sheet, refused formulas, number formats. Each goes to one workbook as one
+// range write and to another one cell by cell, each cell getting what Excel
+// fills into it; both must raise alike, and hold alike what the user sees. A
+// handful of seeds by default; QUARVEL_EXCEL_RANGE_SEEDS ("first-last") tries others.
+TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by_cell_hold) {
+    qputenv("LC_ALL", "C.UTF-8");
+    // A new workbook and its document, the one that is not `other`.
+    const auto workbook = [&](TExcelWorkbook &book, TExcelWorksheet &sheet, const Variant &other) {
+        book.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
+        sheet.ConnectTo(book.Worksheets().get("Item", {1}));
+        Variant doc;
+        for (const Variant &d : office_docs::spreadsheets())
+            if (!Uno::same_object(d, other))
+                doc = d;
+        // The same numbers for the references in both workbooks.
+        doc.invoke("getSheets").invoke("insertNewByName", {"Andere", 1});
+        std::vector<Variant> rows;
+        for (int r = 0; r < 12; ++r) {
+            std::vector<Variant> row;
+            for (int c = 0; c < 10; ++c)
+                row.push_back(double(r * 10 + c));
+            rows.push_back(Variant::array(row));
+        }
+        for (const char *area : {"G1:P12", "A1:J12"})
+            doc.invoke("getSheets")
+                .invoke("getByIndex", {QByteArray(area) == "G1:P12" ? 0 : 1})
+                .invoke("getCellRangeByName", {area})
+                .invoke("setDataArray", {Variant::array(rows)});
+        return doc;
+    };
+    for_each_seed("QUARVEL_EXCEL_RANGE_SEEDS", 6, [&](unsigned seed) {
+        office_docs::close_spreadsheets();
+        TExcelWorkbook book_range, book_cells;
+        TExcelWorksheet by_range, by_cells;
+        const Variant doc_range = workbook(book_range, by_range, Variant());
+        const Variant doc_cells = workbook(book_cells, by_cells, doc_range);
+        const auto cell_of = [](int c, int r) { return QStringLiteral("%1%2").arg(QChar('A' + c)).arg(r + 1); };
+        QStringList done;
+        bool held = true;
+        const auto alike = [&](const QString &at) {
+            const std::string by_range = office_docs::seen(doc_range, at).toStdString();
+            const std::string by_cells = office_docs::seen(doc_cells, at).toStdString();
+            EXPECT_EQ(by_range, by_cells) << at.toStdString() << ", seed " << seed << ": "
+                                          << done.join("; ").toStdString();
+            return by_range == by_cells;
+        };
+        for (const RangeWrite &w : range_writes_of(seed, 16)) {
+            done << w.text();
+            QString raised_range, raised_cells;
+            try {
+                put(by_range.Range(w.address(), Variant()), w.dispid, w.value);
+            } catch (const Error &e) {
+                raised_range = QString::fromUtf8(e.what());
+            }
+            // A cell formatted as text takes a text as it is, also one that
+            // starts with "="; Formula puts a formula into it all the same.
+            // Cells that take a formula go first: where one refuses it, the
+            // range write must have written nothing.
+            struct Cell {
+                int dc, dr;
+                bool text;
+            };
+            std::vector<Cell> cells;
+            for (int dr = 0; dr < w.rows; ++dr)
+                for (int dc = 0; dc < w.columns; ++dc) {
+                    const Variant cell = office_docs::cell(doc_cells, cell_of(w.left + dc, w.top + dr));
+                    cells.push_back(
+                        {dc, dr, w.dispid != dispid_formula && office_docs::format_of(doc_cells, cell) == "@"});
+                }
+            std::stable_partition(cells.begin(), cells.end(), [](const Cell &c) { return !c.text; });
+            for (const Cell &c : cells) {
+                const QString at = cell_of(w.left + c.dc, w.top + c.dr);
+                try {
+                    put(by_cells.Range(at, at), w.dispid, c.text ? w.value : w.value_at(c.dc, c.dr));
+                } catch (const Error &e) {
+                    raised_cells = QString::fromUtf8(e.what());
+                    break;
+                }
+            }
+            EXPECT_EQ(raised_range.toStdString(), raised_cells.toStdString())
+                << "seed " << seed << ": " << done.join("; ").toStdString();
+            held = held && raised_range == raised_cells;
+            for (int dr = 0; dr < w.rows; ++dr)
+                for (int dc = 0; dc < w.columns; ++dc)
+                    held = alike(cell_of(w.left + dc, w.top + dr)) && held;
+        }
+        // Nothing written elsewhere either.
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 7; ++c)
+                held = alike(cell_of(c, r)) && held;
+        return held;
+    });
 }
 
 // A large range is written in a few office calls: well within a call limit

@@ -1,6 +1,7 @@
 #include "platform/automation/uno_objects.h"
 
 #include "platform/automation/automation.h"
+#include "platform/automation/uno_provider.h"
 #include "platform/automation/uno_runtime.h"
 #include "platform/automation/uno_session.h"
 #include "platform/calls/call_thread.h"
@@ -612,6 +613,29 @@ void forget_types() {
 
 Variant office_object(const Any &ref, std::shared_ptr<Session> s, bool serviceManager) {
     return Variant(std::make_shared<UnoObject>(ref, std::move(s), serviceManager));
+}
+
+bool same_object(const Variant &a, const Variant &b) {
+    const auto reference = [](const Variant &v) {
+        Reference<XInterface> x;
+        if (const auto *o = v.isObject() ? dynamic_cast<const UnoObject *>(v.object().get()) : nullptr)
+            o->ref() >>= x;
+        return x;
+    };
+    const Reference<XInterface> x = reference(a), y = reference(b);
+    if (!x.is() || !y.is())
+        return false;
+    if (x.get() == y.get())
+        return true;
+    // Two proxies may stand for one object: UNO compares their XInterface,
+    // which may ask the office.
+    bool same = false;
+    try {
+        Calls::CallThread::outside([&] { same = x == y; });
+    } catch (const Exception &e) {
+        throw Error(QStringLiteral("Identität"), a.object()->typeName(), office_message(e));
+    }
+    return same;
 }
 
 Variant struct_object(const QString &typeName) {

@@ -34,6 +34,10 @@ Automation::Variant service_manager();
 // A new UNO struct by type name ("com.sun.star.awt.Size"), fields by name.
 Automation::Variant create_struct(const QString &typeName);
 
+// Whether a and b hold the same office object (the same XInterface), however
+// often it was asked for; raises Automation::Error when the office cannot tell.
+bool same_object(const Automation::Variant &a, const Automation::Variant &b);
+
 // Process id of the office this program started while it runs; 0 when it
 // attached to one or the office has ended.
 qint64 office_pid();

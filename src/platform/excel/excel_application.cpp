@@ -104,17 +104,7 @@ void ApplicationState::adopt(const OfficePtr &office, const DocumentPtr &doc) {
 }
 
 std::vector<DocumentPtr> ApplicationState::open_workbooks() {
-    std::erase_if(workbooks, [](const DocumentPtr &doc) {
-        try {
-            // Any call of the document model: a closed one refuses all of them.
-            doc->model.invoke(QStringLiteral("getURL"));
-            return false;
-        } catch (const Error &) {
-            if (!Uno::connected())
-                throw;
-            return true;
-        }
-    });
+    std::erase_if(workbooks, [](const DocumentPtr &doc) { return is_closed(*doc); });
     return workbooks;
 }
 

@@ -1,13 +1,48 @@
 #include "platform/excel/excel_object.h"
 
+#include "platform/automation/uno_provider.h"
+#include "platform/calls/call_thread.h"
+
 namespace ExcelServer {
 
-const Variant &live_sheet(Sheet &sheet, const QString &operation, const QString &object) {
-    if (!sheet.code_name.isEmpty() &&
-        sheet.object.get(QStringLiteral("CodeName")).toString() != sheet.code_name)
+Office::~Office() {
+    // At the program's end the connection is gone before the last object.
+    if (!trial.isObject() || !Uno::connected())
+        return;
+    try {
+        trial.invoke(QStringLiteral("close"), {true});
+    } catch (const std::exception &e) {
+        qWarning("Excel-Server: Dokument zum Prüfen von Formeln nicht geschlossen: %s", e.what());
+    } catch (const Calls::GivenUp &) {
+        qWarning("Excel-Server: Dokument zum Prüfen von Formeln nicht geschlossen");
+    }
+}
+
+bool is_closed(Document &doc) {
+    try {
+        // Any call of the document model: a closed one refuses all of them.
+        doc.title = doc.model.invoke(QStringLiteral("getTitle")).toString();
+        return false;
+    } catch (const Error &) {
+        if (!Uno::connected())
+            throw;
+        return true;
+    }
+}
+
+Error closed_workbook(const Document &doc, const QString &operation, const QString &object) {
+    return Error(operation, object,
+                 QStringLiteral("die Arbeitsmappe „%1“ wurde in LibreOffice geschlossen").arg(doc.title));
+}
+
+const Variant &live_sheet(Document &doc, Sheet &sheet, const QString &operation, const QString &object) {
+    if (!Uno::same_object(sheet.object.invoke(QStringLiteral("getDrawPage")), sheet.page)) {
+        if (is_closed(doc))
+            throw closed_workbook(doc, operation, object);
         throw Error(operation, object,
                     QStringLiteral("das Arbeitsblatt „%1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht")
                         .arg(sheet.name));
+    }
     return sheet.object;
 }
 
@@ -34,6 +69,16 @@ void ExcelObject::read_only(const Member &member) const {
 
 void ExcelObject::write_only(const Member &member) const {
     fail(member, QStringLiteral("die Eigenschaft kann hier nur gesetzt werden"));
+}
+
+Variant ExcelObject::of_workbook(Document &doc, const Member &member, const std::function<Variant()> &work) const {
+    try {
+        return work();
+    } catch (const Error &) {
+        if (Uno::connected() && is_closed(doc))
+            throw closed_workbook(doc, member.text(), typeName());
+        throw;
+    }
 }
 
 }  // namespace ExcelServer

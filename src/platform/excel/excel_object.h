@@ -3,6 +3,7 @@
 #include "platform/automation/office_object.h"
 
 #include <QHash>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -20,12 +21,22 @@ struct Office {
     Variant smgr;
     Variant desktop;
     double pixels_per_inch = 96;
+    // A spreadsheet of no window, made on first use, where a formula is tried
+    // before it goes into a cell (its first sheet); closed when the last object goes.
+    Variant trial;
+    Variant trial_sheet;
+
+    Office() = default;
+    Office(const Office &) = delete;
+    Office &operator=(const Office &) = delete;
+    ~Office();
 };
 using OfficePtr = std::shared_ptr<Office>;
 
 // One spreadsheet document, shared by its workbook, worksheets and ranges.
 struct Document {
     Variant model;
+    QString title;         // as the office last named it, to name it once closed
     Variant window;        // the frame's container window, once asked for
     Variant parser;        // formula parser with Excel's English names
     Automation::ScreenLocks locks;  // of ScreenUpdating off
@@ -35,18 +46,25 @@ struct Document {
 using DocumentPtr = std::shared_ptr<Document>;
 
 // One worksheet, shared by its ranges. The office's sheet object answers for
-// whichever sheet takes its place once the user deletes the sheet; its code
-// name stays through renames and tells whether it is still the same sheet.
+// whichever sheet takes its place once the user deletes the sheet, and a new
+// sheet may take the deleted one's name and code name. Its drawing page is the
+// office's one object that stays with the sheet through renames and moves and
+// goes with it.
 struct Sheet {
     Variant object;
-    QString code_name;
+    Variant page;
     QString name;  // as last read or set here, to name the sheet when it is gone
 };
 using SheetPtr = std::shared_ptr<Sheet>;
 
+// Whether the user closed the document in the office; a lost connection raises.
+bool is_closed(Document &doc);
+// The error of `operation` on `object` of a workbook the user closed.
+Error closed_workbook(const Document &doc, const QString &operation, const QString &object);
+
 // The sheet's object, or raises for `operation` on `object` when the user
-// deleted the sheet in the office.
-const Variant &live_sheet(Sheet &sheet, const QString &operation, const QString &object);
+// deleted the sheet or closed its workbook in the office.
+const Variant &live_sheet(Document &doc, Sheet &sheet, const QString &operation, const QString &object);
 
 // A member as the server knows it: its name and, where Excel gives one, its
 // dispatch id.
@@ -70,6 +88,9 @@ protected:
                      bool takes_lcid) const;
     [[noreturn]] void read_only(const Member &member) const;
     [[noreturn]] void write_only(const Member &member) const;
+    // Does the work of a call on an object of the workbook `doc`: once the
+    // user closed the workbook, whatever failed raises saying so.
+    Variant of_workbook(Document &doc, const Member &member, const std::function<Variant()> &work) const;
 };
 
 using Automation::office_struct;

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <mutex>
 
 namespace ExcelServer {
@@ -20,6 +21,8 @@ constexpr int everything = contents | cf_annotation | cf_hardattr | cf_styles | 
                            cf_formatted;
 
 constexpr int number_format_text = 0x100;  // com.sun.star.util.NumberFormat.TEXT
+constexpr int content_empty = 0;          // com.sun.star.table.CellContentType.EMPTY
+constexpr int property_direct_value = 0;  // com.sun.star.beans.PropertyState.DIRECT_VALUE
 constexpr int formula_language_xl_english = 4;
 constexpr int formula_map_all_except_special = 0x7fffffff;
 constexpr int address_convention_xl_a1 = 1;
@@ -32,6 +35,27 @@ constexpr int max_cells = 65536;
 bool is_syntax_error(int code) {
     return code == 501 || code == 504 || (code >= 507 && code <= 512) || (code >= 516 && code <= 518) ||
            code == 520 || code == 521;
+}
+
+void fill(const Variant &range, int columns, int rows, const Variant &v) {
+    const Variant row = Variant::array(std::vector<Variant>(columns, v));
+    range.invoke(QStringLiteral("setDataArray"), {Variant::array(std::vector<Variant>(rows, row))});
+}
+
+// Into every cell of the range: a call for each, the office has no other
+// that sets a formula's tokens.
+void set_tokens(const Variant &range, int columns, int rows, const Variant &tokens) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            range.invoke(QStringLiteral("getCellByPosition"), {c, r}).invoke(QStringLiteral("setTokens"), {tokens});
+}
+
+Variant cell_address(int sheet, int column, int row) {
+    Variant a = office_struct(QStringLiteral("com.sun.star.table.CellAddress"));
+    a.put(QStringLiteral("Sheet"), sheet);
+    a.put(QStringLiteral("Column"), column);
+    a.put(QStringLiteral("Row"), row);
+    return a;
 }
 
 bool is_single_cell(const QString &address) {
@@ -96,7 +120,7 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
                               {Clear, "Clear", dispid_clear}},
                              member);
     // The range's object moves to another sheet with the sheet's object.
-    live_sheet(*sheet_, member.text(), typeName());
+    live_sheet(*doc_, *sheet_, member.text(), typeName());
     switch (id) {
     case Clear:
         if (kind == CallKind::Put || !args.empty())
@@ -155,11 +179,13 @@ ExcelRange::Put ExcelRange::kind_of(const Member &member, const Variant &value) 
 
 // A value for every cell of the range in a few calls, not a few per cell, so
 // that a large range takes the office no longer than it needs for the values.
-// Numbers, empty and texts marked with an apostrophe go in as one array. Other
-// texts are read by each cell's number format, so they are written into the
-// first cell of each run of cells formatted alike (Excel's rules, below) and
-// what that cell then holds is copied into the rest: a value and its format
-// as one array, a formula as its tokens, whose references are relative.
+// Numbers and empty go in as one array. Texts are read by each cell's number
+// format, so they are written into the first cell of each run of cells
+// formatted alike (Excel's rules, below) and what that cell then holds is
+// copied into the run as one array; a text marked with an apostrophe goes into
+// each run as it is. A formula is Excel's formula typed into the range's
+// top-left cell and filled: parsed there once, its tokens, whose references
+// are relative, set into each cell that takes a formula.
 void ExcelRange::put_range(const Member &member, const Variant &value, bool formula) {
     const Variant a = range_.invoke(QStringLiteral("getRangeAddress"));
     const int left = a.get(QStringLiteral("StartColumn")).toInt(), top = a.get(QStringLiteral("StartRow")).toInt();
@@ -167,10 +193,6 @@ void ExcelRange::put_range(const Member &member, const Variant &value, bool form
     const int rows = a.get(QStringLiteral("EndRow")).toInt() - top + 1;
     if (qint64(columns) * rows > max_cells)
         fail(member, QStringLiteral("mehr als %1 Zellen auf einmal").arg(max_cells));
-    const auto fill = [](const Variant &range, int columns, int rows, const Variant &v) {
-        const Variant row = Variant::array(std::vector<Variant>(columns, v));
-        range.invoke(QStringLiteral("setDataArray"), {Variant::array(std::vector<Variant>(rows, row))});
-    };
     switch (kind_of(member, value)) {
     case Put::clear:
         range_.invoke(QStringLiteral("clearContents"), {contents});
@@ -182,67 +204,113 @@ void ExcelRange::put_range(const Member &member, const Variant &value, bool form
         break;
     }
     const QString text = value.toString();
-    if (!formula && text.startsWith(QLatin1Char('\'')) && text.size() > 1) {
-        fill(range_, columns, rows, text.mid(1));
+    const auto top_left = [&] { return cell_address(a.get(QStringLiteral("Sheet")).toInt(), left, top); };
+    // Formula puts a formula also into a cell formatted as text.
+    if (formula) {
+        set_tokens(range_, columns, rows, formula_tokens(member, text, top_left()));
         return;
     }
-    const Variant runs = range_.invoke(QStringLiteral("getUniqueCellFormatRanges"));
-    for (int i = 0, n = runs.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
+    const std::vector<Run> runs = format_runs(left, top);
+    if (text.startsWith(QLatin1Char('\'')) && text.size() > 1) {
+        for (const Run &run : runs)
+            put_marked_text(run, text.mid(1));
+        return;
+    }
+    // Checked before any cell is written; cells formatted as text take it as a text.
+    Variant tokens;
+    if (text.startsWith(QLatin1Char('=')) &&
+        std::any_of(runs.begin(), runs.end(), [&](const Run &run) { return !is_text_format(run.format); }))
+        tokens = formula_tokens(member, text, top_left());
+    for (const Run &run : runs) {
+        if (tokens.isArray() && !is_text_format(run.format)) {
+            for (const Part &part : run.parts)
+                set_tokens(part.range, part.columns, part.rows, tokens);
+            continue;
+        }
+        put_value(member, run.first, value, run.format);
+        const int type = run.first.invoke(QStringLiteral("getType")).toInt();
+        // Typed input may have given the cell a format of its own (a date, a percentage).
+        const int format_after = run.first.get(QStringLiteral("NumberFormat")).toInt();
+        const Variant held =
+            type == content_empty ? Variant() : run.first.invoke(QStringLiteral("getDataArray")).at(0).at(0);
+        for (const Part &part : run.parts) {
+            if (type == content_empty)
+                part.range.invoke(QStringLiteral("clearContents"), {contents});
+            else
+                fill(part.range, part.columns, part.rows, held);
+            if (format_after != run.format)
+                part.range.put(QStringLiteral("NumberFormat"), format_after);
+        }
+    }
+}
+
+// The range's runs of cells formatted alike, each with its rectangles, its
+// first cell and their number format.
+std::vector<ExcelRange::Run> ExcelRange::format_runs(int left, int top) {
+    std::vector<Run> runs;
+    const Variant found = range_.invoke(QStringLiteral("getUniqueCellFormatRanges"));
+    for (int i = 0, n = found.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
         const Variant addresses =
-            runs.invoke(QStringLiteral("getByIndex"), {i}).invoke(QStringLiteral("getRangeAddresses"));
-        struct Part {
-            Variant range;
-            int columns, rows;
-        };
-        std::vector<Part> parts;
+            found.invoke(QStringLiteral("getByIndex"), {i}).invoke(QStringLiteral("getRangeAddresses"));
+        Run run;
         for (int p = addresses.lowBound(); p <= addresses.highBound(); ++p) {
             const Variant &r = addresses.at(p);
             const int c0 = r.get(QStringLiteral("StartColumn")).toInt() - left;
             const int r0 = r.get(QStringLiteral("StartRow")).toInt() - top;
             const int c1 = r.get(QStringLiteral("EndColumn")).toInt() - left;
             const int r1 = r.get(QStringLiteral("EndRow")).toInt() - top;
-            parts.push_back({range_.invoke(QStringLiteral("getCellRangeByPosition"), {c0, r0, c1, r1}),
-                             c1 - c0 + 1, r1 - r0 + 1});
+            run.parts.push_back({range_.invoke(QStringLiteral("getCellRangeByPosition"), {c0, r0, c1, r1}),
+                                 c1 - c0 + 1, r1 - r0 + 1});
         }
-        if (parts.empty())
+        if (run.parts.empty())
             continue;
-        const Variant first = parts.front().range.invoke(QStringLiteral("getCellByPosition"), {0, 0});
-        const int format_before = first.get(QStringLiteral("NumberFormat")).toInt();
-        if (formula)
-            put_formula(member, first, text);
+        run.first = run.parts.front().range.invoke(QStringLiteral("getCellByPosition"), {0, 0});
+        run.format = run.first.get(QStringLiteral("NumberFormat")).toInt();
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+void ExcelRange::put_marked_text(const Run &run, const QString &text) {
+    std::vector<Variant> ranges;
+    for (const Part &part : run.parts)
+        ranges.push_back(part.range);
+    keeping_number_format(run.first, run.format, ranges, [&] {
+        for (const Part &part : run.parts)
+            fill(part.range, part.columns, part.rows, text);
+    });
+}
+
+// Runs `write`, which puts a text into `cells` (`first` among them, all with
+// the number format `format`), and gives them that format back where the
+// office changed it: it gives a cell the text format "@" where the text it
+// gets would read as a number or a formula there. A format of the cell's own
+// comes back as such, one from the cell's style by taking the cell's own away.
+void ExcelRange::keeping_number_format(const Variant &first, int format, const std::vector<Variant> &cells,
+                                       const std::function<void()> &write) {
+    if (is_text_format(format)) {
+        write();
+        return;
+    }
+    const bool own = first.invoke(QStringLiteral("getPropertyState"), {QStringLiteral("NumberFormat")}).toInt() ==
+                     property_direct_value;
+    write();
+    if (first.get(QStringLiteral("NumberFormat")).toInt() == format)
+        return;
+    for (const Variant &c : cells) {
+        if (own)
+            c.put(QStringLiteral("NumberFormat"), format);
         else
-            put_value(member, first, value);
-        // com.sun.star.table.CellContentType
-        enum { empty = 0, formula_cell = 3 };
-        const int type = first.invoke(QStringLiteral("getType")).toInt();
-        if (type == formula_cell) {
-            const Variant tokens = first.invoke(QStringLiteral("getTokens"));
-            for (const Part &part : parts)
-                for (int r = 0; r < part.rows; ++r)
-                    for (int c = 0; c < part.columns; ++c)
-                        if (&part != &parts.front() || r > 0 || c > 0)
-                            part.range.invoke(QStringLiteral("getCellByPosition"), {c, r})
-                                .invoke(QStringLiteral("setTokens"), {tokens});
-            continue;
-        }
-        // Typed input may have given the cell a format of its own (a date, a percentage).
-        const int format_after = first.get(QStringLiteral("NumberFormat")).toInt();
-        const Variant held = type == empty ? Variant() : first.invoke(QStringLiteral("getDataArray")).at(0).at(0);
-        for (const Part &part : parts) {
-            if (type == empty)
-                part.range.invoke(QStringLiteral("clearContents"), {contents});
-            else
-                fill(part.range, part.columns, part.rows, held);
-            if (format_after != format_before)
-                part.range.put(QStringLiteral("NumberFormat"), format_after);
-        }
+            c.invoke(QStringLiteral("setPropertyToDefault"), {QStringLiteral("NumberFormat")});
     }
 }
 
 // Excel's rules for a value: a leading apostrophe marks a text and is not
-// stored; a cell formatted as text keeps what it gets; anything else is read
-// as typed input (a number, a date, a formula).
-void ExcelRange::put_value(const Member &member, const Variant &cell, const Variant &value) {
+// stored, nor does it change the cell's number format; a cell formatted as
+// text keeps what it gets; anything else is read as typed input (a number, a
+// date, a formula). `format`: the cell's number format, where known.
+void ExcelRange::put_value(const Member &member, const Variant &cell, const Variant &value,
+                           std::optional<int> format) {
     switch (kind_of(member, value)) {
     case Put::clear:
         cell.invoke(QStringLiteral("clearContents"), {contents});
@@ -252,9 +320,11 @@ void ExcelRange::put_value(const Member &member, const Variant &cell, const Vari
         return;
     case Put::text: {
         const QString s = value.toString();
+        if (!format)
+            format = cell.get(QStringLiteral("NumberFormat")).toInt();
         if (s.startsWith(QLatin1Char('\'')))
-            cell.invoke(QStringLiteral("setString"), {s.mid(1)});
-        else if (has_text_format(cell))
+            keeping_number_format(cell, *format, {cell}, [&] { cell.invoke(QStringLiteral("setString"), {s.mid(1)}); });
+        else if (is_text_format(*format))
             cell.invoke(QStringLiteral("setString"), {s});
         else if (s.startsWith(QLatin1Char('=')))
             put_formula(member, cell, s);
@@ -265,16 +335,48 @@ void ExcelRange::put_value(const Member &member, const Variant &cell, const Vari
     }
 }
 
-// A formula the office cannot read is stored as such, with an error code of
-// its compiler; Excel refuses it. A formula whose result is an error (a
-// division by zero, an unknown name) is no failure.
 void ExcelRange::put_formula(const Member &member, const Variant &cell, const QString &formula) {
-    const Variant position = cell.invoke(QStringLiteral("getCellAddress"));
+    cell.invoke(QStringLiteral("setTokens"),
+                {formula_tokens(member, formula, cell.invoke(QStringLiteral("getCellAddress")))});
+}
+
+// The formula parsed at `position`, or raises where Excel refuses it. The
+// office would store a formula it cannot compile, showing an error code of its
+// compiler, so the formula is tried first in the same column and row of a
+// spreadsheet of its own: a cell that is to keep its content never holds it.
+// Its result there does not count (references to other sheets and names lead
+// nowhere there); a result that is an error (a division by zero, an unknown
+// name) is no failure. "=" alone parses to nothing.
+Variant ExcelRange::formula_tokens(const Member &member, const QString &formula, const Variant &position) {
     const Variant tokens = formula_parser().invoke(QStringLiteral("parseFormula"), {formula, position});
-    cell.invoke(QStringLiteral("setTokens"), {tokens});
-    const int error = cell.invoke(QStringLiteral("getError")).toInt();
+    if (tokens.count() == 0)
+        fail(member, QStringLiteral("die Formel „%1“ ist unvollständig").arg(formula));
+    const Variant trial =
+        trial_sheet().invoke(QStringLiteral("getCellByPosition"),
+                             {position.get(QStringLiteral("Column")), position.get(QStringLiteral("Row"))});
+    trial.invoke(QStringLiteral("setTokens"), {tokens});
+    const int error = trial.invoke(QStringLiteral("getError")).toInt();
+    // Emptied again: an error of its own would pass to a later trial that refers to it.
+    trial.invoke(QStringLiteral("clearContents"), {contents});
     if (is_syntax_error(error))
         fail(member, QStringLiteral("die Formel „%1“ ist fehlerhaft (LibreOffice: Err:%2)").arg(formula).arg(error));
+    return tokens;
+}
+
+// A spreadsheet without a window is no document of the user's: it is neither
+// counted among the workbooks nor shown.
+Variant ExcelRange::trial_sheet() {
+    if (!office_->trial_sheet.isObject()) {
+        if (!office_->trial.isObject()) {
+            const Variant doc = office_->smgr.invoke(QStringLiteral("createInstance"),
+                                                     {QStringLiteral("com.sun.star.sheet.SpreadsheetDocument")});
+            doc.invoke(QStringLiteral("initNew"));
+            office_->trial = doc;
+        }
+        office_->trial_sheet =
+            office_->trial.invoke(QStringLiteral("getSheets")).invoke(QStringLiteral("getByIndex"), {0});
+    }
+    return office_->trial_sheet;
 }
 
 Variant ExcelRange::formula_parser() {
@@ -290,8 +392,7 @@ Variant ExcelRange::formula_parser() {
     return doc_->parser;
 }
 
-bool ExcelRange::has_text_format(const Variant &cell) {
-    const int key = cell.get(QStringLiteral("NumberFormat")).toInt();
+bool ExcelRange::is_text_format(int key) {
     if (auto it = doc_->text_formats.constFind(key); it != doc_->text_formats.constEnd())
         return *it;
     const int type = doc_->model.invoke(QStringLiteral("getNumberFormats"))

@@ -2,6 +2,8 @@
 
 #include "platform/excel/excel_object.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace ExcelServer {
@@ -16,15 +18,33 @@ protected:
     Variant call(CallKind kind, const Member &member, Args &args) override;
 
 private:
+    // A rectangle of the range, as a range of its own.
+    struct Part {
+        Variant range;
+        int columns, rows;
+    };
+    // Cells formatted alike: their rectangles, the first cell and their number format.
+    struct Run {
+        std::vector<Part> parts;
+        Variant first;
+        int format = 0;
+    };
     // What a value makes of a cell: empty, a number, or a text read by
     // Excel's rules; raises for a value no cell takes.
     enum class Put { clear, number, text };
     Put kind_of(const Member &member, const Variant &value) const;
     void put_range(const Member &member, const Variant &value, bool formula);
-    void put_value(const Member &member, const Variant &cell, const Variant &value);
+    std::vector<Run> format_runs(int left, int top);
+    void put_marked_text(const Run &run, const QString &text);
+    void keeping_number_format(const Variant &first, int format, const std::vector<Variant> &cells,
+                               const std::function<void()> &write);
+    void put_value(const Member &member, const Variant &cell, const Variant &value,
+                   std::optional<int> format = std::nullopt);
     void put_formula(const Member &member, const Variant &cell, const QString &formula);
+    Variant formula_tokens(const Member &member, const QString &formula, const Variant &position);
+    Variant trial_sheet();
     void put_number_format(const QString &format);
-    bool has_text_format(const Variant &cell);
+    bool is_text_format(int key);
     Variant formula_parser();
 
     DocumentPtr doc_;

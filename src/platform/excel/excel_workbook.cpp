@@ -11,6 +11,9 @@ Variant ExcelWorkbook::call(CallKind kind, const Member &member, Args &args) {
     member_id({{Worksheets, "Worksheets"}}, member);
     if (kind == CallKind::Put || args.size() > 1)
         fail(member, QStringLiteral("falsche Parameteranzahl (%1)").arg(args.size()));
+    // The collection alone asks the office nothing.
+    if (is_closed(*doc_))
+        throw closed_workbook(*doc_, member.text(), typeName());
     auto sheets = std::make_shared<ExcelWorksheets>(office_, doc_);
     if (args.empty())
         return Variant(sheets);

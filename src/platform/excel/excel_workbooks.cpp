@@ -42,6 +42,7 @@ Variant ExcelWorkbooks::add(const Args &args) {
     // A document that failed to become the workbook is closed again: left
     // open it would be hidden while the application is, and count as open.
     try {
+        doc->title = doc->model.invoke(QStringLiteral("getTitle")).toString();
         if (one_sheet) {
             const Variant sheets = doc->model.invoke(QStringLiteral("getSheets"));
             for (int n = sheets.invoke(QStringLiteral("getCount")).toInt(); n > 1; --n)

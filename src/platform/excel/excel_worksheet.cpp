@@ -7,16 +7,20 @@ namespace ExcelServer {
 ExcelWorksheet::ExcelWorksheet(OfficePtr office, DocumentPtr doc, const Variant &sheet)
     : ExcelObject(std::move(office)), doc_(std::move(doc)), sheet_(std::make_shared<Sheet>()) {
     sheet_->object = sheet;
-    sheet_->code_name = sheet.get(QStringLiteral("CodeName")).toString();
+    sheet_->page = sheet.invoke(QStringLiteral("getDrawPage"));
     sheet_->name = sheet.invoke(QStringLiteral("getName")).toString();
 }
 
 Variant ExcelWorksheet::call(CallKind kind, const Member &member, Args &args) {
+    return of_workbook(*doc_, member, [&] { return worksheet_call(kind, member, args); });
+}
+
+Variant ExcelWorksheet::worksheet_call(CallKind kind, const Member &member, Args &args) {
     enum { Name, Range };
     switch (member_id({{Name, "Name"}, {Range, "Range"}}, member)) {
     case Name: {
         expect_args(kind, member, args, 0, false);
-        const Variant &sheet = live_sheet(*sheet_, member.text(), typeName());
+        const Variant &sheet = live_sheet(*doc_, *sheet_, member.text(), typeName());
         if (kind == CallKind::Put) {
             set_name(member, args.back().toString());
             return {};

@@ -14,6 +14,7 @@ protected:
     Variant call(CallKind kind, const Member &member, Args &args) override;
 
 private:
+    Variant worksheet_call(CallKind kind, const Member &member, Args &args);
     void set_name(const Member &member, const QString &name);
 
     DocumentPtr doc_;

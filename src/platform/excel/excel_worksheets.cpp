@@ -5,6 +5,10 @@
 namespace ExcelServer {
 
 Variant ExcelWorksheets::call(CallKind kind, const Member &member, Args &args) {
+    return of_workbook(*doc_, member, [&] { return worksheets_call(kind, member, args); });
+}
+
+Variant ExcelWorksheets::worksheets_call(CallKind kind, const Member &member, Args &args) {
     enum { Count, Item };
     // Dispatch id 0 is the default member, Item.
     switch (member_id({{Count, "Count"}, {Item, "Item", 0}}, member)) {

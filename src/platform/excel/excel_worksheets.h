@@ -18,6 +18,8 @@ protected:
     Variant call(CallKind kind, const Member &member, Args &args) override;
 
 private:
+    Variant worksheets_call(CallKind kind, const Member &member, Args &args);
+
     DocumentPtr doc_;
 };
 
