@@ -104,6 +104,19 @@ struct GiveUpAt {
     }
 };
 
+// Keeps the window working until done says so, a minute at most: a give-up
+// call that holds its question open.
+inline void process_events_until(const std::function<bool()> &done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(60s, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Where work stays until let go: in code of its own or inside a call that
 // leaves the program, also one made within another; `then` runs right after,
 // where the work goes on.

@@ -3,16 +3,13 @@
 #include "platform/calls/call_thread.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -511,14 +508,7 @@ TEST(CallThread, a_call_from_an_event_during_the_give_up_call_ends_and_runs_only
                 inner_returned = true;
             });
             // The question stays open until the event's call has ended.
-            QEventLoop loop;
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-                if (inner_returned) loop.quit();
-            });
-            poll.start(10);
-            QTimer::singleShot(60s, &loop, &QEventLoop::quit);
-            loop.exec();
+            process_events_until([&] { return inner_returned.load(); });
         };
         bool outer_given_up = false;
         try {
@@ -546,6 +536,40 @@ TEST(CallThread, a_call_from_an_event_during_the_give_up_call_ends_and_runs_only
         stuck.let_go();
         EXPECT_TRUE(stuck.wait_left());
     }
+}
+
+// A call from an event during the give-up call to another call thread does
+// not wait behind the work given up on: however long it waits behind work
+// of its own thread, it is not withdrawn as a call behind that work is.
+TEST(CallThread, a_call_to_another_call_thread_during_the_give_up_call_waits_for_that_thread) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    CallThread calls, other;
+    Held stuck, busy;
+    auto busy_caller = std::async(std::launch::async, [&] { other.run([&] { busy.hold(); }, 0, {}); });
+    ASSERT_TRUE(busy.wait_inside());
+    std::atomic<bool> other_ran{false}, other_given_up{false}, other_returned{false};
+    const auto give_up = [&] {
+        // The other thread's work ends once the question has been open
+        // longer than the grace.
+        QTimer::singleShot(CallThread::grace + 1s, [&] { busy.let_go(); });
+        QTimer::singleShot(0, [&] {
+            try {
+                other.run([&] { other_ran = true; }, 0, {});
+            } catch (const Calls::GivenUp &) {
+                other_given_up = true;
+            }
+            other_returned = true;
+        });
+        process_events_until([&] { return other_returned.load(); });
+    };
+    EXPECT_TRUE(raises_given_up(calls, [&] { stuck.hold(); }, 200, give_up));
+    EXPECT_TRUE(other_returned);
+    EXPECT_TRUE(other_ran);
+    EXPECT_FALSE(other_given_up) << "a call to another call thread was withdrawn";
+    busy.let_go();
+    ASSERT_EQ(busy_caller.wait_for(60s), std::future_status::ready);
+    stuck.let_go();
+    EXPECT_TRUE(stuck.wait_left());
 }
 
 namespace {

@@ -67,6 +67,7 @@ struct CallThread::Shared {
     std::deque<std::shared_ptr<Task>> queue;
     bool stop = false;
     std::thread thread;
+    // None while the thread that should take over failed to start.
     std::shared_ptr<Worker> live;
 
     // With m held. Should the thread fail to start, nothing changes.
