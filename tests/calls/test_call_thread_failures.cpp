@@ -129,7 +129,8 @@ TEST(CallThreadFailures, a_give_up_that_raises_reaches_the_caller_once_the_work_
 
 // When the thread that should take over from given-up work cannot be made,
 // the call waiting behind that work fails with the reason instead of
-// waiting for ever, and the next call makes a thread again.
+// waiting for ever, and its work is not done later; the next call makes a
+// thread again.
 TEST(CallThreadFailures, a_fresh_thread_that_cannot_be_made_fails_the_calls_behind_and_the_next_makes_one) {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     CallThread calls;
@@ -171,6 +172,7 @@ TEST(CallThreadFailures, a_fresh_thread_that_cannot_be_made_fails_the_calls_behi
     })) << "the next call waited for a thread that was never made";
     EXPECT_NE(next_on, std::thread::id());
     EXPECT_NE(next_on, stuck_on);
+    EXPECT_FALSE(behind_ran) << "work whose caller was told it failed ran later all the same";
     stuck.let_go();
     EXPECT_TRUE(stuck.wait_left());
 }
