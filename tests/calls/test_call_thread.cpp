@@ -481,8 +481,8 @@ TEST(CallThread, a_slow_give_up_call_leaves_the_work_its_clean_up) {
 // the work makes way for it from half a second before the grace is over;
 // in code of its own, also after a call that left the program, it is left
 // alone, and the event's call raises GivenUp without running once the
-// question has been open for the grace. Either way both waits end, and
-// nothing runs beside the stuck work's own code.
+// question has been open for the grace, its work never done. Either way
+// both waits end, and nothing runs beside the stuck work's own code.
 TEST(CallThread, a_call_from_an_event_during_the_give_up_call_ends_and_runs_only_beside_a_call_outside) {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     for (const Where where : {Where::in_a_call, Where::own_code, Where::own_code_after_a_call,
@@ -519,6 +519,8 @@ TEST(CallThread, a_call_from_an_event_during_the_give_up_call_ends_and_runs_only
         EXPECT_TRUE(outer_given_up);
         EXPECT_TRUE(inner_returned) << "the give-up call waited for ever";
         EXPECT_TRUE(stuck_then);
+        // Done after anything still queued: a call withdrawn must not run later.
+        calls.run([] {}, 10000, {});
         const bool makes_way = inside_a_call(where);
         EXPECT_EQ(inner_ran, makes_way);
         EXPECT_EQ(inner_given_up, !makes_way);
