@@ -1,68 +1,22 @@
+#include "calls/held_work.h"
+#include "common/no_hang.h"
 #include "platform/calls/call_thread.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstdlib>
 #include <future>
-#include <mutex>
+#include <string>
 #include <thread>
 
 using Calls::CallThread;
 using namespace std::chrono_literals;
 
-namespace {
-
-// A flag one thread sets and another waits for, a minute at most.
-class Latch {
-public:
-    void set() {
-        std::lock_guard lock(m_);
-        set_ = true;
-        cv_.notify_all();
-    }
-    bool wait() {
-        std::unique_lock lock(m_);
-        return cv_.wait_for(lock, 60s, [this] { return set_; });
-    }
-    bool wait_for(std::chrono::milliseconds d) {
-        std::unique_lock lock(m_);
-        return cv_.wait_for(lock, d, [this] { return set_; });
-    }
-    bool is_set() {
-        std::lock_guard lock(m_);
-        return set_;
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool set_ = false;
-};
-
-// Work that stays inside until let go; a minute at most, so that a failing
-// test still ends.
-class Held {
-public:
-    void hold() {
-        entered_.set();
-        let_go_.wait();
-        left_.set();
-    }
-    bool wait_inside() { return entered_.wait(); }
-    bool inside() { return entered_.is_set() && !left_.is_set(); }
-    void let_go() { let_go_.set(); }
-    bool wait_left() { return left_.wait(); }
-
-private:
-    Latch entered_, let_go_, left_;
-};
-
-}  // namespace
+using namespace held_work;
 
 // Two callers of one thread: the first one's work gets stuck, the second
 // one's waits behind it. Only the stuck work is given up on; the other is
@@ -114,19 +68,90 @@ TEST(CallThread, a_stuck_callers_work_is_abandoned_and_the_other_callers_work_is
 }
 
 // Work that ends in time keeps its thread; its exception reaches the caller;
-// work of the thread itself runs at once.
+// work of the thread itself runs at once, work for another call thread on
+// that one. Off the call threads a call that leaves the program just runs.
 TEST(CallThread, work_in_time_keeps_the_thread_and_passes_its_exception) {
-    CallThread calls;
-    std::thread::id first, second, inner;
-    calls.run([&] { first = std::this_thread::get_id(); }, 10000, {});
+    CallThread calls, other;
+    std::thread::id first, second, inner, on_other;
+    bool current_in_work = false, other_current_in_work = true;
+    calls.run([&] {
+        first = std::this_thread::get_id();
+        current_in_work = calls.is_current();
+        other_current_in_work = other.is_current();
+    }, 10000, {});
     EXPECT_THROW(calls.run([] { throw std::runtime_error("kaputt"); }, 10000, {}), std::runtime_error);
     calls.run([&] {
         second = std::this_thread::get_id();
         calls.run([&] { inner = std::this_thread::get_id(); }, 10000, {});
+        other.run([&] { on_other = std::this_thread::get_id(); }, 10000, {});
     }, 10000, {});
     EXPECT_NE(first, std::this_thread::get_id());
     EXPECT_EQ(first, second);
     EXPECT_EQ(inner, second);
+    EXPECT_NE(on_other, std::thread::id());
+    EXPECT_NE(on_other, second) << "another call thread's work ran on this one";
+    EXPECT_TRUE(current_in_work);
+    EXPECT_FALSE(other_current_in_work);
+    EXPECT_FALSE(calls.is_current());
+
+    std::thread::id outside_on;
+    CallThread::outside([&] { outside_on = std::this_thread::get_id(); });
+    EXPECT_EQ(outside_on, std::this_thread::get_id());
+}
+
+// A limit of 0 is none: work that takes a while is waited for to its end,
+// and the give-up call is not made.
+TEST(CallThread, a_limit_of_zero_never_gives_up) {
+    CallThread calls;
+    Latch told;
+    bool ended = false;
+    EXPECT_FALSE(raises_given_up(calls, [&] {
+        told.wait_for(1s);
+        ended = true;
+    }, 0, [&] { told.set(); }));
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(told.is_set()) << "work without a limit was given up on";
+}
+
+// Calls are done first come, first served: a call made from an event while
+// the window waits for its own call, both queued behind held work, is done
+// second. Its give-up decision is asked only once its work has started, and
+// given the time it started.
+TEST(CallThread, calls_are_done_in_the_order_made_and_their_waits_count_from_the_start_of_their_work) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    CallThread calls;
+    Held first;
+    auto held = std::async(std::launch::async, [&] { calls.run([&] { first.hold(); }, 60000, {}); });
+    ASSERT_TRUE(first.wait_inside());
+
+    std::string order;  // written on the call thread, read once the calls are done
+    std::atomic<Clock::time_point> let_go_at{}, started_given{};
+    std::atomic<bool> began{false}, asked_before_it_began{false};
+    Latch asked;
+    QTimer::singleShot(0, [&] {
+        // Runs while the event's call waits, so that both are queued by then.
+        QTimer::singleShot(0, [&] {
+            let_go_at = Clock::now();
+            first.let_go();
+        });
+        calls.run([&] {
+            began = true;
+            order += 'b';
+            asked.wait();
+        }, [&](Clock::time_point started) {
+            if (!began) asked_before_it_began = true;
+            started_given = started;
+            asked.set();
+            return false;
+        }, {});
+    });
+    calls.run([&] { order += 'a'; }, 60000, {});
+    ASSERT_EQ(held.wait_for(60s), std::future_status::ready);
+    held.get();
+    EXPECT_EQ(order, "ab");
+    EXPECT_TRUE(asked.is_set());
+    EXPECT_FALSE(asked_before_it_began);
+    EXPECT_TRUE(started_given.load() >= let_go_at.load()) << "the wait counted from before the work started";
 }
 
 namespace {
@@ -134,43 +159,60 @@ namespace {
 // What given-up work did once it came back.
 struct LateWork {
     std::atomic<bool> went_on{false}, outside_ran{false}, outside_raised{false}, nested_ran{false},
-        nested_raised{false};
+        nested_raised{false}, taken_for_a_failure{false};
     std::atomic<bool> current{true}, given_up{false};
-    Latch ended;
+    std::atomic<bool> destructor_call_ran{false}, destructor_call_raised{false};
+    Latch ended, captures_gone;
 };
 
-bool raises_given_up(CallThread &calls, const std::function<void()> &work, int limit_ms,
-                     const std::function<void()> &on_give_up = {}) {
-    try {
-        calls.run(work, limit_ms, on_give_up);
-    } catch (const Calls::GivenUp &) {
-        return true;
+// Captured by the work and let go of with it; calls out of the program from
+// its destructor, as the release of an office object does.
+class CallingOnDestruction {
+public:
+    explicit CallingOnDestruction(LateWork &late) : late_(late) {}
+    CallingOnDestruction(const CallingOnDestruction &) = delete;
+    CallingOnDestruction &operator=(const CallingOnDestruction &) = delete;
+    ~CallingOnDestruction() {
+        try {
+            CallThread::outside([this] { late_.destructor_call_ran = true; });
+        } catch (const Calls::GivenUp &) {
+            late_.destructor_call_raised = true;
+        }
+        late_.captures_gone.set();
     }
-    return false;
-}
+
+private:
+    LateWork &late_;
+};
 
 }  // namespace
 
 // Work given up on that comes back late, whether it was stuck in a call
-// that left the program or in code of its own, goes no further: it learns
-// it was given up, the call thread is another one now, and a call it makes
-// raises at once instead of running beside the work of the thread that
-// took its place (held there meanwhile).
+// that left the program, in one made within another one or in code of its
+// own, goes no further: it learns it was given up, the call thread is
+// another one now, and a call it makes, also within a call that left the
+// program or from a destructor of what it captured, raises at once instead
+// of running beside the work of the thread that took its place (held there
+// meanwhile). No handler for failures takes that for one. Only code of its
+// own or of a call that left the program (a callback within it) that it
+// was held in goes on, up to its next call.
 TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
-    for (const bool in_a_call : {true, false}) {
-        SCOPED_TRACE(in_a_call ? "stuck in a call that left the program" : "stuck in code of its own");
+    for (const Where where :
+         {Where::in_a_call, Where::own_code, Where::in_an_inner_call, Where::in_a_call_after_an_inner_one}) {
+        SCOPED_TRACE(name(where));
         CallThread calls;
         Held stuck, next;
         LateWork late;
         auto first = std::async(std::launch::async, [&] {
-            return raises_given_up(calls, [&] {
+            const auto captured = std::make_shared<CallingOnDestruction>(late);
+            return raises_given_up(calls, [&, captured] {
                 try {
-                    if (in_a_call)
-                        CallThread::outside([&] { stuck.hold(); });
-                    else
-                        stuck.hold();
-                    late.went_on = true;
-                    CallThread::outside([&] { late.outside_ran = true; });
+                    hold_at(where, stuck, [&] {
+                        late.went_on = true;
+                        CallThread::outside([&] { late.outside_ran = true; });
+                    });
+                } catch (const std::exception &) {
+                    late.taken_for_a_failure = true;
                 } catch (const Calls::GivenUp &) {
                     late.outside_raised = true;
                 }
@@ -191,14 +233,19 @@ TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
         ASSERT_TRUE(next.wait_inside());
         stuck.let_go();
         ASSERT_TRUE(late.ended.wait()) << "the given-up work waited behind the live work";
+        ASSERT_TRUE(late.captures_gone.wait());
         EXPECT_TRUE(next.inside());
-        EXPECT_EQ(late.went_on, !in_a_call) << "work went on after the call it was stuck in";
+        EXPECT_EQ(late.went_on, where == Where::own_code || where == Where::in_a_call_after_an_inner_one)
+            << "work went on after the call it was stuck in";
         EXPECT_FALSE(late.outside_ran) << "a call left the program from given-up work";
         EXPECT_TRUE(late.outside_raised);
+        EXPECT_FALSE(late.taken_for_a_failure);
         EXPECT_FALSE(late.current);
         EXPECT_TRUE(late.given_up);
         EXPECT_FALSE(late.nested_ran);
         EXPECT_TRUE(late.nested_raised);
+        EXPECT_FALSE(late.destructor_call_ran) << "a destructor of given-up work's captures called out";
+        EXPECT_TRUE(late.destructor_call_raised);
 
         next.let_go();
         ASSERT_EQ(second.wait_for(60s), std::future_status::ready);
@@ -215,41 +262,52 @@ TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
 // fresh thread and the outer wait ends with GivenUp, both long before the
 // stuck work is let go (after a minute, so that a failing test ends). The
 // outer limit falls due only once the event's call waits, however late the
-// event comes.
+// event comes. Should the outer give-up call fail there, its exception
+// reaches the outer caller in place of GivenUp, not the event's call.
 TEST(CallThread, a_call_from_an_event_behind_stuck_work_ends_both_waits) {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
-    CallThread calls;
-    Held stuck;
-    std::atomic<bool> inner_ran{false}, inner_given_up{false}, inner_returned{false};
-    std::atomic<bool> stuck_inside_then{false}, inner_calling{false};
-    QTimer::singleShot(50, [&] {
-        inner_calling = true;
+    for (const bool give_up_call_fails : {false, true}) {
+        SCOPED_TRACE(give_up_call_fails ? "the give-up call fails" : "the give-up call returns");
+        CallThread calls;
+        Held stuck;
+        std::atomic<bool> inner_ran{false}, inner_given_up{false}, inner_failed{false}, inner_returned{false};
+        std::atomic<bool> stuck_inside_then{false}, inner_calling{false};
+        QTimer::singleShot(50, [&] {
+            inner_calling = true;
+            try {
+                calls.run([&] { inner_ran = true; }, 200, {});
+            } catch (const Calls::GivenUp &) {
+                inner_given_up = true;
+            } catch (const std::exception &) {
+                inner_failed = true;
+            }
+            stuck_inside_then = stuck.inside();
+            inner_returned = true;
+        });
+        bool outer_given_up = false;
+        std::string outer_failure;
         try {
-            calls.run([&] { inner_ran = true; }, 200, {});
+            calls.run([&] { CallThread::outside([&] { stuck.hold(); }); },
+                      [&](Clock::time_point started) { return inner_calling && Clock::now() - started >= 300ms; },
+                      [&] {
+                          if (give_up_call_fails) throw std::runtime_error("Rückfrage gescheitert");
+                      });
         } catch (const Calls::GivenUp &) {
-            inner_given_up = true;
+            outer_given_up = true;
+        } catch (const std::runtime_error &e) {
+            outer_failure = e.what();
         }
-        stuck_inside_then = stuck.inside();
-        inner_returned = true;
-    });
-    bool outer_given_up = false;
-    try {
-        calls.run([&] { CallThread::outside([&] { stuck.hold(); }); },
-                  [&](CallThread::Clock::time_point started) {
-                      return inner_calling && CallThread::Clock::now() - started >= 300ms;
-                  },
-                  {});
-    } catch (const Calls::GivenUp &) {
-        outer_given_up = true;
+        EXPECT_EQ(outer_given_up, !give_up_call_fails);
+        EXPECT_EQ(outer_failure, give_up_call_fails ? "Rückfrage gescheitert" : "");
+        EXPECT_TRUE(inner_returned);
+        EXPECT_TRUE(inner_ran);
+        EXPECT_FALSE(inner_given_up);
+        EXPECT_FALSE(inner_failed) << "the outer give-up call's exception reached the event's call";
+        EXPECT_TRUE(stuck_inside_then) << "the event's call waited until the stuck work was let go";
+        EXPECT_TRUE(stuck.inside());
+        stuck.let_go();
+        EXPECT_TRUE(stuck.wait_left());
     }
-    EXPECT_TRUE(outer_given_up);
-    EXPECT_TRUE(inner_returned);
-    EXPECT_TRUE(inner_ran);
-    EXPECT_FALSE(inner_given_up);
-    EXPECT_TRUE(stuck_inside_then) << "the event's call waited until the stuck work was let go";
-    EXPECT_TRUE(stuck.inside());
-    stuck.let_go();
-    EXPECT_TRUE(stuck.wait_left());
 }
 
 // Work that ends while an event handled during the wait runs past the
@@ -303,27 +361,6 @@ TEST(CallThread, work_that_ends_during_a_long_event_is_not_given_up) {
     EXPECT_FALSE(told);
 }
 
-namespace {
-
-// A give-up call that keeps the window working for a while, as a question
-// to the user does, then lets the work go on (when given) and notes when it
-// returned.
-struct SlowGiveUp {
-    std::chrono::milliseconds lasts;
-    std::function<void()> at_the_end;
-    std::atomic<CallThread::Clock::time_point> returned{};
-    void operator()() {
-        if (lasts > 0ms) {
-            QEventLoop loop;
-            QTimer::singleShot(lasts, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        if (at_the_end) at_the_end();
-        returned = CallThread::Clock::now();
-    }
-};
-
-}  // namespace
 
 // Work held in code of its own past its limit is left its grace counted
 // from when the give-up call returned, however long that call took: the
@@ -349,6 +386,60 @@ TEST(CallThread, work_in_its_own_code_keeps_the_grace_after_the_give_up_call) {
         stuck.let_go();
         EXPECT_TRUE(stuck.wait_left());
     }
+}
+
+// Work let go by the give-up call ends within the grace: when it succeeded
+// its result counts (the office did the work: told of a failure, the
+// caller might have it done twice); a failure of its own reaches the caller
+// as GivenUp.
+TEST(CallThread, work_that_ends_within_the_grace_keeps_its_result_and_fails_as_given_up) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the work fails" : "the work succeeds");
+        CallThread calls;
+        Held stuck;
+        int result = 0;
+        bool told = false, given_up = false;
+        try {
+            calls.run([&] {
+                CallThread::outside([&] { stuck.hold(); });
+                if (fails) throw std::runtime_error("Verbindung getrennt");
+                result = 42;
+            }, 200, [&] {
+                told = true;
+                stuck.let_go();
+                // What is left of the work has the grace.
+                stuck.wait_left();
+            });
+        } catch (const Calls::GivenUp &) {
+            given_up = true;
+        }
+        EXPECT_TRUE(told);
+        EXPECT_EQ(given_up, fails);
+        EXPECT_EQ(result, fails ? 0 : 42);
+    }
+}
+
+// Work inside a call that left the program is left to itself from half a
+// second before the end of the grace counted from when the give-up call
+// returned: not sooner, and not only at the end of the grace.
+TEST(CallThread, work_inside_a_call_is_left_to_itself_half_a_second_before_the_grace_ends) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    CallThread calls;
+    Held stuck;
+    // Longer than half a second: counted from its start, the time would be
+    // over sooner.
+    SlowGiveUp give_up{1s, {}};
+    EXPECT_TRUE(raises_given_up(calls, [&] { CallThread::outside([&] { stuck.hold(); }); }, 200, std::ref(give_up)));
+    const auto given_up_at = Clock::now();
+    EXPECT_TRUE(stuck.inside());
+    EXPECT_GE(ms(given_up_at - give_up.returned.load()), ms(CallThread::grace - 500ms))
+        << "the work was left to itself before half a second before the end of the grace";
+    // Half a second for the wait to look again: the one bound here that
+    // falls short on a machine too busy to run it for that long.
+    EXPECT_LT(ms(given_up_at - give_up.returned.load()), ms(CallThread::grace))
+        << "the work inside a call was left to itself only at the end of the grace";
+    stuck.let_go();
+    EXPECT_TRUE(stuck.wait_left());
 }
 
 // A give-up call that takes seconds (a question to the user) while the work
@@ -386,48 +477,192 @@ TEST(CallThread, a_slow_give_up_call_leaves_the_work_its_clean_up) {
 
 // A call made from an event during the give-up call (while the question is
 // open) queues behind the stuck work, which the question holds up. Inside a
-// call that left the program the work makes way for it before the grace is
-// over; in code of its own it is left alone, and the event's call raises
-// GivenUp without running. Either way both waits end, and nothing runs
-// beside the stuck work's own code.
+// call that left the program, also after a call made within it returned,
+// the work makes way for it from half a second before the grace is over;
+// in code of its own, also after a call that left the program, it is left
+// alone, and the event's call raises GivenUp without running once the
+// question has been open for the grace, its work never done. Either way
+// both waits end, and nothing runs beside the stuck work's own code.
 TEST(CallThread, a_call_from_an_event_during_the_give_up_call_ends_and_runs_only_beside_a_call_outside) {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
-    for (const bool in_a_call : {true, false}) {
-        SCOPED_TRACE(in_a_call ? "stuck in a call that left the program" : "stuck in code of its own");
+    for (const Where where : {Where::in_a_call, Where::own_code, Where::own_code_after_a_call,
+                              Where::in_a_call_after_an_inner_one}) {
+        SCOPED_TRACE(name(where));
         CallThread calls;
         Held stuck;
+        GiveUpAt decision{200ms};
         std::atomic<bool> inner_ran{false}, inner_given_up{false}, inner_returned{false}, stuck_then{false};
+        std::atomic<Clock::time_point> inner_started{}, inner_ended{};
         const auto give_up = [&] {
             QTimer::singleShot(0, [&] {
                 try {
-                    calls.run([&] { inner_ran = true; }, 200, {});
+                    calls.run([&] {
+                        inner_started = Clock::now();
+                        inner_ran = true;
+                    }, 200, {});
                 } catch (const Calls::GivenUp &) {
                     inner_given_up = true;
                 }
+                inner_ended = Clock::now();
                 stuck_then = stuck.inside();
                 inner_returned = true;
             });
             // The question stays open until the event's call has ended.
-            QEventLoop loop;
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-                if (inner_returned) loop.quit();
-            });
-            poll.start(10);
-            QTimer::singleShot(60s, &loop, &QEventLoop::quit);
-            loop.exec();
+            process_events_until([&] { return inner_returned.load(); });
         };
-        EXPECT_TRUE(raises_given_up(calls, [&] {
-            if (in_a_call)
-                CallThread::outside([&] { stuck.hold(); });
-            else
-                stuck.hold();
-        }, 200, give_up));
+        bool outer_given_up = false;
+        try {
+            calls.run([&] { hold_at(where, stuck); }, std::ref(decision), give_up);
+        } catch (const Calls::GivenUp &) {
+            outer_given_up = true;
+        }
+        EXPECT_TRUE(outer_given_up);
         EXPECT_TRUE(inner_returned) << "the give-up call waited for ever";
         EXPECT_TRUE(stuck_then);
-        EXPECT_EQ(inner_ran, in_a_call);
-        EXPECT_EQ(inner_given_up, !in_a_call);
+        // Done after anything still queued: a call withdrawn must not run later.
+        calls.run([] {}, 10000, {});
+        const bool makes_way = inside_a_call(where);
+        EXPECT_EQ(inner_ran, makes_way);
+        EXPECT_EQ(inner_given_up, !makes_way);
+        if (makes_way) {
+            EXPECT_GE(ms(inner_started.load() - decision.decided.load()), ms(CallThread::grace - 500ms))
+                << "the work made way before half a second before the end of the grace";
+            // Half a second for the event's loop to look again: the one bound
+            // here that falls short on a machine too busy to run it for that long.
+            EXPECT_LT(ms(inner_started.load() - decision.decided.load()), ms(CallThread::grace))
+                << "the work inside a call made way only at the end of the grace";
+        } else {
+            EXPECT_GE(ms(inner_ended.load() - decision.decided.load()), ms(CallThread::grace))
+                << "the event's call gave up before the question had been open for the grace";
+        }
         stuck.let_go();
         EXPECT_TRUE(stuck.wait_left());
     }
+}
+
+// A call from an event during the give-up call to another call thread does
+// not wait behind the work given up on: however long it waits behind work
+// of its own thread, it is not withdrawn as a call behind that work is.
+TEST(CallThread, a_call_to_another_call_thread_during_the_give_up_call_waits_for_that_thread) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    CallThread calls, other;
+    Held stuck, busy;
+    auto busy_caller = std::async(std::launch::async, [&] { other.run([&] { busy.hold(); }, 0, {}); });
+    ASSERT_TRUE(busy.wait_inside());
+    std::atomic<bool> other_ran{false}, other_given_up{false}, other_returned{false};
+    const auto give_up = [&] {
+        // The other thread's work ends once the question has been open
+        // longer than the grace.
+        QTimer::singleShot(CallThread::grace + 1s, [&] { busy.let_go(); });
+        QTimer::singleShot(0, [&] {
+            try {
+                other.run([&] { other_ran = true; }, 0, {});
+            } catch (const Calls::GivenUp &) {
+                other_given_up = true;
+            }
+            other_returned = true;
+        });
+        process_events_until([&] { return other_returned.load(); });
+    };
+    EXPECT_TRUE(raises_given_up(calls, [&] { stuck.hold(); }, 200, give_up));
+    EXPECT_TRUE(other_returned);
+    EXPECT_TRUE(other_ran);
+    EXPECT_FALSE(other_given_up) << "a call to another call thread was withdrawn";
+    busy.let_go();
+    ASSERT_EQ(busy_caller.wait_for(60s), std::future_status::ready);
+    stuck.let_go();
+    EXPECT_TRUE(stuck.wait_left());
+}
+
+namespace {
+
+// Calls a function when the thread that set it ends.
+struct AtThreadEnd {
+    std::function<void()> call;
+    ~AtThreadEnd() {
+        if (call) call();
+    }
+};
+thread_local AtThreadEnd at_thread_end;
+
+}  // namespace
+
+// The object's thread ends with the object: its destructor returns after
+// that thread. A thread whose work was given up ends when that work returns,
+// by itself: the destructor does not wait for it.
+TEST(CallThread, the_live_thread_ends_with_the_object_and_a_given_up_one_with_its_work) {
+    auto calls = std::make_unique<CallThread>();
+    Held stuck;
+    Latch given_up_thread_ended, live_thread_ended, destructor_returned;
+    std::atomic<bool> ended_while_destroyed{false};
+    EXPECT_TRUE(raises_given_up(*calls, [&] {
+        at_thread_end.call = [&] { given_up_thread_ended.set(); };
+        CallThread::outside([&] { stuck.hold(); });
+    }, 200));
+    calls->run([&] {
+        at_thread_end.call = [&] {
+            // Time for the destructor to return first, were it not waiting.
+            ended_while_destroyed = !destructor_returned.wait_for(1s);
+            live_thread_ended.set();
+        };
+    }, 10000, {});
+    calls.reset();
+    destructor_returned.set();
+    EXPECT_TRUE(live_thread_ended.is_set()) << "the destructor returned before the thread ended";
+    EXPECT_TRUE(ended_while_destroyed);
+    EXPECT_TRUE(stuck.inside()) << "the destructor waited for the given-up work";
+    EXPECT_FALSE(given_up_thread_ended.is_set());
+    stuck.let_go();
+    EXPECT_TRUE(given_up_thread_ended.wait()) << "the given-up thread did not end when its work returned";
+    // Neither thread may outlive the latches it sets.
+    EXPECT_TRUE(live_thread_ended.wait());
+}
+
+// The program's call threads: one for the office and one for the scheduler,
+// the same on every use, each doing its work on a thread of its own, which
+// is not the thread of the event loop.
+TEST(CallThread, the_programs_call_threads_are_one_a_kind_apart_from_the_event_loop) {
+    EXPECT_EQ(&Calls::office_calls(), &Calls::office_calls());
+    EXPECT_EQ(&Calls::scheduler_calls(), &Calls::scheduler_calls());
+    EXPECT_NE(&Calls::office_calls(), &Calls::scheduler_calls());
+    std::thread::id office, scheduler;
+    bool office_on_ui_thread = true, scheduler_on_ui_thread = true;
+    Calls::office_calls().run([&] {
+        office = std::this_thread::get_id();
+        office_on_ui_thread = Calls::on_ui_thread();
+        Calls::scheduler_calls().run([&] {
+            scheduler = std::this_thread::get_id();
+            scheduler_on_ui_thread = Calls::on_ui_thread();
+        }, 10000, {});
+    }, 10000, {});
+    EXPECT_NE(office, std::thread::id());
+    EXPECT_NE(scheduler, std::thread::id());
+    EXPECT_NE(office, scheduler);
+    EXPECT_FALSE(office_on_ui_thread);
+    EXPECT_FALSE(scheduler_on_ui_thread);
+    EXPECT_TRUE(Calls::on_ui_thread());
+    EXPECT_FALSE(std::async(std::launch::async, [] { return Calls::on_ui_thread(); }).get());
+}
+
+// They are never destroyed: a call made while the program ends, from a
+// handler run at exit or the destructor of an object let go of then, is
+// still done. In a process of its own, where nothing used them before the
+// handler was registered, so that anything destroyed at exit that was made
+// since is gone when it runs.
+TEST(CallThreadDeathTest, the_programs_call_threads_serve_calls_made_at_exit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                no_hang::Watchdog no_hang(60s, [] { std::_Exit(2); });
+                int done = 0;
+                Calls::office_calls().run([&] { ++done; }, 10000, {});
+                Calls::scheduler_calls().run([&] { ++done; }, 10000, {});
+                std::_Exit(done == 2 ? 3 : 4);
+            });
+            Calls::office_calls().run([] {}, 10000, {});
+            Calls::scheduler_calls().run([] {}, 10000, {});
+            std::exit(0);
+        },
+        testing::ExitedWithCode(3), "");
 }

@@ -67,14 +67,15 @@ struct CallThread::Shared {
     std::deque<std::shared_ptr<Task>> queue;
     bool stop = false;
     std::thread thread;
+    // None while the thread that should take over failed to start.
     std::shared_ptr<Worker> live;
 
-    // With m held.
+    // With m held. Should the thread fail to start, nothing changes.
     void start_worker(const std::shared_ptr<Shared> &self) {
         auto worker = std::make_shared<Worker>();
         worker->owner = this;
-        live = worker;
         thread = std::thread([s = self, worker] { s->loop(worker); });
+        live = std::move(worker);
     }
 
     void loop(const std::shared_ptr<Worker> &worker) {
@@ -110,9 +111,11 @@ struct CallThread::Shared {
         }
     }
 
-    void post(const std::shared_ptr<Task> &task) {
+    void post(const std::shared_ptr<Task> &task, const std::shared_ptr<Shared> &self) {
         {
             std::lock_guard lock(m);
+            // The thread that took over from given-up work may have failed to start.
+            if (!live) start_worker(self);
             queue.push_back(task);
         }
         cv.notify_one();
@@ -132,20 +135,41 @@ struct CallThread::Shared {
     // work queued behind; not yet while the work runs code of ours, unless
     // forced.
     Abandoned abandon(Task &task, bool force, const std::shared_ptr<Shared> &self) {
-        std::lock_guard lock(m);
-        const std::shared_ptr<Worker> worker = live;
+        std::exception_ptr no_thread;
+        std::deque<std::shared_ptr<Task>> unserved;
         {
-            std::lock_guard task_lock(task.m);
-            if (task.done) return Abandoned::ended;
-            if (task.taken_by != worker.get()) return Abandoned::yes;
+            std::lock_guard lock(m);
+            const std::shared_ptr<Worker> worker = live;
+            {
+                std::lock_guard task_lock(task.m);
+                if (task.done) return Abandoned::ended;
+                if (!worker || task.taken_by != worker.get()) return Abandoned::yes;
+            }
+            if (!worker->move(Worker::away, Worker::abandoned)) {
+                if (!force) return Abandoned::not_yet;
+                worker->state = Worker::abandoned;
+            }
+            thread.detach();
+            live = nullptr;
+            try {
+                start_worker(self);
+            } catch (...) {
+                // Without a thread the work queued behind would wait for
+                // ever: it fails with the reason, and the next call tries
+                // again.
+                no_thread = std::current_exception();
+                unserved.swap(queue);
+            }
         }
-        if (!worker->move(Worker::away, Worker::abandoned)) {
-            if (!force) return Abandoned::not_yet;
-            worker->state = Worker::abandoned;
-        }
-        thread.detach();
-        start_worker(self);
         cv.notify_all();
+        for (const auto &t : unserved) {
+            {
+                std::lock_guard task_lock(t->m);
+                t->error = no_thread;
+                t->done = true;
+            }
+            t->cv.notify_all();
+        }
         return Abandoned::yes;
     }
 };
@@ -167,6 +191,8 @@ struct Wait {
     // Until then the work may end by itself; at the end of the grace it is
     // abandoned whatever it does.
     Clock::time_point unwound_by, grace_end;
+    // What give_up or on_give_up raised: the caller's, in place of GivenUp.
+    std::exception_ptr failure;
 };
 
 // The waits under way on this thread, the outermost first: a call made from
@@ -194,7 +220,14 @@ void advance(Wait &w) {
             if (task.done || !task.started) return;
             started = task.start;
         }
-        if (!w.give_up || !w.give_up(started)) return;
+        // A give-up call that fails counts as giving up; its exception goes
+        // to the caller of this wait, not to a call from an event whose loop
+        // made it.
+        try {
+            if (!w.give_up || !w.give_up(started)) return;
+        } catch (...) {
+            w.failure = std::current_exception();
+        }
         {
             std::lock_guard lock(task.m);
             if (task.done) return;
@@ -202,7 +235,11 @@ void advance(Wait &w) {
         }
         w.state = Wait::telling;
         w.told_at = Clock::now();
-        if (w.on_give_up) w.on_give_up();
+        try {
+            if (w.on_give_up && !w.failure) w.on_give_up();
+        } catch (...) {
+            w.failure = std::current_exception();
+        }
         // A call from an event meanwhile may have abandoned the work.
         if (w.state != Wait::telling) return;
         const auto now = Clock::now();
@@ -293,7 +330,10 @@ void CallThread::outside(const std::function<void()> &f) {
     // outermost call leaves.
     if (w->outside_depth == 0 ? !w->move(Worker::own, Worker::away) : w->is_abandoned()) throw GivenUp();
     ++w->outside_depth;
-    const auto back = [w] { return --w->outside_depth > 0 || w->move(Worker::away, Worker::own); };
+    // An inner call leaves the state to the outer one, but looks all the same.
+    const auto back = [w] {
+        return --w->outside_depth > 0 ? !w->is_abandoned() : w->move(Worker::away, Worker::own);
+    };
     try {
         f();
     } catch (...) {
@@ -317,9 +357,10 @@ void CallThread::run(std::function<void()> work, const GiveUp &give_up, const st
     }
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
-    shared_->post(task);
+    shared_->post(task, shared_);
     // Short slices: quick work costs one wake-up, long work keeps the window alive.
     constexpr auto slice = std::chrono::milliseconds(10);
+    std::exception_ptr give_up_failed;
     if (!wait_done(*task, slice)) {
         Wait wait(shared_, *task, give_up, on_give_up);
         waits_here.push_back(&wait);
@@ -331,10 +372,15 @@ void CallThread::run(std::function<void()> work, const GiveUp &give_up, const st
             if (pump) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             // Outer waits of this thread too: their loops cannot run meanwhile.
             for (size_t i = 0; i < waits_here.size(); ++i) advance(*waits_here[i]);
-            if (wait.state == Wait::given_up) throw GivenUp();
+            if (wait.state == Wait::given_up) {
+                if (wait.failure) std::rethrow_exception(wait.failure);
+                throw GivenUp();
+            }
             if (held_behind_a_give_up_call(shared_.get()) && shared_->withdraw(*task)) throw GivenUp();
         } while (!wait_done(*task, slice));
+        give_up_failed = wait.failure;
     }
+    if (give_up_failed) std::rethrow_exception(give_up_failed);
     // Ended: its own outcome, unless it failed after being given up on. The
     // exception leaves the task, so that the worker, letting go of the task
     // later, no longer shares it with the caller.

@@ -62,6 +62,13 @@ public:
     // waits behind the work given up on, at most the grace after on_give_up
     // began, and once its own work has started, by its own limit (each
     // bound plus a slice of 10 ms and the longest event handled meanwhile).
+    //
+    // An exception of give_up or on_give_up counts as giving up, from when
+    // it was raised (on_give_up is not called after give_up failed): the
+    // work is left the grace as above, and the exception reaches the caller
+    // in place of GivenUp, whatever the work did. Should the fresh thread
+    // for the work queued behind given-up work fail to start, those calls
+    // fail with that error, and a later call tries again.
     void run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up);
     // The same with a limit counted from when the work starts; 0: none.
     void run(std::function<void()> work, int limit_ms, const std::function<void()> &on_give_up);
@@ -74,7 +81,7 @@ public:
     // is under way is the work given up on before the grace is over: the
     // rest of the work can never run beside the thread that takes its
     // place. Work that was given up raises GivenUp here, before f and after
-    // it. Off the call threads, f just runs.
+    // it, also in a call made within f. Off the call threads, f just runs.
     static void outside(const std::function<void()> &f);
     // Whether this thread runs work that was given up.
     static bool given_up();
