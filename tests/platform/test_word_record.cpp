@@ -34,12 +34,12 @@ QString word_text(QString t) {
 }
 
 // What a user finds in a document: the pictures in line, each floating
-// picture's anchor as Word's position and the text before it, the text and
+// picture's and text box's anchor as Word's position and the text before it, the text and
 // its length in Word's positions (a picture in line is one, the last
 // paragraph end too).
 struct Seen {
     int in_line = 0;
-    QStringList anchors;  // "position: text before", in the office's order
+    QStringList anchors;  // "position: text before" of pictures and text boxes, sorted
     QString text;
     int length = 0;
     bool operator==(const Seen &) const = default;
@@ -65,6 +65,9 @@ Seen office_seen(const Variant &doc) {
         (g.get("AnchorType").toInt() == 1 ? in_line : floating).push_back(g.invoke("getAnchor"));
     }
     seen.in_line = int(in_line.size());
+    const Variant frames = doc.invoke("getTextFrames");
+    for (int i = 0, n = frames.invoke("getCount").toInt(); i < n; ++i)
+        floating.push_back(frames.invoke("getByIndex", {i}).invoke("getAnchor"));
     for (const Variant &anchor : floating) {
         const Variant before = text.invoke("createTextCursorByRange", {text.invoke("getStart")});
         before.invoke("gotoRange", {anchor.invoke("getStart"), true});
@@ -75,6 +78,7 @@ Seen office_seen(const Variant &doc) {
             pos += text.invoke("compareRegionStarts", {p, anchor}).toInt() > 0;
         seen.anchors << QStringLiteral("%1: %2").arg(pos).arg(t);
     }
+    seen.anchors.sort();
     seen.length = int(seen.text.size()) + seen.in_line + 1;
     return seen;
 }
@@ -134,6 +138,7 @@ protected:
             const Variant pos = sel.get("Start");
             seen.anchors << QStringLiteral("%1: %2").arg(pos.toInt()).arg(wdoc.Range(0, pos).get("Text").toString());
         }
+        seen.anchors.sort();
         seen.length = content_end();
         seen.text = wdoc.Content().get("Text").toString();
         seen.text.chop(1);  // the last paragraph end, which the office's text leaves out
@@ -357,6 +362,214 @@ TEST_F(WordRecordTest, rows_typed_after_a_placed_chart_leave_its_anchor_where_th
         const Seen office = check("Zeile 3");
         ASSERT_EQ(office.anchors.size(), 1);
         EXPECT_EQ(office.anchors[0].toStdString(), "8: Zeile 1\r");
+    }
+}
+
+// The paragraphs of the office's main text.
+std::vector<Variant> office_paragraphs(const Variant &doc) {
+    std::vector<Variant> paras;
+    const Variant e = doc.invoke("getText").invoke("createEnumeration");
+    while (e.invoke("hasMoreElements").toBool())
+        paras.push_back(e.invoke("nextElement"));
+    return paras;
+}
+
+// One value of each paragraph of the office's main text, in 1/100 mm.
+std::vector<int> office_spacing(const Variant &doc, const char *property) {
+    std::vector<int> values;
+    for (const Variant &p : office_paragraphs(doc))
+        values.push_back(p.get(property).toInt());
+    return values;
+}
+
+// Calls after which the record and the office once parted, or the server
+// answered other than Word: each row names what it keeps away. Checked with
+// screen updating on and off: the record against the office after the calls,
+// then what the row expects of the office's document and the answers.
+TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word_agree_with_both) {
+    const auto font = [this] { return selection().get("Font"); };
+    const auto para = [this] { return selection().get("ParagraphFormat"); };
+    const auto textbox = [this] { wdoc.Shapes().invoke("AddTextbox", {msoTextOrientationHorizontal, 10.0, 10.0, 100.0, 50.0}); };
+    const auto last_paragraph = [this] { return wdoc.Paragraphs().get("Last").get("Range"); };
+    const auto convert_first = [this] { wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape"); };
+    // One picture in line and one floating, the record the office's; typing goes on.
+    const auto both_pictures_kept = [this] {
+        const Seen office = check("the conversion");
+        EXPECT_EQ(office.in_line, 1);
+        EXPECT_EQ(office.anchors.size(), 1);
+        type("x");
+        check("TypeText x");
+    };
+    const int hmm_3_5 = 123, hmm_6 = 212, hmm_12 = 423;  // 3.5, 6 and 12 pt as the office keeps them
+    const struct {
+        const char *name;
+        std::function<void()> calls;
+        std::function<void()> expect;
+    } rows[] = {
+        {"a picture in line beside one of another format survives the conversion of the other",
+         [&] {
+             type("ab");
+             font().put("Bold", true);
+             type("c");
+             add_picture(last_paragraph());
+             add_picture(selection().get("Range"));
+             convert_first();
+         },
+         both_pictures_kept},
+        {"the road's chart pasted beside a picture of another size survives the picture's conversion",
+         [&] {
+             add_picture(last_paragraph());
+             selection().invoke("MoveRight", {wdCharacter, 2, wdExtend});
+             font().put("Size", 10.0);
+             to_end();
+             selection().invoke("Paste");
+             convert_first();
+         },
+         both_pictures_kept},
+        {"a dotted underline in effect carries the space before into the paragraphs that follow",
+         [&] {
+             font().put("Underline", 4);
+             para().put("SpaceBefore", 3.5);
+             selection().invoke("InsertBreak", {wdSectionBreakNextPage});
+             type("\r");
+         },
+         [&] {
+             check("TypeText \\r");
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_3_5, hmm_3_5, hmm_3_5}));
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 3.5);
+         }},
+        {"a double underline in effect carries the space before into the paragraphs that follow",
+         [&] {
+             font().put("Underline", 3);
+             para().put("SpaceBefore", 3.5);
+             selection().invoke("InsertBreak", {wdSectionBreakNextPage});
+             type("\r");
+         },
+         [&] {
+             check("TypeText \\r");
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_3_5, hmm_3_5, hmm_3_5}));
+         }},
+        {"a text box anchored where the text ends leaves the paragraph typed there the format of its own",
+         [&] {
+             type("\r\r");
+             wdoc.Paragraphs().invoke("Item", {1}).get("Range").invoke("Select");
+             para().put("SpaceAfter", 6.0);
+             caret(2);
+             textbox();
+             type("\r");
+         },
+         [&] {
+             check("TypeText \\r");
+             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
+             EXPECT_EQ(para().get("SpaceAfter").toDouble(), 0.0);
+         }},
+        {"without the text box the paragraph typed there has the same format",
+         [&] {
+             type("\r\r");
+             wdoc.Paragraphs().invoke("Item", {1}).get("Range").invoke("Select");
+             para().put("SpaceAfter", 6.0);
+             caret(2);
+             type("\r");
+         },
+         [&] {
+             check("TypeText \\r");
+             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
+         }},
+        {"a text box anchored where the text ends carries the space after of the paragraph into the next",
+         [&] {
+             type("ab\r");
+             para().put("SpaceAfter", 6.0);
+             textbox();
+             type("\r");
+         },
+         [&] {
+             check("TypeText \\r");
+             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{0, hmm_6, hmm_6}));
+         }},
+        {"automatic space before switched off gives the space before set earlier again",
+         [&] {
+             para().put("SpaceBefore", 6.0);
+             para().put("SpaceBeforeAuto", true);
+             para().put("SpaceBeforeAuto", false);
+         },
+         [&] {
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_6}));
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 6.0);
+             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), 0);
+         }},
+        {"automatic space after switched off gives the space after set earlier again",
+         [&] {
+             type("ab");
+             para().put("SpaceAfter", 12.0);
+             para().put("SpaceAfterAuto", true);
+             para().put("SpaceAfterAuto", false);
+             type("\r");
+         },
+         [&] {
+             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_12, hmm_12}));
+             EXPECT_EQ(para().get("SpaceAfter").toDouble(), 12.0);
+             EXPECT_EQ(para().get("SpaceAfterAuto").toInt(), 0);
+         }},
+        {"a space before given after automatic spacing switches it off",
+         [&] {
+             para().put("SpaceBeforeAuto", true);
+             para().put("SpaceBefore", 12.0);
+         },
+         [&] {
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_12}));
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 12.0);
+             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), 0);
+         }},
+        {"an empty range at the end of the text holds no paragraph end",
+         [&] { type("ab\rc"); },
+         [&] {
+             const int end = content_end();
+             EXPECT_EQ(wdoc.Range(end, end).get("Text").toString().toStdString(), "");
+             EXPECT_EQ(wdoc.Range(end - 1, end).get("Text").toString().toStdString(), "\r");
+             EXPECT_EQ(wdoc.Content().get("Text").toString().toStdString(), "ab\rc\r");
+         }},
+        {"the font at a caret moved before other text is that text's, and typing there takes it",
+         [&] {
+             type("ab");
+             font().put("Bold", true);
+             type("c");
+             caret(0);
+         },
+         [&] {
+             EXPECT_EQ(font().get("Bold").toInt(), 0);
+             type("x");
+             check("TypeText x");
+             const Variant first = office_paragraphs(doc).front().invoke("createEnumeration").invoke("nextElement");
+             EXPECT_EQ(first.invoke("getString").toString().toStdString(), "xab");
+             EXPECT_EQ(first.get("CharWeight").toDouble(), 100.0);
+             to_end();
+             EXPECT_EQ(font().get("Bold").toInt(), -1);
+         }},
+        {"the paragraph format at a caret moved to another paragraph is that paragraph's",
+         [&] {
+             type("ab\r");
+             para().put("SpaceBefore", 12.0);
+             selection().invoke("HomeKey", {wdStory});
+         },
+         [&] {
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 0.0);
+             type("\r");
+             check("TypeText \\r");
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{0, 0, hmm_12}));
+         }},
+    };
+    office_docs::picture_to_clipboard(png);
+    for (const bool updating : {true, false}) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (updating ? ", screen updating on" : ", screen updating off"));
+            add_document(updating);
+            try {
+                row.calls();
+                row.expect();
+            } catch (const Error &e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
     }
 }
 
