@@ -335,23 +335,49 @@ Variant picture_copy(Document &doc, const Variant &old, int anchor_type) {
     return new_graphic_object(doc, old.get(QStringLiteral("Graphic")), old.get(QStringLiteral("Size")), anchor_type);
 }
 
+namespace {
+
+// The office's removal of a picture in line takes the picture right after it
+// along when that one's character format differs. There its character is
+// deleted as text instead: a span of one character amid a paragraph keeps
+// every anchor, as the removal does. A picture alone in the text cannot go
+// so (the whole text takes the anchors), but then none follows it.
+void remove_in_line(Story &s, const Variant &picture, int pos) {
+    if (std::none_of(s.inlines.begin(), s.inlines.end(), [&](const InlinePtr &p) { return p->pos == pos + 1; })) {
+        s.text.invoke(QStringLiteral("removeTextContent"), {picture});
+        return;
+    }
+    s.cursor_over(pos, pos + 1).invoke(QStringLiteral("setString"), {QString()});
+    s.cursor_pos = pos;
+    s.format_applied = false;
+}
+
+}  // namespace
+
 // Changing the anchor of a placed picture makes the office take the new
 // anchor from its layout, which is stale while the controllers are locked:
 // the picture would land wherever the last layout put it. So a new object
 // goes in, and only then the old one leaves: a refusal at any step leaves
 // the picture in the document. An anchor put right before an in-line
 // picture stays when the picture leaves.
-void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, const Reinserted &record) {
+void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, InLine in_line,
+                      const Reinserted &record) {
+    const auto remove = [&](const Variant &picture, bool is_in_line) {
+        if (is_in_line)
+            remove_in_line(s, picture, pos);
+        else
+            s.text.invoke(QStringLiteral("removeTextContent"), {picture});
+    };
     put_in_text(s, pos, object);
     s.lose_cursor();  // where the office left it
     record.inserted();
     try {
-        s.text.invoke(QStringLiteral("removeTextContent"), {old});
+        remove(old, in_line == InLine::old);
     } catch (const Error &) {
         // Not twice in the document: the new one goes again. Refused too,
         // both stay, and the mirror counts both.
         try {
-            s.text.invoke(QStringLiteral("removeTextContent"), {object});
+            remove(object, in_line == InLine::object);
             record.taken_out();
         } catch (const Error &e) {
             qWarning("Word-Server: ein Bild steht nun zweimal im Dokument: %s", e.what());

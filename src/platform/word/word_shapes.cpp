@@ -159,7 +159,7 @@ Variant WordInlineShape::convert_to_shape(const Member &) {
     place_at(shape->object, horizontal_relation(shape->relative_h), 0, vertical_relation(shape->relative_v), 0);
     apply_wrap(*shape);
     // The anchor goes in right before the picture's place in the text.
-    reinsert_picture(s, shape_->object, shape->object, pos,
+    reinsert_picture(s, shape_->object, shape->object, pos, InLine::old,
                      {.inserted =
                           [&] {
                               shape->made = doc_->made();
@@ -333,7 +333,7 @@ Variant WordShape::convert_to_inline(const Member &member) {
     Story &s = *doc_->main;
     const int pos = std::min(shape_->pos, s.length() - 1);
     auto picture = std::make_shared<Inline>(Inline{pos, picture_copy(*doc_, shape_->object, AS_CHARACTER)});
-    reinsert_picture(s, shape_->object, picture->object, pos,
+    reinsert_picture(s, shape_->object, picture->object, pos, InLine::object,
                      {.inserted =
                           [&] {
                               doc_->inserted(s, pos, 1);
