@@ -209,8 +209,9 @@ void insert_section_break(Document &doc, int pos) {
         // office would move it to the paragraph after. Gathered text ending
         // there takes the break along.
         const bool gathered = gather_section_break(doc, s, pos, next.name);
+        std::vector<std::pair<QString, Variant>> para_before;
         if (!gathered) {
-            mark_paragraph_end(doc, s, pos);
+            para_before = mark_paragraph_end(doc, s, pos);
             s.text.invoke(QStringLiteral("finishParagraph"), {Variant::array()});
             // In the office now: counted at once, as a plain paragraph end
             // until the paragraph after it has the section's page style. The
@@ -236,9 +237,14 @@ void insert_section_break(Document &doc, int pos) {
         if (gathered && !doc.locks.controllers)
             s.flush();
         // The appended paragraph has its style's format alone: it takes the
-        // format in effect as one that gathered text begins.
-        if (!gathered && gather_paragraph_start(doc, s, pos + 1) && !doc.locks.controllers)
-            s.flush();
+        // format in effect as one that gathered text begins, or else the
+        // paragraph values of the one before, as a paragraph split off it would.
+        if (!gathered) {
+            if (!gather_paragraph_start(doc, s, pos + 1))
+                give_paragraph_values(doc, s, pos + 1, para_before);
+            else if (!doc.locks.controllers)
+                s.flush();
+        }
         return;
     }
     s.flush();
