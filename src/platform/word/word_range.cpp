@@ -9,14 +9,15 @@ std::pair<int, int> sections_of(const Document &doc, int start, int end) {
     return {doc.section_at(start), doc.section_at(std::max(start, end - 1))};
 }
 
-// As Word reads it: paragraph ends as CR, the last one included when covered.
+// As Word reads it: paragraph ends as CR, the last one included when covered;
+// a range empty there holds none.
 QString WordRange::text() {
     const int last = story_->length() - 1;
     QString t;
     if (std::min(end_, last) > start_)
         t = story_->cursor_over(start_, std::min(end_, last)).invoke(QStringLiteral("getString")).toString();
     t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    if (end_ > last)
+    if (start_ <= last && end_ > last)
         t += QLatin1Char('\r');
     return t;
 }
