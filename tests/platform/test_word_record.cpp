@@ -539,9 +539,11 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              EXPECT_EQ(font().get("Bold").toInt(), 0);
              type("x");
              check("TypeText x");
-             const Variant first = office_paragraphs(doc).front().invoke("createEnumeration").invoke("nextElement");
-             EXPECT_EQ(first.invoke("getString").toString().toStdString(), "xab");
-             EXPECT_EQ(first.get("CharWeight").toDouble(), 100.0);
+             const Variant text = doc.invoke("getText");
+             EXPECT_EQ(text.invoke("getString").toString().toStdString(), "xabc");
+             const Variant x = text.invoke("createTextCursor");
+             x.invoke("goRight", {1, true});
+             EXPECT_EQ(x.get("CharWeight").toDouble(), 100.0);
              to_end();
              EXPECT_EQ(font().get("Bold").toInt(), -1);
          }},

@@ -1,7 +1,12 @@
 #include "platform/word/word_format.h"
 
 #include "platform/word/word_edit.h"
+#include "platform/word/word_gathering.h"
+#include "platform/word/word_handover.h"
+#include "platform/word/word_paragraph_marks.h"
 #include "platform/word/word_server.h"
+
+#include <algorithm>
 
 namespace WordServer {
 
@@ -30,14 +35,116 @@ Variant line_spacing(int percent) {
     return s;
 }
 
-// Where the selection is: the office's cursor there, to read the text's format.
-Variant cursor_at_selection(Document &doc) {
-    Story &s = *doc.sel.story;
-    s.flush_and_move_cursor(std::min(doc.sel.start, s.length() - 1));
-    return s.cursor;
+// What the office answers for values over a span: each one's value, and
+// which differ within it.
+struct Read {
+    Values values;
+    std::vector<QString> mixed;
+    bool is_mixed(const QString &name) const { return std::find(mixed.begin(), mixed.end(), name) != mixed.end(); }
+};
+
+Read read_span(const Variant &span, const std::vector<Variant> &names) {
+    constexpr int ambiguous = 2;  // com.sun.star.beans.PropertyState
+    Read r;
+    r.values = read_values(names, span.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
+                           names.size());
+    const Variant states = span.invoke(QStringLiteral("getPropertyStates"), {Variant::array(names)});
+    for (size_t k = 0; k < names.size(); ++k)
+        if (states.at(states.lowBound() + int(k)).toInt() == ambiguous)
+            r.mixed.push_back(names[k].toString());
+    return r;
+}
+
+// Where the gathered text ends, if that is pos.
+const Pending *gathered_end_at(const Story &s, int pos) {
+    return s.pending && pos == s.pending->start + s.pending->length ? s.pending.get() : nullptr;
+}
+
+// The character values of the selection's text: selected text's own, at an
+// insertion point Word's format there.
+Read font_of_selection(Document &doc) {
+    const SelectionState &sel = doc.sel;
+    Story &s = *sel.story;
+    const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
+    if (!sel.shape && !sel.field && s.steps(start, std::min(sel.end, s.length() - 1)) > 0)
+        return read_span(s.cursor_over(start, sel.end), char_property_names());
+    return {caret_char_values(s, start), {}};
+}
+
+// The paragraph values of the paragraphs the selection takes in, as the
+// gathering keeps them.
+Read paragraphs_of_selection(Document &doc) {
+    const SelectionState &sel = doc.sel;
+    Story &s = *sel.story;
+    const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
+    const std::vector<Variant> names = paragraph_property_names();
+    if (!sel.shape && !sel.field && sel.end > start)
+        return read_span(s.paragraphs_over(start, sel.end), names);
+    if (const Pending *p = gathered_end_at(s, start))
+        return {p->paragraphs.back().para, {}};
+    s.flush_and_move_cursor(start);
+    return read_span(s.cursor, names);
 }
 
 }  // namespace
+
+Values caret_char_values(Story &s, int pos) {
+    if (const Pending *p = gathered_end_at(s, pos))
+        return p->run;
+    const int from = s.paragraph_start(pos), end = s.marks[size_t(s.paragraph_index(pos))].pos;
+    const auto wide = [&](int at) { return std::binary_search(s.wide.begin(), s.wide.end(), at); };
+    Variant at;
+    if (pos > from)
+        at = s.cursor_over(wide(pos - 2) ? pos - 2 : pos - 1, pos);
+    else if (pos < end)
+        at = s.cursor_over(pos, wide(pos) ? pos + 2 : pos + 1);
+    else {
+        s.flush_and_move_cursor(pos);
+        at = s.cursor;
+    }
+    const std::vector<Variant> names = char_property_names();
+    return read_values(names, at.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
+                       names.size());
+}
+
+void selection_placed(Document &doc, const SelectionState &before) {
+    if (doc.sel == before)
+        return;
+    const auto forget = [&doc] {
+        doc.format.clear();
+        doc.caret_format_due = true;
+    };
+    try {
+        Story &s = *before.story;
+        const int pos = before.start;
+        const bool in_empty_paragraph = !before.shape && !before.field && before.end == pos &&
+                                        s.paragraph_start(pos) == pos &&
+                                        s.marks[size_t(s.paragraph_index(pos))].pos == pos;
+        const bool chars_set = std::any_of(doc.format.office.begin(), doc.format.office.end(),
+                                           [](const Format::Value &v) { return is_char(v.property); });
+        if (in_empty_paragraph && chars_set) {
+            if (!gather_paragraph_start(doc, s, pos))
+                mark_paragraph_end(doc, s, pos);
+            else if (!doc.locks.controllers)
+                s.flush();
+        }
+    } catch (...) {
+        forget();
+        throw;
+    }
+    forget();
+}
+
+void take_caret_format(Document &doc, Story &s, int pos) {
+    if (!doc.caret_format_due)
+        return;
+    // Typed on where the gathered text ends, text takes its format anyway.
+    if (!gathered_end_at(s, pos))
+        for (const auto &[name, v] : caret_char_values(s, pos))
+            if (!doc.format.sets(name))
+                doc.format.set_office(name, v);
+    doc.caret_format_due = false;
+}
 
 // A value set only records it, unless it goes to selected text at once.
 bool WordFont::runsHere(CallKind kind, const Member &, const Args &) const {
@@ -94,15 +201,23 @@ Variant WordFont::call(CallKind kind, const Member &member, Args &args) {
     return {};
 }
 
+// Word's answer for the text's own values; over text that differs, Word's
+// undefined value (for the name an empty text).
 Variant WordFont::read(int id) {
-    const Variant c = cursor_at_selection(*doc_);
+    const Read r = font_of_selection(*doc_);
+    const auto value = [&](const char *name) { return r.values.at(QString::fromLatin1(name)); };
+    const auto mixed = [&](const char *name) { return r.is_mixed(QString::fromLatin1(name)); };
     switch (id) {
-    case Name: return c.get(QStringLiteral("CharFontName"));
-    case Size: return c.get(QStringLiteral("CharHeight"));
-    case Bold: return c.get(QStringLiteral("CharWeight")).toDouble() > weight_normal ? word_true : 0;
-    case Italic: return c.get(QStringLiteral("CharPosture")).toInt() != slant_none ? word_true : 0;
+    case Name: return mixed("CharFontName") ? QString() : value("CharFontName").toString();
+    case Size: return mixed("CharHeight") ? Variant(wdUndefined) : value("CharHeight");
+    case Bold:
+        return mixed("CharWeight") ? wdUndefined : value("CharWeight").toDouble() > weight_normal ? word_true : 0;
+    case Italic:
+        return mixed("CharPosture") ? wdUndefined : value("CharPosture").toInt() != slant_none ? word_true : 0;
     default:
-        switch (c.get(QStringLiteral("CharUnderline")).toInt()) {
+        if (mixed("CharUnderline"))
+            return wdUndefined;
+        switch (value("CharUnderline").toInt()) {
         case underline_none: return wdUnderlineNone;
         case underline_double: return wdUnderlineDouble;
         case underline_dotted: return wdUnderlineDotted;
@@ -120,8 +235,12 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
                              member);
     property(kind, member, args, true);
     if (kind != CallKind::Put) {
-        const Variant set = doc_->format.word.value(member.name.toLower());
-        return set.isEmpty() ? read(id) : set;
+        // Automatic spacing the office has not: kept as set.
+        if (id == SpaceBeforeAuto || id == SpaceAfterAuto) {
+            const Variant set = doc_->format.word.value(member.name.toLower());
+            return set.isEmpty() ? Variant(0) : set;
+        }
+        return read(id);
     }
     const Variant &v = args.back();
     switch (id) {
@@ -158,21 +277,21 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
     return {};
 }
 
+// Word's answer for the paragraphs' own values; over paragraphs that
+// differ, Word's undefined value.
 Variant WordParagraphFormat::read(int id) {
-    const Variant c = cursor_at_selection(*doc_);
-    switch (id) {
-    case SpaceBefore: return to_points(c.get(QStringLiteral("ParaTopMargin")).toInt());
-    case SpaceAfter: return to_points(c.get(QStringLiteral("ParaBottomMargin")).toInt());
-    case SpaceBeforeAuto:
-    case SpaceAfterAuto: return 0;
-    default: {
-        const Variant spacing = c.get(QStringLiteral("ParaLineSpacing"));
-        if (spacing.get(QStringLiteral("Mode")).toInt() != spacing_proportional)
-            return 4;  // wdLineSpaceExactly and the like
-        const int percent = spacing.get(QStringLiteral("Height")).toInt();
-        return percent >= 200 ? wdLineSpaceDouble : percent >= 150 ? wdLineSpace1pt5 : wdLineSpaceSingle;
-    }
-    }
+    const Read r = paragraphs_of_selection(*doc_);
+    const QString name = id == SpaceBefore  ? QStringLiteral("ParaTopMargin")
+                         : id == SpaceAfter ? QStringLiteral("ParaBottomMargin")
+                                            : line_spacing_name;
+    if (r.is_mixed(name))
+        return wdUndefined;
+    const int value = r.values.at(name).toInt();
+    if (id != LineSpacingRule)
+        return stored_points(value);
+    if (value < 0)
+        return 4;  // wdLineSpaceExactly and the like
+    return value >= 200 ? wdLineSpaceDouble : value >= 150 ? wdLineSpace1pt5 : wdLineSpaceSingle;
 }
 
 }  // namespace WordServer

@@ -84,6 +84,15 @@ void Format::set_office(const QString &property, const Variant &value) {
     office.push_back({property, value, next_version_++});
 }
 
+bool Format::sets(const QString &property) const {
+    return std::any_of(office.begin(), office.end(), [&](const Value &v) { return v.property == property; });
+}
+
+void Format::clear() {
+    word.clear();
+    office.clear();
+}
+
 int Story::paragraph_index(int pos) const {
     const auto it = std::lower_bound(marks.begin(), marks.end(), pos,
                                      [](const Mark &m, int p) { return m.pos < p; });
@@ -169,6 +178,12 @@ Variant Story::cursor_over(int from, int to) {
     // taking it in ends at the end of the text.
     walk_cursor(c, steps(from, std::min(to, length() - 1)), true);
     return c;
+}
+
+Variant Story::paragraphs_over(int from, int to) {
+    const bool after_end =
+        to > from && std::any_of(marks.begin(), marks.end(), [&](const Mark &m) { return m.pos == to - 1; });
+    return cursor_over(from, after_end ? to - 1 : to);
 }
 
 namespace {

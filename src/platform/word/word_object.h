@@ -58,8 +58,10 @@ struct Inline {
 };
 using InlinePtr = std::shared_ptr<Inline>;
 
-// The character and paragraph format at the insertion point: Word's values
-// as set, and the office's properties that carry them.
+// The character and paragraph format set at the insertion point since it
+// last moved: Word's values as set, and the office's properties that carry
+// them. Word keeps such a format only while the insertion point stays; moved
+// elsewhere, what is typed there takes the format of the text there.
 struct Format {
     struct Value {
         QString property;
@@ -69,6 +71,9 @@ struct Format {
     QHash<QString, Variant> word;  // Word member name (lower case) -> value
     std::vector<Value> office;     // in the order first set
     void set_office(const QString &property, const Variant &value);
+    bool sets(const QString &property) const;
+    // Forgets every value; versions go on counting.
+    void clear();
 
 private:
     int next_version_ = 1;
@@ -135,6 +140,10 @@ struct Story {
     void reset_cursor();
     // Hands pending text over, then gives an office cursor spanning from..to.
     Variant cursor_over(int from, int to);
+    // The same over the paragraphs from..to takes in: a span ending right
+    // after a paragraph end stops before it, where the office would count
+    // the paragraph after it in.
+    Variant paragraphs_over(int from, int to);
 };
 using StoryPtr = std::shared_ptr<Story>;
 
@@ -165,6 +174,7 @@ struct SelectionState {
     FieldPtr field;         // the caret is in this field's shown code
     int field_offset = 0;   // characters of "{" + code + "}" before the caret
     FloatingPtr shape;      // a selected shape instead of text
+    bool operator==(const SelectionState &) const = default;
 };
 
 struct OfficeState;
@@ -182,6 +192,9 @@ struct Document {
     std::vector<FloatingPtr> shapes;
     SelectionState sel;
     Format format;
+    // The selection moved since the format was set: before text goes in at
+    // the insertion point, the format of the text there is taken.
+    bool caret_format_due = false;
     bool show_field_codes = false;
     Automation::ScreenLocks locks;  // of ScreenUpdating off: the controller lock alone
     // Set by the office when the document is closed, also from outside.

@@ -1,6 +1,7 @@
 #include "platform/word/word_range.h"
 
 #include "platform/word/word_edit.h"
+#include "platform/word/word_format.h"
 #include "platform/word/word_server.h"
 
 namespace WordServer {
@@ -57,7 +58,9 @@ Variant WordRange::call(CallKind kind, const Member &member, Args &args) {
         expect_args(kind, member, args, 0, 0);
         // The text may have become shorter since the range was taken.
         const int end = std::min(end_, story_->length());
+        const SelectionState before = doc_->sel;
         doc_->sel = SelectionState{story_, std::min(start_, end), end, nullptr, 0, nullptr};
+        selection_placed(*doc_, before);
         show_selection(*doc_);
         return {};
     }

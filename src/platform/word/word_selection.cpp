@@ -51,6 +51,7 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
                               {ShapeRange, "ShapeRange"}},
                              member);
     SelectionState &sel = doc_->sel;
+    const SelectionState before = sel;
     switch (id) {
     case Start:
     case End:
@@ -66,17 +67,24 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
             set_start(args.back().toInt());
         else
             set_end(args.back().toInt());
+        selection_placed(*doc_, before);
         return {};
     case Range:
         property(kind, member, args, false);
         to_text();
         return Variant(std::make_shared<WordRange>(office_, doc_, sel.story, sel.start, sel.end));
-    case HomeKey:
+    case HomeKey: {
         expect_args(kind, member, args, 0, 2);
-        return home_key(member, args);
-    case MoveRight:
+        const int moved = home_key(member, args);
+        selection_placed(*doc_, before);
+        return moved;
+    }
+    case MoveRight: {
         expect_args(kind, member, args, 0, 3);
-        return move_right(member, args);
+        const int moved = move_right(member, args);
+        selection_placed(*doc_, before);
+        return moved;
+    }
     case Delete:
         expect_args(kind, member, args, 0, 2);
         return delete_text(member, args);
@@ -95,6 +103,7 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
             sel.end = sel.start;
         else
             sel.start = sel.end;
+        selection_placed(*doc_, before);
         return {};
     case Fields:
         property(kind, member, args, false);
@@ -131,6 +140,7 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
 
 void WordSelection::to_text() {
     SelectionState &sel = doc_->sel;
+    const SelectionState before = sel;
     if (sel.shape) {
         const int pos = std::min(sel.shape->pos, doc_->content_end() - 1);
         sel = SelectionState{doc_->main, pos, pos, nullptr, 0, nullptr};
@@ -138,6 +148,7 @@ void WordSelection::to_text() {
         sel.start = sel.end = sel.field->pos + 1;
         sel.field = nullptr;
     }
+    selection_placed(*doc_, before);
 }
 
 // Past the end the insertion point lands before the last paragraph mark;
@@ -273,6 +284,7 @@ void WordSelection::type_text(const QString &raw) {
     }
     replace_selection();
     const int at = sel.start;
+    take_caret_format(*doc_, *sel.story, at);
     insert_text(*doc_, *sel.story, at, text);
     sel.start = sel.end = at + int(text.size());
 }
@@ -287,6 +299,7 @@ void WordSelection::insert_break(const Member &member, const Args &args) {
         fail(member, QStringLiteral("ein Abschnittswechsel ist nur im Haupttext möglich"));
     replace_selection();
     const int at = sel.start;
+    take_caret_format(*doc_, *sel.story, at);
     insert_section_break(*doc_, at);
     sel.start = sel.end = at + 1;
 }

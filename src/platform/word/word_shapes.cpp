@@ -1,6 +1,7 @@
 #include "platform/word/word_shapes.h"
 
 #include "platform/word/word_edit.h"
+#include "platform/word/word_format.h"
 #include "platform/word/word_range.h"
 #include "platform/word/word_server.h"
 
@@ -252,10 +253,13 @@ Variant WordShape::call(CallKind kind, const Member &member, Args &args) {
     check_present(member);
     const Variant &object = shape_->object;
     switch (id) {
-    case Select:
+    case Select: {
         expect_args(kind, member, args, 0, 1);
+        const SelectionState before = doc_->sel;
         doc_->sel = SelectionState{doc_->main, shape_->pos, shape_->pos, nullptr, 0, shape_};
+        selection_placed(*doc_, before);
         return {};
+    }
     case Left:
     case Top: {
         property(kind, member, args, true);
@@ -344,7 +348,9 @@ Variant WordShape::convert_to_inline(const Member &member) {
                           },
                       .removed = [&] { std::erase(doc_->shapes, shape_); },
                       .taken_out = [&] { doc_->removed(s, pos, pos + 1, Document::Removal::object); }});
+    const SelectionState before = doc_->sel;
     doc_->sel = SelectionState{doc_->main, pos + 1, pos + 1, nullptr, 0, nullptr};
+    selection_placed(*doc_, before);
     return Variant(std::make_shared<WordInlineShape>(office_, doc_, picture));
 }
 
