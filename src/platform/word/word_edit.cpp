@@ -2,6 +2,7 @@
 
 #include "platform/word/word_gathering.h"
 #include "platform/word/word_paragraph_marks.h"
+#include "platform/word/word_values.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -95,9 +96,17 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
     if (sel.shape || sel.field)
         return;
     if (sel.end > sel.start) {
-        const Variant range = sel.story->cursor_over(sel.start, sel.end);
-        for (const auto &[name, value] : office)
+        // A paragraph value goes to the paragraphs the span takes in, not to
+        // the one it ends before.
+        Variant chars, paragraphs;
+        for (const auto &[name, value] : office) {
+            const bool of_chars = is_char(name);
+            Variant &range = of_chars ? chars : paragraphs;
+            if (range.isEmpty())
+                range = of_chars ? sel.story->cursor_over(sel.start, sel.end)
+                                 : sel.story->paragraphs_over(sel.start, sel.end);
             range.put(name, value);
+        }
         return;
     }
     // A paragraph value reaches the paragraph at the insertion point at
