@@ -506,6 +506,7 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              type("\r");
          },
          [&] {
+             check("TypeText \\r");
              EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_12, hmm_12}));
              EXPECT_EQ(para().get("SpaceAfter").toDouble(), 12.0);
              EXPECT_EQ(para().get("SpaceAfterAuto").toInt(), 0);

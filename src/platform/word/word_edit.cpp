@@ -25,12 +25,8 @@ void typed(Document &doc, Story &s, int pos, const QString &text) {
         if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
             s.wide.insert(std::lower_bound(s.wide.begin(), s.wide.end(), pos + i), pos + i);
     for (int i = 0; i < text.size(); ++i)
-        if (text[i] == QLatin1Char('\r')) {
-            const int at = pos + i;
-            const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), at,
-                                             [](const Mark &m, int p) { return m.pos < p; });
-            s.marks.insert(it, Mark{at, false});
-        }
+        if (text[i] == QLatin1Char('\r'))
+            s.add_mark(pos + i, false);
 }
 
 void set_paragraph_style(Story &s, const QString &name) {
@@ -226,7 +222,7 @@ void insert_section_break(Document &doc, int pos) {
             // until the paragraph after it has the section's page style. The
             // paragraph is appended: what is anchored at the end stays before.
             doc.inserted(s, pos, 1);
-            s.marks.insert(s.marks.end() - 1, Mark{pos, false});
+            s.add_mark(pos, false);
             try {
                 s.cursor.invoke(QStringLiteral("gotoEnd"), {false});
                 s.cursor_pos = pos + 1;
@@ -239,7 +235,7 @@ void insert_section_break(Document &doc, int pos) {
             (s.marks.end() - 2)->section = true;
         } else {
             doc.inserted(s, pos, 1);
-            s.marks.insert(s.marks.end() - 1, Mark{pos, true});
+            s.add_mark(pos, true);
         }
         doc.sections.insert(doc.sections.begin() + k + 1, next);
         // Counted first: refused, the break stays pending.
@@ -271,9 +267,7 @@ void insert_section_break(Document &doc, int pos) {
             s.flush_and_move_cursor(pos + 1);
         }
         doc.inserted(s, pos, 1, 1);
-        const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), pos,
-                                         [](const Mark &m, int p) { return m.pos < p; });
-        s.marks.insert(it, Mark{pos, true});
+        s.add_mark(pos, true);
         doc.sections.insert(doc.sections.begin() + k + 1, next);
     };
     if (nothing_but_fields_after(s, pos))

@@ -7,6 +7,7 @@
 #include "platform/word/word_server.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace WordServer {
 
@@ -84,6 +85,27 @@ Read paragraphs_of_selection(Document &doc) {
         return {p->paragraphs.back().para, {}};
     s.flush_and_move_cursor(start);
     return read_span(s.cursor, names);
+}
+
+// Calls f with the story and the index of each paragraph the selection
+// takes in; none for a selected shape or a field's code.
+void for_each_paragraph(Document &doc, const std::function<void(Story &, int)> &f) {
+    const SelectionState &sel = doc.sel;
+    if (sel.shape || sel.field)
+        return;
+    Story &s = *sel.story;
+    const int last = s.paragraph_index(std::max(sel.start, sel.end - 1));
+    for (int k = s.paragraph_index(sel.start); k <= last; ++k)
+        f(s, k);
+}
+
+// A paragraph's space before or after, in 1/100 mm.
+int paragraph_space(Story &s, int index, const QString &property) {
+    const int end = s.marks[size_t(index)].pos;
+    if (const Pending *p = gathered_end_at(s, end))
+        return p->paragraphs.back().para.at(property).toInt();
+    s.flush_and_move_cursor(end);
+    return s.cursor.get(property).toInt();
 }
 
 }  // namespace
@@ -234,14 +256,11 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
                               {LineSpacingRule, "LineSpacingRule"}},
                              member);
     property(kind, member, args, true);
-    if (kind != CallKind::Put) {
-        // Automatic spacing the office has not: kept as set.
-        if (id == SpaceBeforeAuto || id == SpaceAfterAuto) {
-            const Variant set = doc_->format.word.value(member.name.toLower());
-            return set.isEmpty() ? Variant(0) : set;
-        }
-        return read(id);
-    }
+    const bool before = id == SpaceBefore || id == SpaceBeforeAuto;
+    const AutoSpacing spacing{before ? QStringLiteral("ParaTopMargin") : QStringLiteral("ParaBottomMargin"),
+                              before ? &Mark::auto_before : &Mark::auto_after};
+    if (kind != CallKind::Put)
+        return id == SpaceBeforeAuto || id == SpaceAfterAuto ? read_auto(spacing) : read(id);
     const Variant &v = args.back();
     switch (id) {
     case SpaceBefore:
@@ -249,23 +268,13 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
         const double points = v.toDouble();
         if (points < 0)
             fail(member, QStringLiteral("negativer Abstand"));
-        set_format(*doc_, member.name, points,
-                   {{id == SpaceBefore ? QStringLiteral("ParaTopMargin") : QStringLiteral("ParaBottomMargin"),
-                     to_hmm(points)}});
+        set_format(*doc_, member.name, points, {{spacing.property, to_hmm(points)}});
         break;
     }
     case SpaceBeforeAuto:
-    case SpaceAfterAuto: {
-        // The office has no automatic spacing: on gives Word's amount, off
-        // leaves the spacing set.
-        const bool on = v.toInt() != 0;
-        std::vector<std::pair<QString, Variant>> office;
-        if (on)
-            office.emplace_back(id == SpaceBeforeAuto ? QStringLiteral("ParaTopMargin") : QStringLiteral("ParaBottomMargin"),
-                                to_hmm(auto_spacing_points));
-        set_format(*doc_, member.name, on ? word_true : 0, office);
+    case SpaceAfterAuto:
+        set_auto(member, spacing, v.toInt() != 0);
         break;
-    }
     default: {
         const int rule = v.toInt();
         const int percent = rule == wdLineSpaceSingle ? 100 : rule == wdLineSpace1pt5 ? 150 : rule == wdLineSpaceDouble ? 200 : 0;
@@ -275,6 +284,49 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
     }
     }
     return {};
+}
+
+// The office has no automatic spacing. On, a paragraph gets Word's amount
+// and the record keeps the space it had; off, it gets that space back.
+void WordParagraphFormat::set_auto(const Member &member, const AutoSpacing &spacing, bool on) {
+    const int automatic = to_hmm(auto_spacing_points);
+    if (on) {
+        for_each_paragraph(*doc_, [&](Story &s, int k) {
+            std::optional<int> &kept = s.marks[size_t(k)].*spacing.kept;
+            if (!kept)
+                kept = paragraph_space(s, k, spacing.property);
+        });
+        set_format(*doc_, member.name, word_true, {{spacing.property, automatic}});
+        return;
+    }
+    std::optional<int> first;
+    for_each_paragraph(*doc_, [&](Story &s, int k) {
+        Mark &mark = s.marks[size_t(k)];
+        if (const std::optional<int> kept = mark.*spacing.kept) {
+            give_paragraph_values(*doc_, s, mark.pos, {{spacing.property, *kept}});
+            mark.*spacing.kept = std::nullopt;
+        }
+        if (!first)
+            first = paragraph_space(s, k, spacing.property);
+    });
+    // The paragraph at the insertion point has its own again: so has the
+    // format in effect.
+    if (first && doc_->format.sets(spacing.property))
+        doc_->format.set_office(spacing.property, *first);
+}
+
+// On where the record says so and the paragraph still has Word's amount; over
+// paragraphs that differ, Word's undefined value.
+Variant WordParagraphFormat::read_auto(const AutoSpacing &spacing) {
+    std::optional<bool> all;
+    bool mixed = false;
+    for_each_paragraph(*doc_, [&](Story &s, int k) {
+        const bool on = (s.marks[size_t(k)].*spacing.kept).has_value() &&
+                        paragraph_space(s, k, spacing.property) == to_hmm(auto_spacing_points);
+        mixed = mixed || (all && *all != on);
+        all = on;
+    });
+    return mixed ? wdUndefined : all.value_or(false) ? word_true : 0;
 }
 
 // Word's answer for the paragraphs' own values; over paragraphs that

@@ -35,7 +35,9 @@ private:
     DocumentPtr doc_;
 };
 
-// Selection.ParagraphFormat, like the font.
+// Selection.ParagraphFormat: a value set goes to the paragraphs of the
+// selection at once; Word's automatic spacing, which the office has not, is
+// kept in the record of each paragraph.
 class WordParagraphFormat : public WordObject {
 public:
     WordParagraphFormat(OfficePtr office, DocumentPtr doc) : WordObject(std::move(office)), doc_(std::move(doc)) {}
@@ -45,7 +47,14 @@ protected:
     Variant call(CallKind kind, const Member &member, Args &args) override;
 
 private:
+    // Space before or after: the office's property and the record's field.
+    struct AutoSpacing {
+        QString property;
+        std::optional<int> Mark::*kept;
+    };
     Variant read(int id);
+    void set_auto(const Member &member, const AutoSpacing &spacing, bool on);
+    Variant read_auto(const AutoSpacing &spacing);
     DocumentPtr doc_;
 };
 

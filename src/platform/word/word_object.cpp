@@ -104,6 +104,15 @@ int Story::paragraph_start(int pos) const {
     return i == 0 ? 0 : marks[i - 1].pos + 1;
 }
 
+void Story::add_mark(int pos, bool section) {
+    // The last mark stands after every position.
+    const auto it = std::lower_bound(marks.begin(), marks.end(), pos, [](const Mark &m, int p) { return m.pos < p; });
+    Mark m = *it;
+    m.pos = pos;
+    m.section = section;
+    marks.insert(it, m);
+}
+
 int Story::steps(int from, int to) const {
     const auto a = std::lower_bound(wide.begin(), wide.end(), std::min(from, to));
     const auto b = std::lower_bound(wide.begin(), wide.end(), std::max(from, to));
@@ -283,10 +292,13 @@ void Document::removed(Story &s, int from, int to, Removal how) {
     std::vector<Mark> kept;
     std::vector<Mark> gone;
     for (const Mark &m : s.marks) {
-        if (m.pos >= from && m.pos < to)
+        if (m.pos >= from && m.pos < to) {
             gone.push_back(m);
-        else
-            kept.push_back({m.pos >= to ? m.pos - (to - from) : m.pos, m.section});
+        } else {
+            kept.push_back(m);
+            if (m.pos >= to)
+                kept.back().pos -= to - from;
+        }
         if (m.section && m.pos < from)
             ++sections_before;
     }

@@ -39,6 +39,10 @@ struct Section {
 struct Mark {
     int pos;
     bool section;
+    // While Word's automatic spacing before or after the paragraph is on
+    // (the office has none: the paragraph has Word's amount), the space
+    // given it before, in 1/100 mm.
+    std::optional<int> auto_before = std::nullopt, auto_after = std::nullopt;
 };
 
 // A field this server added. The office shows it as one character; with field
@@ -123,6 +127,9 @@ struct Story {
     // call. The console says why.
     void give_up(const QString &why);
     int paragraph_start(int pos) const;
+    // A paragraph end put in at pos, the positions after it already moved
+    // on: both parts of the paragraph it splits keep its automatic spacing.
+    void add_mark(int pos, bool section);
     // Index of the mark that ends the paragraph holding pos.
     int paragraph_index(int pos) const;
     // The office's cursor steps from one position to another (negative: left).
