@@ -521,6 +521,16 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              EXPECT_EQ(para().get("SpaceBefore").toDouble(), 12.0);
              EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), 0);
          }},
+        {"automatic spacing switched off after a space given keeps that space",
+         [&] {
+             para().put("SpaceBeforeAuto", true);
+             para().put("SpaceBefore", 12.0);
+             para().put("SpaceBeforeAuto", false);
+         },
+         [&] {
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_12}));
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 12.0);
+         }},
         {"an empty range at the end of the text holds no paragraph end",
          [&] { type("ab\rc"); },
          [&] {

@@ -269,6 +269,8 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
         if (points < 0)
             fail(member, QStringLiteral("negativer Abstand"));
         set_format(*doc_, member.name, points, {{spacing.property, to_hmm(points)}});
+        // A space given turns Word's automatic spacing off.
+        for_each_paragraph(*doc_, [&](Story &s, int k) { s.marks[size_t(k)].*spacing.kept = std::nullopt; });
         break;
     }
     case SpaceBeforeAuto:
