@@ -539,6 +539,30 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              EXPECT_EQ(wdoc.Range(end - 1, end).get("Text").toString().toStdString(), "\r");
              EXPECT_EQ(wdoc.Content().get("Text").toString().toStdString(), "ab\rc\r");
          }},
+        {"an empty range at the end of the text selected places the insertion point before the last paragraph end",
+         [&] {
+             type("ab");
+             const int end = content_end();
+             wdoc.Range(end, end).invoke("Select");
+         },
+         [&] {
+             EXPECT_EQ(start(), content_end() - 1);
+             EXPECT_EQ(selection().get("End").toInt(), content_end() - 1);
+             type("c");
+             EXPECT_EQ(check("TypeText c").text.toStdString(), "abc");
+         }},
+        {"a selection over the last paragraph end collapsed to its end stays before it",
+         [&] {
+             type("ab");
+             caret(1);
+             selection().put("End", content_end());
+             selection().invoke("Collapse", {wdCollapseEnd});
+         },
+         [&] {
+             EXPECT_EQ(start(), content_end() - 1);
+             type("c");
+             EXPECT_EQ(check("TypeText c").text.toStdString(), "abc");
+         }},
         {"the font at a caret moved before other text is that text's, and typing there takes it",
          [&] {
              type("ab");

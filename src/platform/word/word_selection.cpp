@@ -99,10 +99,11 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
     case Collapse:
         expect_args(kind, member, args, 0, 1);
         to_text();
+        // Past the last paragraph end the insertion point stands before it.
         if (int_arg(args, 0, wdCollapseStart) == wdCollapseStart)
             sel.end = sel.start;
         else
-            sel.start = sel.end;
+            sel.start = sel.end = std::min(sel.end, sel.story->length() - 1);
         selection_placed(*doc_, before);
         return {};
     case Fields:
