@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -365,6 +366,10 @@ TEST_F(WordRecordTest, rows_typed_after_a_placed_chart_leave_its_anchor_where_th
     }
 }
 
+// Word keeps lengths of paragraphs and pages in twips; the office converts
+// them to 1/100 mm.
+double points_of_twips(int hmm) { return std::lround(hmm * 1440.0 / 2540.0) / 20.0; }
+
 // The paragraphs of the office's main text.
 std::vector<Variant> office_paragraphs(const Variant &doc) {
     std::vector<Variant> paras;
@@ -538,6 +543,16 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              EXPECT_EQ(wdoc.Range(end, end).get("Text").toString().toStdString(), "");
              EXPECT_EQ(wdoc.Range(end - 1, end).get("Text").toString().toStdString(), "\r");
              EXPECT_EQ(wdoc.Content().get("Text").toString().toStdString(), "ab\rc\r");
+         }},
+        {"a page's size and margins answer as the office keeps them, in twips as Word does",
+         [&] {},
+         [&] {
+             const Variant style = doc.invoke("getStyleFamilies").invoke("getByName", {"PageStyles"})
+                                       .invoke("getByName", {office_paragraphs(doc).front().get("PageStyleName")});
+             const Variant setup = wdoc.PageSetup();
+             EXPECT_EQ(setup.get("PageWidth").toDouble(), points_of_twips(style.get("Width").toInt()));
+             EXPECT_EQ(setup.get("PageWidth").toDouble(), 595.3);  // A4, 11906 twips
+             EXPECT_EQ(setup.get("TopMargin").toDouble(), points_of_twips(style.get("TopMargin").toInt()));
          }},
         {"an empty range at the end of the text selected places the insertion point before the last paragraph end",
          [&] {

@@ -3,6 +3,7 @@
 #include "platform/word/word_edit.h"
 #include "platform/word/word_format.h"
 #include "platform/word/word_server.h"
+#include "platform/word/word_values.h"
 
 namespace WordServer {
 
@@ -153,11 +154,12 @@ Variant WordPageSetup::call(CallKind kind, const Member &member, Args &args) {
                                                    : &PageValues::right;
     const PageValues &page = doc_->sections[first_].page;
     if (kind != CallKind::Put) {
+        // As the office stores them, in twips, as Word does.
         switch (id) {
         case Orientation: return page.landscape ? wdOrientLandscape : wdOrientPortrait;
-        case PageWidth: return to_points(page.width);
-        case PageHeight: return to_points(page.height);
-        default: return to_points(page.*margin);
+        case PageWidth: return stored_points(page.width);
+        case PageHeight: return stored_points(page.height);
+        default: return stored_points(page.*margin);
         }
     }
     if (id == Orientation) {
