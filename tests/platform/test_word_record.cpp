@@ -554,6 +554,17 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              EXPECT_EQ(setup.get("PageWidth").toDouble(), 595.3);  // A4, 11906 twips
              EXPECT_EQ(setup.get("TopMargin").toDouble(), points_of_twips(style.get("TopMargin").toInt()));
          }},
+        {"paragraphs differing in their space after answer their common space before",
+         [&] {
+             type("a\rb");
+             caret(0);
+             para().put("SpaceAfter", 6.0);
+             selection().put("End", content_end());
+         },
+         [&] {
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 0.0);
+             EXPECT_EQ(para().get("SpaceAfter").toInt(), wdUndefined);
+         }},
         {"an empty range at the end of the text selected places the insertion point before the last paragraph end",
          [&] {
              type("ab");

@@ -73,18 +73,36 @@ Read font_of_selection(Document &doc) {
 }
 
 // The paragraph values of the paragraphs the selection takes in, as the
-// gathering keeps them.
+// gathering keeps them. Each paragraph is read: the office counts space
+// before and after as one value, differing when either differs.
 Read paragraphs_of_selection(Document &doc) {
     const SelectionState &sel = doc.sel;
     Story &s = *sel.story;
     const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
     const std::vector<Variant> names = paragraph_property_names();
-    if (!sel.shape && !sel.field && sel.end > start)
-        return read_span(s.paragraphs_over(start, sel.end), names);
-    if (const Pending *p = gathered_end_at(s, start))
-        return {p->paragraphs.back().para, {}};
-    s.flush_and_move_cursor(start);
-    return read_span(s.cursor, names);
+    const auto values_of = [&](const Variant &paragraph) {
+        return read_values(names, paragraph.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
+                           names.size());
+    };
+    if (sel.shape || sel.field || sel.end <= start) {
+        if (const Pending *p = gathered_end_at(s, start))
+            return {p->paragraphs.back().para, {}};
+        s.flush_and_move_cursor(start);
+        return {values_of(s.cursor), {}};
+    }
+    Read r;
+    const Variant paragraphs = s.paragraphs_over(start, sel.end).invoke(QStringLiteral("createEnumeration"));
+    bool first = true;
+    while (paragraphs.invoke(QStringLiteral("hasMoreElements")).toBool()) {
+        const Values values = values_of(paragraphs.invoke(QStringLiteral("nextElement")));
+        if (first)
+            r.values = values;
+        for (const auto &[name, v] : differing(values, r.values))
+            if (!r.is_mixed(name))
+                r.mixed.push_back(name);
+        first = false;
+    }
+    return r;
 }
 
 // Calls f with the story and the index of each paragraph the selection
