@@ -589,6 +589,40 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              type("c");
              EXPECT_EQ(check("TypeText c").text.toStdString(), "abc");
          }},
+        {"a span starting amid a character outside the Basic Multilingual Plane takes it whole",
+         [&] {
+             type(QString("a") + QString::fromUcs4(U"\U0001F600") + "b");
+             caret(2);
+             selection().put("End", 4);
+             selection().invoke("Delete");
+         },
+         [&] {
+             EXPECT_EQ(check("Delete").text.toStdString(), "a");
+             type("x");
+             EXPECT_EQ(check("TypeText x").text.toStdString(), "ax");
+         }},
+        {"an insertion point placed amid such a character stands before it",
+         [&] {
+             type(QString("a") + QString::fromUcs4(U"\U0001F600") + "b");
+             caret(2);
+             type("x");
+         },
+         [&] {
+             EXPECT_EQ(check("TypeText x").text, QString("ax") + QString::fromUcs4(U"\U0001F600") + "b");
+             EXPECT_EQ(wdoc.Range(1, 2).get("Text").toString().toStdString(), "x");
+             EXPECT_EQ(start(), 2);
+         }},
+        {"moving right steps over such a character whole",
+         [&] {
+             type(QString("a") + QString::fromUcs4(U"\U0001F600") + "b");
+             caret(1);
+             EXPECT_EQ(selection().invoke("MoveRight", {wdCharacter, 1}).toInt(), 1);
+         },
+         [&] {
+             EXPECT_EQ(start(), 3);
+             type("x");
+             EXPECT_EQ(check("TypeText x").text, QString("a") + QString::fromUcs4(U"\U0001F600") + "xb");
+         }},
         {"the font at a caret moved before other text is that text's, and typing there takes it",
          [&] {
              type("ab");

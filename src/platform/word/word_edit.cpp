@@ -132,6 +132,7 @@ bool nothing_but_fields_after(const Story &s, int pos) {
 void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (text.isEmpty())
         return;
+    pos = s.whole(pos);
     if (gather_text(doc, s, pos, text)) {
         typed(doc, s, pos, text);
         return;
@@ -166,7 +167,8 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
 }
 
 void delete_range(Document &doc, Story &s, int from, int to) {
-    to = std::min(to, s.length() - 1);  // the last paragraph mark stays
+    from = s.whole(from);
+    to = s.whole(std::min(to, s.length() - 1));  // the last paragraph mark stays
     if (to <= from)
         return;
     const Variant range = s.cursor_over(from, to);
@@ -204,6 +206,7 @@ Variant new_section_style(Document &doc, QString &name, const PageValues &page) 
 
 void insert_section_break(Document &doc, int pos) {
     Story &s = *doc.main;
+    pos = s.whole(pos);
     const int k = doc.section_at(pos);
     Section next;
     next.page = doc.sections[k].page;
@@ -277,6 +280,7 @@ void insert_section_break(Document &doc, int pos) {
 }
 
 FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code) {
+    pos = s.whole(pos);
     auto field = std::make_shared<Field>();
     field->code = code;
     field->field = doc.model.invoke(QStringLiteral("createInstance"),
@@ -327,6 +331,7 @@ Variant picture_object(Document &doc, const Variant &graphic) {
 }
 
 InlinePtr insert_picture_object(Document &doc, Story &s, int pos, const Variant &object) {
+    pos = s.whole(pos);
     put_in_text(s, pos, object);
     s.cursor_pos = pos + 1;
     doc.inserted(s, pos, 1);

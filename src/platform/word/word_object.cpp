@@ -120,6 +120,16 @@ int Story::steps(int from, int to) const {
     return to >= from ? to - from - pairs : to - from + pairs;
 }
 
+int Story::whole(int pos) const { return std::binary_search(wide.begin(), wide.end(), pos - 1) ? pos - 1 : pos; }
+
+int Story::characters_on(int pos, int n) const {
+    for (; n > 0; --n)
+        pos += std::binary_search(wide.begin(), wide.end(), pos) ? 2 : 1;
+    for (; n < 0; ++n)
+        pos -= std::binary_search(wide.begin(), wide.end(), pos - 2) ? 2 : 1;
+    return pos;
+}
+
 void Story::flush_and_move_cursor(int pos) {
     flush();
     move_cursor_without_flush(pos);

@@ -134,6 +134,13 @@ struct Story {
     int paragraph_index(int pos) const;
     // The office's cursor steps from one position to another (negative: left).
     int steps(int from, int to) const;
+    // A position amid a character outside the Basic Multilingual Plane taken
+    // as the one before it, where the office's cursor stands: the record
+    // changes only whole characters, as the office does.
+    int whole(int pos) const;
+    // The position n characters on from pos (negative: back), a character
+    // outside the Basic Multilingual Plane counting as one.
+    int characters_on(int pos, int n) const;
     // Hands pending text over, then moves the office's cursor to pos, collapsed.
     void flush_and_move_cursor(int pos);
     // The same without handing pending text over first: for positions the

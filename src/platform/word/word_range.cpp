@@ -59,8 +59,8 @@ Variant WordRange::call(CallKind kind, const Member &member, Args &args) {
         expect_args(kind, member, args, 0, 0);
         // The text may have become shorter since the range was taken. An
         // insertion point stands before the last paragraph end at the latest.
-        const int end = std::min(end_, story_->length());
-        const int start = std::min(start_, end);
+        const int end = story_->whole(std::min(end_, story_->length()));
+        const int start = story_->whole(std::min(start_, end));
         const SelectionState before = doc_->sel;
         doc_->sel = start < end ? SelectionState{story_, start, end, nullptr, 0, nullptr}
                                 : SelectionState{story_, std::min(start, story_->length() - 1),

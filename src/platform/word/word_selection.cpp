@@ -159,7 +159,7 @@ void WordSelection::set_start(int pos) {
     if (sel.shape)
         to_text();
     sel.field = nullptr;
-    sel.start = std::clamp(pos, 0, sel.story->length() - 1);
+    sel.start = sel.story->whole(std::clamp(pos, 0, sel.story->length() - 1));
     sel.end = std::max(sel.end, sel.start);
 }
 
@@ -168,7 +168,7 @@ void WordSelection::set_end(int pos) {
     if (sel.shape)
         to_text();
     sel.field = nullptr;
-    sel.end = std::clamp(pos, 0, sel.story->length());
+    sel.end = sel.story->whole(std::clamp(pos, 0, sel.story->length()));
     sel.start = std::min(sel.start, sel.end);
 }
 
@@ -202,9 +202,10 @@ int WordSelection::move_right(const Member &member, const Args &args) {
     SelectionState &sel = doc_->sel;
     Story &s = *sel.story;
     if (extend) {
-        const int before = sel.end;
-        sel.end = std::min(sel.end + std::max(count, 0), s.length());
-        return sel.end - before;
+        int moved = 0;
+        for (; count > 0 && sel.end < s.length(); --count, ++moved)
+            sel.end = std::min(s.characters_on(sel.end, 1), s.length());
+        return moved;
     }
     int moved = 0;
     if (sel.end > sel.start && count > 0) {
@@ -233,7 +234,7 @@ int WordSelection::move_right(const Member &member, const Args &args) {
                 continue;
             }
         }
-        sel.start = sel.end = sel.start + 1;
+        sel.start = sel.end = s.characters_on(sel.start, 1);
         ++moved;
     }
     return moved;
@@ -259,8 +260,8 @@ int WordSelection::delete_text(const Member &member, const Args &args) {
         sel.end = sel.start;
         return 1;
     }
-    const int from = count < 0 ? std::max(0, sel.start + count) : sel.start;
-    const int to = count < 0 ? sel.start : std::min(sel.start + count, s.length() - 1);
+    const int from = count < 0 ? std::max(0, s.characters_on(sel.start, count)) : sel.start;
+    const int to = count < 0 ? sel.start : std::min(s.characters_on(sel.start, count), s.length() - 1);
     delete_range(*doc_, s, from, to);
     sel.start = sel.end = from;
     return to - from;

@@ -119,8 +119,8 @@ Variant WordInlineShapes::add_picture(const Member &member, const Args &args) {
         end = range->end();
     }
     const Variant graphic = graphic_from_file(*office_, args[0].toString(), link && !save);
-    start = std::min(start, story->length() - 1);
-    end = std::clamp(end, start, story->length() - 1);
+    start = story->whole(std::min(start, story->length() - 1));
+    end = story->whole(std::clamp(end, start, story->length() - 1));
     // In before the range goes: failing, it leaves the text as it was.
     const InlinePtr picture = insert_picture_object(*doc_, *story, start, picture_object(*doc_, graphic));
     delete_range(*doc_, *story, start + 1, end + 1);
@@ -203,7 +203,7 @@ Variant WordShapes::add_textbox(const Member &member, const Args &args) {
             fail(member, QStringLiteral("Anchor ist kein Bereich des Haupttexts dieses Dokuments"));
         pos = range->start();
     }
-    pos = std::min(pos, doc_->content_end() - 1);
+    pos = doc_->main->whole(std::min(pos, doc_->content_end() - 1));
     const Variant frame = doc_->model.invoke(QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.text.TextFrame")});
     frame.put(QStringLiteral("AnchorType"), AT_CHARACTER);
     frame.put(QStringLiteral("SizeType"), size_fix);
