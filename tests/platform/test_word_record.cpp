@@ -125,7 +125,8 @@ int office_position(const OfficeStory &main, const Variant &anchor) {
         if (main.text.invoke("compareRegionEnds", {anchor, p}).toInt() < 0)
             continue;  // after this paragraph
         for (int pos = main.start_of(k); pos <= main.ends[size_t(k)]; ++pos)
-            if (!main.amid(pos) && main.text.invoke("compareRegionStarts", {main.cursor(pos, pos), anchor}).toInt() <= 0)
+            if (!main.amid(pos) &&
+                main.text.invoke("compareRegionStarts", {main.cursor(pos, pos), anchor}).toInt() <= 0)
                 return pos;
     }
     return main.length() - 1;
@@ -490,7 +491,9 @@ std::vector<int> office_spacing(const Variant &doc, const char *property) {
 TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word_agree_with_both) {
     const auto font = [this] { return selection().get("Font"); };
     const auto para = [this] { return selection().get("ParagraphFormat"); };
-    const auto textbox = [this] { wdoc.Shapes().invoke("AddTextbox", {msoTextOrientationHorizontal, 10.0, 10.0, 100.0, 50.0}); };
+    const auto textbox = [this] {
+        wdoc.Shapes().invoke("AddTextbox", {msoTextOrientationHorizontal, 10.0, 10.0, 100.0, 50.0});
+    };
     const auto last_paragraph = [this] { return wdoc.Paragraphs().get("Last").get("Range"); };
     const auto convert_first = [this] { wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape"); };
     // One picture in line and one floating, the record the office's; typing goes on.
@@ -911,8 +914,10 @@ QStringList paragraph_answers(const OfficeStory &s, int first, int last) {
                 return QString::number(wdUndefined);
         return v;
     };
-    answers << "SpaceBefore=" + uniform([](const Variant &p) { return number(points_of_twips(p.get("ParaTopMargin").toInt())); });
-    answers << "SpaceAfter=" + uniform([](const Variant &p) { return number(points_of_twips(p.get("ParaBottomMargin").toInt())); });
+    answers << "SpaceBefore=" +
+            uniform([](const Variant &p) { return number(points_of_twips(p.get("ParaTopMargin").toInt())); });
+    answers << "SpaceAfter=" +
+            uniform([](const Variant &p) { return number(points_of_twips(p.get("ParaBottomMargin").toInt())); });
     answers << "LineSpacingRule=" + uniform([](const Variant &p) {
                    const Variant spacing = p.get("ParaLineSpacing");
                    const int percent = spacing.get("Height").toInt();
@@ -937,8 +942,10 @@ struct Placed {
     QString describe() const {
         if (shape)
             return QStringLiteral("Form %1").arg(shape);
-        return QStringLiteral("%1 %2-%3").arg(box < 0 ? QStringLiteral("Haupttext") : QStringLiteral("Textfeld %1").arg(box + 1))
-            .arg(start).arg(end);
+        return QStringLiteral("%1 %2-%3")
+            .arg(box < 0 ? QStringLiteral("Haupttext") : QStringLiteral("Textfeld %1").arg(box + 1))
+            .arg(start)
+            .arg(end);
     }
     // n positions put in at `at`: the selection moves on with what it stands before.
     void inserted(int at, int n) {
@@ -1031,7 +1038,11 @@ protected:
             return;
         }
         if (p.box >= 0)
-            wdoc.Shapes().invoke("Item", {text_boxes()[size_t(p.box)]}).get("TextFrame").get("TextRange").invoke("Select");
+            wdoc.Shapes()
+                .invoke("Item", {text_boxes()[size_t(p.box)]})
+                .get("TextFrame")
+                .get("TextRange")
+                .invoke("Select");
         sel.put("End", p.end);
         sel.put("Start", p.start);
         sel.put("End", p.end);
@@ -1044,9 +1055,10 @@ protected:
         std::mt19937 random(seed);
         const int length = main.length();
         const auto whole = [&](int at) {
-            return at > 0 && at < length && main.pieces[size_t(at)].size() == 1 && main.pieces[size_t(at)][0].isLowSurrogate()
-                       ? at - 1
-                       : at;
+            return at > 0 && at < length && main.pieces[size_t(at)].size() == 1 &&
+                    main.pieces[size_t(at)][0].isLowSurrogate()
+                ? at - 1
+                : at;
         };
         std::vector<std::pair<int, int>> ranges{{length, length}};
         for (int k = 0; k < 2; ++k) {
@@ -1069,20 +1081,26 @@ protected:
                           .arg(r.get("End").toInt()).arg(shown(r.get("Text").toString()));
         }
         for (const auto &[from, to] : ranges)
-            server << QStringLiteral("Range(%1, %2) \"%3\"").arg(from).arg(to).arg(shown(wdoc.Range(from, to).get("Text").toString()));
+            server << QStringLiteral("Range(%1, %2) \"%3\"")
+                          .arg(from)
+                          .arg(to)
+                          .arg(shown(wdoc.Range(from, to).get("Text").toString()));
         const Variant all = wdoc.Sections();
         for (int k = 1, n = all.get("Count").toInt(); k <= n; ++k) {
             const Variant section = all.invoke("Item", {k});
             const Variant range = section.get("Range");
             const Variant setup = section.get("PageSetup");
             std::vector<double> points;
-            for (const char *name : {"TopMargin", "BottomMargin", "LeftMargin", "RightMargin", "PageWidth", "PageHeight"})
+            for (const char *name :
+                 {"TopMargin", "BottomMargin", "LeftMargin", "RightMargin", "PageWidth", "PageHeight"})
                 points.push_back(setup.get(name).toDouble());
             server << section_text(k, range.get("Start").toInt(), range.get("End").toInt(),
                                    setup.get("Orientation").toInt() == wdOrientLandscape, points);
         }
         for (const int i : text_boxes())
-            server << "Textfeld \"" + shown(wdoc.Shapes().invoke("Item", {i}).get("TextFrame").get("TextRange").get("Text").toString()) + "\"";
+            server << "Textfeld \"" +
+                    shown(wdoc.Shapes().invoke("Item", {i}).get("TextFrame").get("TextRange").get("Text").toString()) +
+                    "\"";
         return server;
     }
 
@@ -1091,8 +1109,11 @@ protected:
         QStringList office;
         office << QStringLiteral("Absätze %1").arg(main.ends.size());
         for (int k = 0; k < int(main.ends.size()); ++k)
-            office << QStringLiteral("Absatz %1: %2-%3 \"%4\"").arg(k + 1).arg(main.start_of(k))
-                          .arg(main.ends[size_t(k)] + 1).arg(shown(main.read(main.start_of(k), main.ends[size_t(k)] + 1)));
+            office << QStringLiteral("Absatz %1: %2-%3 \"%4\"")
+                          .arg(k + 1)
+                          .arg(main.start_of(k))
+                          .arg(main.ends[size_t(k)] + 1)
+                          .arg(shown(main.read(main.start_of(k), main.ends[size_t(k)] + 1)));
         for (const auto &[from, to] : ranges)
             office << QStringLiteral("Range(%1, %2) \"%3\"").arg(from).arg(to).arg(shown(main.read(from, to)));
         // A section begins at the main text's start and at each paragraph
@@ -1115,12 +1136,16 @@ protected:
         // The text boxes' text, in the order made.
         const Variant frames = doc.invoke("getTextFrames");
         for (int i = 0, n = frames.invoke("getCount").toInt(); i < n; ++i)
-            office << "Textfeld \"" + shown(word_text(frames.invoke("getByIndex", {i}).invoke("getText").invoke("getString").toString())) + "\"";
+            office << "Textfeld \"" +
+                    shown(word_text(
+                        frames.invoke("getByIndex", {i}).invoke("getText").invoke("getString").toString())) +
+                    "\"";
         return office;
     }
 
     static QString section_text(int k, int start, int end, bool landscape, const std::vector<double> &points) {
-        QString t = QStringLiteral("Abschnitt %1: %2-%3 %4").arg(k).arg(start).arg(end).arg(landscape ? "quer" : "hoch");
+        QString t =
+            QStringLiteral("Abschnitt %1: %2-%3 %4").arg(k).arg(start).arg(end).arg(landscape ? "quer" : "hoch");
         for (const double v : points)
             t += " " + QString::number(v, 'f', 2);
         return t;
@@ -1161,7 +1186,8 @@ protected:
         const int from = s.start_of(s.paragraph_of(start)), last = s.ends[size_t(s.paragraph_of(start))];
         const bool span = std::min(end, s.length() - 1) > start;
         const auto wide = [&](int at) {
-            return at >= 0 && at < s.length() && s.pieces[size_t(at)].size() == 1 && s.pieces[size_t(at)][0].isLowSurrogate();
+            return at >= 0 && at < s.length() && s.pieces[size_t(at)].size() == 1 &&
+                s.pieces[size_t(at)][0].isLowSurrogate();
         };
         const Variant at = span           ? s.cursor(start, std::min(end, s.length() - 1))
                            : start > from ? s.cursor(wide(start - 1) ? start - 2 : start - 1, start)
@@ -1239,7 +1265,8 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
             return QStringLiteral("im Textfeld Start = %1, End = %2").arg(from).arg(to);
         }
         const OfficeStory main = office_story(doc.invoke("getText"));
-        const int from = c.a % main_length, to = c.kind == Call::Move ? from : std::min(main_length, from + 1 + c.b % 8);
+        const int from = c.a % main_length,
+                  to = c.kind == Call::Move ? from : std::min(main_length, from + 1 + c.b % 8);
         caret(from);
         sel.put("End", to);
         p = Placed{-1, from - main.amid(from), to - main.amid(to), 0, p.set};
@@ -1292,7 +1319,9 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         if (!extend)
             p.end = target;
         placed();
-        return QStringLiteral("HomeKey %1, %2").arg(unit == wdLine ? "wdLine" : "wdStory").arg(extend ? "wdExtend" : "wdMove");
+        return QStringLiteral("HomeKey %1, %2")
+            .arg(unit == wdLine ? "wdLine" : "wdStory")
+            .arg(extend ? "wdExtend" : "wdMove");
     }
     case Call::DeleteCount: {
         const int counts[] = {1, 2, 3, -1, -2};
@@ -1393,21 +1422,20 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         placed();
         return QStringLiteral("Shapes(%1).Select").arg(i);
     }
-    case Call::SizeInline: {
-        if (in_line == 0)
-            return {};
-        const int i = c.a % in_line + 1;
-        const char *which = c.b % 2 ? "Width" : "Height";
-        wdoc.InlineShapes().invoke("Item", {i}).put(which, 20.0 + c.c % 200);
-        return QStringLiteral("InlineShapes(%1).%2 = %3").arg(i).arg(which).arg(20 + c.c % 200);
-    }
+    case Call::SizeInline:
     case Call::SizeShape: {
-        if (floating == 0)
+        const bool in_text = c.kind == Call::SizeInline;
+        const int count = in_text ? in_line : floating;
+        if (count == 0)
             return {};
-        const int i = c.a % floating + 1;
+        const int i = c.a % count + 1;
         const char *which = c.b % 2 ? "Width" : "Height";
-        wdoc.Shapes().invoke("Item", {i}).put(which, 20.0 + c.c % 200);
-        return QStringLiteral("Shapes(%1).%2 = %3").arg(i).arg(which).arg(20 + c.c % 200);
+        (in_text ? wdoc.InlineShapes() : wdoc.Shapes()).invoke("Item", {i}).put(which, 20.0 + c.c % 200);
+        return QStringLiteral("%1(%2).%3 = %4")
+            .arg(in_text ? "InlineShapes" : "Shapes")
+            .arg(i)
+            .arg(which)
+            .arg(20 + c.c % 200);
     }
     case Call::MoveShape: {
         if (floating == 0)
@@ -1415,10 +1443,16 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         const int i = c.a % floating + 1;
         const Variant shape = wdoc.Shapes().invoke("Item", {i});
         switch (c.b % 4) {
-        case 0: shape.put("Left", double(c.c % 300)); return QStringLiteral("Shapes(%1).Left = %2").arg(i).arg(c.c % 300);
+        case 0:
+            shape.put("Left", double(c.c % 300));
+            return QStringLiteral("Shapes(%1).Left = %2").arg(i).arg(c.c % 300);
         case 1: shape.put("Top", double(c.c % 300)); return QStringLiteral("Shapes(%1).Top = %2").arg(i).arg(c.c % 300);
-        case 2: shape.put("RelativeHorizontalPosition", c.c % 4); return QStringLiteral("Shapes(%1).RelativeHorizontalPosition = %2").arg(i).arg(c.c % 4);
-        default: shape.put("RelativeVerticalPosition", c.c % 4); return QStringLiteral("Shapes(%1).RelativeVerticalPosition = %2").arg(i).arg(c.c % 4);
+        case 2:
+            shape.put("RelativeHorizontalPosition", c.c % 4);
+            return QStringLiteral("Shapes(%1).RelativeHorizontalPosition = %2").arg(i).arg(c.c % 4);
+        default:
+            shape.put("RelativeVerticalPosition", c.c % 4);
+            return QStringLiteral("Shapes(%1).RelativeVerticalPosition = %2").arg(i).arg(c.c % 4);
         }
     }
     case Call::WrapShape: {
@@ -1427,18 +1461,25 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         const int i = c.a % floating + 1;
         const Variant shape = wdoc.Shapes().invoke("Item", {i});
         switch (c.b % 4) {
-        case 0: shape.get("WrapFormat").put("Type", c.c % 6); return QStringLiteral("Shapes(%1).WrapFormat.Type = %2").arg(i).arg(c.c % 6);
-        case 1: shape.get("WrapFormat").put("Side", c.c % 4); return QStringLiteral("Shapes(%1).WrapFormat.Side = %2").arg(i).arg(c.c % 4);
+        case 0:
+            shape.get("WrapFormat").put("Type", c.c % 6);
+            return QStringLiteral("Shapes(%1).WrapFormat.Type = %2").arg(i).arg(c.c % 6);
+        case 1:
+            shape.get("WrapFormat").put("Side", c.c % 4);
+            return QStringLiteral("Shapes(%1).WrapFormat.Side = %2").arg(i).arg(c.c % 4);
         case 2: {
             const int order = c.c % 2 ? msoSendBehindText : 4;  // msoBringInFrontOfText
             shape.invoke("ZOrder", {order});
             return QStringLiteral("Shapes(%1).ZOrder %2").arg(i).arg(order);
         }
-        default: shape.put("LockAnchor", c.c % 2 ? -1 : 0); return QStringLiteral("Shapes(%1).LockAnchor = %2").arg(i).arg(c.c % 2 ? -1 : 0);
+        default:
+            shape.put("LockAnchor", c.c % 2 ? -1 : 0);
+            return QStringLiteral("Shapes(%1).LockAnchor = %2").arg(i).arg(c.c % 2 ? -1 : 0);
         }
     }
     case Call::AddTextbox:
-        wdoc.Shapes().invoke("AddTextbox", {msoTextOrientationHorizontal, double(c.a % 200), double(c.b % 200), 120.0, 60.0});
+        wdoc.Shapes().invoke("AddTextbox",
+                             {msoTextOrientationHorizontal, double(c.a % 200), double(c.b % 200), 120.0, 60.0});
         return QStringLiteral("Shapes.AddTextbox");
     case Call::IntoTextbox: {
         if (boxes.empty())
@@ -1463,8 +1504,8 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         sel.get("Sections").get("First").get("Range").invoke("Select");
         // The section of the text box's anchor, whole.
         const OfficeStory main = office_story(doc.invoke("getText"));
-        const int paragraph =
-            main.paragraph_of(office_position(main, doc.invoke("getTextFrames").invoke("getByIndex", {p.box}).invoke("getAnchor")));
+        const int paragraph = main.paragraph_of(
+            office_position(main, doc.invoke("getTextFrames").invoke("getByIndex", {p.box}).invoke("getAnchor")));
         int first = 0, last = int(main.paragraphs.size()) - 1;
         for (int k = 1; k < int(main.paragraphs.size()); ++k) {
             if (main.paragraphs[size_t(k)].get("PageDescName").toString().isEmpty())
@@ -1485,7 +1526,8 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         // An insertion point stands before the last paragraph end at the
         // latest, none amid a character outside the Basic Multilingual Plane.
         const int start = from - main.amid(from), end = to - main.amid(to);
-        p = Placed{-1, start < end ? start : std::min(start, main_length - 1), start < end ? end : std::min(start, main_length - 1), 0, p.set};
+        p = Placed{-1, start < end ? start : std::min(start, main_length - 1),
+                   start < end ? end : std::min(start, main_length - 1), 0, p.set};
         placed();
         return QStringLiteral("Range(%1, %2).Select").arg(from).arg(to);
     }
@@ -1502,7 +1544,10 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         case 1: name = "Size"; value = number(sizes[c.b % 5]); font.put("Size", sizes[c.b % 5]); break;
         case 2: name = "Bold"; value = c.b % 2 ? "-1" : "0"; font.put("Bold", c.b % 2 ? 1 : 0); break;
         case 3: name = "Italic"; value = c.b % 2 ? "-1" : "0"; font.put("Italic", c.b % 2 ? -1 : 0); break;
-        default: name = "Underline"; value = QString::number(underlines[c.b % 4]); font.put("Underline", underlines[c.b % 4]);
+        default:
+            name = "Underline";
+            value = QString::number(underlines[c.b % 4]);
+            font.put("Underline", underlines[c.b % 4]);
         }
         p.set[name] = value;
         return QStringLiteral("Font.%1 = %2").arg(name, value);
@@ -1513,11 +1558,21 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         const Variant format = sel.get("ParagraphFormat");
         const double spaces[] = {0, 3.5, 6, 12};
         switch (c.a % 5) {
-        case 0: format.put("SpaceBefore", spaces[c.b % 4]); return QStringLiteral("ParagraphFormat.SpaceBefore = %1").arg(spaces[c.b % 4]);
-        case 1: format.put("SpaceAfter", spaces[c.b % 4]); return QStringLiteral("ParagraphFormat.SpaceAfter = %1").arg(spaces[c.b % 4]);
-        case 2: format.put("SpaceBeforeAuto", c.b % 2 ? -1 : 0); return QStringLiteral("ParagraphFormat.SpaceBeforeAuto = %1").arg(c.b % 2 ? -1 : 0);
-        case 3: format.put("SpaceAfterAuto", c.b % 2 ? -1 : 0); return QStringLiteral("ParagraphFormat.SpaceAfterAuto = %1").arg(c.b % 2 ? -1 : 0);
-        default: format.put("LineSpacingRule", c.b % 3); return QStringLiteral("ParagraphFormat.LineSpacingRule = %1").arg(c.b % 3);
+        case 0:
+            format.put("SpaceBefore", spaces[c.b % 4]);
+            return QStringLiteral("ParagraphFormat.SpaceBefore = %1").arg(spaces[c.b % 4]);
+        case 1:
+            format.put("SpaceAfter", spaces[c.b % 4]);
+            return QStringLiteral("ParagraphFormat.SpaceAfter = %1").arg(spaces[c.b % 4]);
+        case 2:
+            format.put("SpaceBeforeAuto", c.b % 2 ? -1 : 0);
+            return QStringLiteral("ParagraphFormat.SpaceBeforeAuto = %1").arg(c.b % 2 ? -1 : 0);
+        case 3:
+            format.put("SpaceAfterAuto", c.b % 2 ? -1 : 0);
+            return QStringLiteral("ParagraphFormat.SpaceAfterAuto = %1").arg(c.b % 2 ? -1 : 0);
+        default:
+            format.put("LineSpacingRule", c.b % 3);
+            return QStringLiteral("ParagraphFormat.LineSpacingRule = %1").arg(c.b % 3);
         }
     }
     case Call::PageSetup: {
@@ -1577,7 +1632,9 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
 
 TEST_F(WordCallListTest, generated_lists_of_every_call_keep_the_record_the_offices_document_and_answer_as_word) {
     const bool verbose = qEnvironmentVariableIsSet("QUARVEL_WORD_RECORD_VERBOSE");
-    const int n = qEnvironmentVariableIsSet("QUARVEL_WORD_LIST_CALLS") ? qEnvironmentVariableIntValue("QUARVEL_WORD_LIST_CALLS") : 60;
+    const int n = qEnvironmentVariableIsSet("QUARVEL_WORD_LIST_CALLS")
+        ? qEnvironmentVariableIntValue("QUARVEL_WORD_LIST_CALLS")
+        : 60;
     for_each_seed("QUARVEL_WORD_LIST_SEEDS", 4, [&](unsigned seed) {
         bool held = true;
         for (const bool first_updating : {true, false}) {
@@ -1592,7 +1649,8 @@ TEST_F(WordCallListTest, generated_lists_of_every_call_keep_the_record_the_offic
                 try {
                     call = perform(c, p, updating);
                 } catch (const Error &e) {
-                    ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                    ADD_FAILURE() << "seed " << seed
+                                  << (first_updating ? ", screen updating on" : ", screen updating off")
                                   << "\n  calls: " << done.join("; ").toStdString() << "\n  call " << k << " (kind "
                                   << int(c.kind) << ") raised: " << e.what();
                     held = false;
