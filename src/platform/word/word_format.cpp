@@ -319,20 +319,22 @@ void WordParagraphFormat::set_auto(const Member &member, const AutoSpacing &spac
         set_format(*doc_, member.name, word_true, {{spacing.property, automatic}});
         return;
     }
-    std::optional<int> first;
+    bool given_back = false;
     for_each_paragraph(*doc_, [&](Story &s, int k) {
         Mark &mark = s.marks[size_t(k)];
         if (const std::optional<int> kept = mark.*spacing.kept) {
             give_paragraph_values(*doc_, s, mark.pos, {{spacing.property, *kept}});
             mark.*spacing.kept = std::nullopt;
+            given_back = true;
         }
-        if (!first)
-            first = paragraph_space(s, k, spacing.property);
     });
     // The paragraph at the insertion point has its own again: so has the
     // format in effect.
-    if (first && doc_->format.sets(spacing.property))
-        doc_->format.set_office(spacing.property, *first);
+    if (given_back && doc_->format.sets(spacing.property)) {
+        Story &s = *doc_->sel.story;
+        doc_->format.set_office(spacing.property,
+                                paragraph_space(s, s.paragraph_index(doc_->sel.start), spacing.property));
+    }
 }
 
 // On where the record says so and the paragraph still has Word's amount; over
