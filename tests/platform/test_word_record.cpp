@@ -505,6 +505,58 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
         check("TypeText x");
     };
     const int hmm_3_5 = 123, hmm_6 = 212, hmm_12 = 423;  // 3.5, 6 and 12 pt as the office keeps them
+    // An underline (Word's value) in effect, a space before given, a section
+    // break and a paragraph end: three paragraphs, each with the space.
+    const auto underlined_break = [&](int underline) {
+        return [&, underline] {
+            font().put("Underline", underline);
+            para().put("SpaceBefore", 3.5);
+            selection().invoke("InsertBreak", {wdSectionBreakNextPage});
+            type("\r");
+        };
+    };
+    const auto space_before_everywhere = [&] {
+        check("TypeText \\r");
+        EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_3_5, hmm_3_5, hmm_3_5}));
+        EXPECT_EQ(para().get("SpaceBefore").toDouble(), 3.5);
+    };
+    // The first of three paragraphs given a space after, then a paragraph end
+    // typed in the last one, where a text box may be anchored: the new
+    // paragraph has the last one's format, as Word splits it.
+    const auto first_of_three_spaced = [&](bool with_box) {
+        return [&, with_box] {
+            type("\r\r");
+            wdoc.Paragraphs().invoke("Item", {1}).get("Range").invoke("Select");
+            para().put("SpaceAfter", 6.0);
+            caret(2);
+            if (with_box)
+                textbox();
+            type("\r");
+        };
+    };
+    // An insertion point before the last paragraph end: typing goes on there.
+    const auto before_the_last_end = [&] {
+        EXPECT_EQ(start(), content_end() - 1);
+        EXPECT_EQ(selection().get("End").toInt(), content_end() - 1);
+        type("c");
+        EXPECT_EQ(check("TypeText c").text.toStdString(), "abc");
+    };
+    const QString wide = QString::fromUcs4(U"\U0001F600");  // outside the Basic Multilingual Plane
+    // Each paragraph's space in the office and the answers at the insertion
+    // point: the space, automatic spacing off.
+    const auto spaced = [&](const char *property, const char *member, const std::vector<int> &hmm, double points) {
+        return [&, property, member, hmm, points] {
+            check("the calls");
+            EXPECT_EQ(office_spacing(doc, property), hmm);
+            EXPECT_EQ(para().get(member).toDouble(), points);
+            EXPECT_EQ(para().get(QString::fromLatin1(member) + "Auto").toInt(), 0);
+        };
+    };
+    const auto only_the_first_spaced = [&] {
+        check("TypeText \\r");
+        EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
+        EXPECT_EQ(para().get("SpaceAfter").toDouble(), 0.0);
+    };
     const struct {
         const char *name;
         std::function<void()> calls;
@@ -531,54 +583,13 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
          },
          both_pictures_kept},
         {"a dotted underline in effect carries the space before into the paragraphs that follow",
-         [&] {
-             font().put("Underline", 4);
-             para().put("SpaceBefore", 3.5);
-             selection().invoke("InsertBreak", {wdSectionBreakNextPage});
-             type("\r");
-         },
-         [&] {
-             check("TypeText \\r");
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_3_5, hmm_3_5, hmm_3_5}));
-             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 3.5);
-         }},
+         underlined_break(4), space_before_everywhere},
         {"a double underline in effect carries the space before into the paragraphs that follow",
-         [&] {
-             font().put("Underline", 3);
-             para().put("SpaceBefore", 3.5);
-             selection().invoke("InsertBreak", {wdSectionBreakNextPage});
-             type("\r");
-         },
-         [&] {
-             check("TypeText \\r");
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_3_5, hmm_3_5, hmm_3_5}));
-         }},
+         underlined_break(3), space_before_everywhere},
         {"a text box anchored where the text ends leaves the paragraph typed there the format of its own",
-         [&] {
-             type("\r\r");
-             wdoc.Paragraphs().invoke("Item", {1}).get("Range").invoke("Select");
-             para().put("SpaceAfter", 6.0);
-             caret(2);
-             textbox();
-             type("\r");
-         },
-         [&] {
-             check("TypeText \\r");
-             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
-             EXPECT_EQ(para().get("SpaceAfter").toDouble(), 0.0);
-         }},
-        {"without the text box the paragraph typed there has the same format",
-         [&] {
-             type("\r\r");
-             wdoc.Paragraphs().invoke("Item", {1}).get("Range").invoke("Select");
-             para().put("SpaceAfter", 6.0);
-             caret(2);
-             type("\r");
-         },
-         [&] {
-             check("TypeText \\r");
-             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
-         }},
+         first_of_three_spaced(true), only_the_first_spaced},
+        {"without the text box the paragraph typed there has the same format", first_of_three_spaced(false),
+         only_the_first_spaced},
         {"a text box anchored where the text ends carries the space after of the paragraph into the next",
          [&] {
              type("ab\r");
@@ -596,11 +607,7 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              para().put("SpaceBeforeAuto", true);
              para().put("SpaceBeforeAuto", false);
          },
-         [&] {
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_6}));
-             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 6.0);
-             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), 0);
-         }},
+         spaced("ParaTopMargin", "SpaceBefore", {hmm_6}, 6.0)},
         {"automatic space after switched off gives the space after set earlier again",
          [&] {
              type("ab");
@@ -609,32 +616,20 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              para().put("SpaceAfterAuto", false);
              type("\r");
          },
-         [&] {
-             check("TypeText \\r");
-             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_12, hmm_12}));
-             EXPECT_EQ(para().get("SpaceAfter").toDouble(), 12.0);
-             EXPECT_EQ(para().get("SpaceAfterAuto").toInt(), 0);
-         }},
+         spaced("ParaBottomMargin", "SpaceAfter", {hmm_12, hmm_12}, 12.0)},
         {"a space before given after automatic spacing switches it off",
          [&] {
              para().put("SpaceBeforeAuto", true);
              para().put("SpaceBefore", 12.0);
          },
-         [&] {
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_12}));
-             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 12.0);
-             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), 0);
-         }},
+         spaced("ParaTopMargin", "SpaceBefore", {hmm_12}, 12.0)},
         {"automatic spacing switched off after a space given keeps that space",
          [&] {
              para().put("SpaceBeforeAuto", true);
              para().put("SpaceBefore", 12.0);
              para().put("SpaceBeforeAuto", false);
          },
-         [&] {
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_12}));
-             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 12.0);
-         }},
+         spaced("ParaTopMargin", "SpaceBefore", {hmm_12}, 12.0)},
         {"an empty range at the end of the text holds no paragraph end",
          [&] { type("ab\rc"); },
          [&] {
@@ -670,12 +665,7 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              const int end = content_end();
              wdoc.Range(end, end).invoke("Select");
          },
-         [&] {
-             EXPECT_EQ(start(), content_end() - 1);
-             EXPECT_EQ(selection().get("End").toInt(), content_end() - 1);
-             type("c");
-             EXPECT_EQ(check("TypeText c").text.toStdString(), "abc");
-         }},
+         before_the_last_end},
         {"a selection over the last paragraph end collapsed to its end stays before it",
          [&] {
              type("ab");
@@ -683,14 +673,10 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              selection().put("End", content_end());
              selection().invoke("Collapse", {wdCollapseEnd});
          },
-         [&] {
-             EXPECT_EQ(start(), content_end() - 1);
-             type("c");
-             EXPECT_EQ(check("TypeText c").text.toStdString(), "abc");
-         }},
+         before_the_last_end},
         {"a span starting amid a character outside the Basic Multilingual Plane takes it whole",
          [&] {
-             type(QString("a") + QString::fromUcs4(U"\U0001F600") + "b");
+             type("a" + wide + "b");
              caret(2);
              selection().put("End", 4);
              selection().invoke("Delete");
@@ -702,25 +688,25 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
          }},
         {"an insertion point placed amid such a character stands before it",
          [&] {
-             type(QString("a") + QString::fromUcs4(U"\U0001F600") + "b");
+             type("a" + wide + "b");
              caret(2);
              type("x");
          },
          [&] {
-             EXPECT_EQ(check("TypeText x").text, QString("ax") + QString::fromUcs4(U"\U0001F600") + "b");
+             EXPECT_EQ(check("TypeText x").text, "ax" + wide + "b");
              EXPECT_EQ(wdoc.Range(1, 2).get("Text").toString().toStdString(), "x");
              EXPECT_EQ(start(), 2);
          }},
         {"moving right steps over such a character whole",
          [&] {
-             type(QString("a") + QString::fromUcs4(U"\U0001F600") + "b");
+             type("a" + wide + "b");
              caret(1);
              EXPECT_EQ(selection().invoke("MoveRight", {wdCharacter, 1}).toInt(), 1);
          },
          [&] {
              EXPECT_EQ(start(), 3);
              type("x");
-             EXPECT_EQ(check("TypeText x").text, QString("a") + QString::fromUcs4(U"\U0001F600") + "xb");
+             EXPECT_EQ(check("TypeText x").text, "a" + wide + "xb");
          }},
         {"the font at a caret moved before other text is that text's, and typing there takes it",
          [&] {
@@ -1213,6 +1199,50 @@ protected:
 
     // Makes the call if it can be made where the selection is; what it was.
     QString perform(const Call &c, Placed &p, bool &updating);
+
+    // After a call: the server's answers and the office's document, what
+    // differs; empty when nothing. With `call` given, the office's side is
+    // printed.
+    QString check_list_call(Placed &p, bool updating, unsigned seed_of_ranges, const QString &call) const {
+        // The format at the selection first: the checks after it place the
+        // selection anew. A shape's place is its anchor.
+        std::vector<QString> automatic;
+        QStringList server_answers, office_answers;
+        if (!p.shape)
+            server_answers = server_selection(automatic);
+        // What the server keeps back goes to the office, so that the
+        // document is there to be read.
+        if (!updating) {
+            app.Set_ScreenUpdating(true);
+            app.Set_ScreenUpdating(false);
+        }
+        if (!p.shape)
+            office_answers = office_selection(p, automatic);
+        const OfficeStory main = office_story(doc.invoke("getText"));
+        const auto ranges = ranges_of(main, seed_of_ranges);
+        office_answers << office_document(main, ranges);
+        const Seen office = office_seen(doc);
+        // The anchors are read by selecting each shape: the selection is
+        // placed anew, and the format set there goes.
+        const Seen server = server_seen();
+        if (!server.anchors.isEmpty())
+            p.set.clear();
+        server_answers << server_document(ranges);
+        restore(p);
+        if (!call.isEmpty())
+            printf("  %s: %s\n    %s\n", qPrintable(call), qPrintable(office.describe()),
+                   qPrintable(office_answers.join(" | ")));
+        if (server == office && server_answers == office_answers)
+            return {};
+        QString differ = "\n  office: " + office.describe() + "\n  server: " + server.describe();
+        for (qsizetype i = 0; i < std::max(server_answers.size(), office_answers.size()); ++i) {
+            const QString a = i < server_answers.size() ? server_answers[i] : "-";
+            const QString b = i < office_answers.size() ? office_answers[i] : "-";
+            if (a != b)
+                differ += QStringLiteral("\n  Server: %1\n  Office: %2").arg(a, b);
+        }
+        return differ;
+    }
 };
 
 QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
@@ -1357,16 +1387,15 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         }
         return QStringLiteral("InlineShapes.AddPicture Selection.Range");
     case Call::AddPictureLast: {
-        if (p.box >= 0 && !p.shape)
+        // Not with a shape selected, which the text going may take along.
+        if (p.box >= 0 || p.shape)
             return {};
         // In at the last paragraph's start, then that paragraph's text out after it.
         const OfficeStory main = office_story(doc.invoke("getText"));
         const int at = main.start_of(int(main.ends.size()) - 1);
         add_picture(wdoc.Paragraphs().get("Last").get("Range"));
-        if (!p.shape) {
-            p.inserted(at, 1);
-            p.removed(at + 1, main_length);
-        }
+        p.inserted(at, 1);
+        p.removed(at + 1, main_length);
         return QStringLiteral("InlineShapes.AddPicture Paragraphs.Last.Range");
     }
     case Call::Paste:
@@ -1437,45 +1466,37 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
             .arg(which)
             .arg(20 + c.c % 200);
     }
-    case Call::MoveShape: {
-        if (floating == 0)
-            return {};
-        const int i = c.a % floating + 1;
-        const Variant shape = wdoc.Shapes().invoke("Item", {i});
-        switch (c.b % 4) {
-        case 0:
-            shape.put("Left", double(c.c % 300));
-            return QStringLiteral("Shapes(%1).Left = %2").arg(i).arg(c.c % 300);
-        case 1: shape.put("Top", double(c.c % 300)); return QStringLiteral("Shapes(%1).Top = %2").arg(i).arg(c.c % 300);
-        case 2:
-            shape.put("RelativeHorizontalPosition", c.c % 4);
-            return QStringLiteral("Shapes(%1).RelativeHorizontalPosition = %2").arg(i).arg(c.c % 4);
-        default:
-            shape.put("RelativeVerticalPosition", c.c % 4);
-            return QStringLiteral("Shapes(%1).RelativeVerticalPosition = %2").arg(i).arg(c.c % 4);
-        }
-    }
+    case Call::MoveShape:
     case Call::WrapShape: {
         if (floating == 0)
             return {};
         const int i = c.a % floating + 1;
         const Variant shape = wdoc.Shapes().invoke("Item", {i});
-        switch (c.b % 4) {
-        case 0:
-            shape.get("WrapFormat").put("Type", c.c % 6);
-            return QStringLiteral("Shapes(%1).WrapFormat.Type = %2").arg(i).arg(c.c % 6);
-        case 1:
-            shape.get("WrapFormat").put("Side", c.c % 4);
-            return QStringLiteral("Shapes(%1).WrapFormat.Side = %2").arg(i).arg(c.c % 4);
-        case 2: {
+        if (c.kind == Call::WrapShape && c.b % 4 == 3) {
             const int order = c.c % 2 ? msoSendBehindText : 4;  // msoBringInFrontOfText
             shape.invoke("ZOrder", {order});
             return QStringLiteral("Shapes(%1).ZOrder %2").arg(i).arg(order);
         }
-        default:
-            shape.put("LockAnchor", c.c % 2 ? -1 : 0);
-            return QStringLiteral("Shapes(%1).LockAnchor = %2").arg(i).arg(c.c % 2 ? -1 : 0);
-        }
+        // Where it stands and how the text flows round it, in Word's values.
+        const struct {
+            const char *member;
+            int values;
+            bool of_wrap;
+        } members[] = {{"Left", 300, false},
+                       {"Top", 300, false},
+                       {"RelativeHorizontalPosition", 4, false},
+                       {"RelativeVerticalPosition", 4, false},
+                       {"Type", 6, true},
+                       {"Side", 4, true},
+                       {"LockAnchor", 2, false}};
+        const auto &m = members[c.kind == Call::MoveShape ? c.b % 4 : 4 + c.b % 3];
+        const int value = m.values == 2 ? -(c.c % 2) : c.c % m.values;
+        const Variant target = m.of_wrap ? shape.get("WrapFormat") : shape;
+        if (m.values == 300)
+            target.put(m.member, double(value));
+        else
+            target.put(m.member, value);
+        return QStringLiteral("Shapes(%1).%2%3 = %4").arg(i).arg(m.of_wrap ? "WrapFormat." : "", m.member).arg(value);
     }
     case Call::AddTextbox:
         wdoc.Shapes().invoke("AddTextbox",
@@ -1645,61 +1666,21 @@ TEST_F(WordCallListTest, generated_lists_of_every_call_keep_the_record_the_offic
             unsigned k = 0;
             for (const Call &c : calls_of(seed, n)) {
                 ++k;
-                QString call;
                 try {
-                    call = perform(c, p, updating);
+                    const QString call = perform(c, p, updating);
+                    if (call.isEmpty())
+                        continue;
+                    done << call;
+                    const QString differ = check_list_call(p, updating, seed * 1000 + k, verbose ? call : QString());
+                    if (differ.isEmpty())
+                        continue;
+                    ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                                  << "\n  calls: " << done.join("; ").toStdString() << differ.toStdString();
                 } catch (const Error &e) {
-                    ADD_FAILURE() << "seed " << seed
-                                  << (first_updating ? ", screen updating on" : ", screen updating off")
+                    ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
                                   << "\n  calls: " << done.join("; ").toStdString() << "\n  call " << k << " (kind "
-                                  << int(c.kind) << ") raised: " << e.what();
-                    held = false;
-                    break;
+                                  << int(c.kind) << ") or its check raised: " << e.what();
                 }
-                if (call.isEmpty())
-                    continue;
-                done << call;
-                // The format at the selection first: the checks after it
-                // place the selection anew. A shape's place is its anchor.
-                std::vector<QString> automatic;
-                QStringList server_answers, office_answers;
-                if (!p.shape)
-                    server_answers = server_selection(automatic);
-                // What the server keeps back goes to the office, so that the
-                // document is there to be read.
-                if (!updating) {
-                    app.Set_ScreenUpdating(true);
-                    app.Set_ScreenUpdating(false);
-                }
-                if (!p.shape)
-                    office_answers = office_selection(p, automatic);
-                const OfficeStory main = office_story(doc.invoke("getText"));
-                const auto ranges = ranges_of(main, seed * 1000 + k);
-                office_answers << office_document(main, ranges);
-                const Seen office = office_seen(doc);
-                // The anchors are read by selecting each shape: the selection
-                // is placed anew, and the format set there goes.
-                const Seen server = server_seen();
-                if (!server.anchors.isEmpty())
-                    p.set.clear();
-                server_answers << server_document(ranges);
-                restore(p);
-                if (verbose)
-                    printf("  %s: %s\n    %s\n", qPrintable(call), qPrintable(office.describe()),
-                           qPrintable(office_answers.join(" | ")));
-                if (server == office && server_answers == office_answers)
-                    continue;
-                QString differ;
-                for (qsizetype i = 0; i < std::max(server_answers.size(), office_answers.size()); ++i) {
-                    const QString a = i < server_answers.size() ? server_answers[i] : "-";
-                    const QString b = i < office_answers.size() ? office_answers[i] : "-";
-                    if (a != b)
-                        differ += QStringLiteral("\n  Server: %1\n  Office: %2").arg(a, b);
-                }
-                ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
-                              << "\n  calls: " << done.join("; ").toStdString()
-                              << "\n  office: " << office.describe().toStdString()
-                              << "\n  server: " << server.describe().toStdString() << differ.toStdString();
                 held = false;
                 break;
             }
