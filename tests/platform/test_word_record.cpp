@@ -708,6 +708,25 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              type("x");
              EXPECT_EQ(check("TypeText x").text, "a" + wide + "xb");
          }},
+        {"a font set in a field's code hidden since holds for the text typed after the field",
+         [&] {
+             selection().get("Fields").invoke("Add", {selection().get("Range"), wdFieldEmpty, QString("TITLE "), true});
+             app.ActiveWindow().get("View").put("ShowFieldCodes", true);
+             selection().invoke("HomeKey", {wdLine});
+             selection().invoke("MoveRight", {wdCharacter, 8});
+             app.ActiveWindow().get("View").put("ShowFieldCodes", false);
+             font().put("Name", QString("Courier New"));
+             type("ab");
+         },
+         [&] {
+             check("TypeText ab");
+             EXPECT_EQ(font().get("Name").toString().toStdString(), "Courier New");
+             const Variant ab = office_paragraphs(doc).front().invoke("getEnd");
+             const Variant c = doc.invoke("getText").invoke("createTextCursorByRange", {ab});
+             c.invoke("goLeft", {2, true});
+             EXPECT_EQ(c.invoke("getString").toString().toStdString(), "ab");
+             EXPECT_EQ(c.get("CharFontName").toString().toStdString(), "Courier New");
+         }},
         {"the font at a caret moved before other text is that text's, and typing there takes it",
          [&] {
              type("ab");

@@ -139,9 +139,9 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
     }
 }
 
+// Not a placement of the caller's: the format set stays in effect.
 void WordSelection::to_text() {
     SelectionState &sel = doc_->sel;
-    const SelectionState before = sel;
     if (sel.shape) {
         const int pos = std::min(sel.shape->pos, doc_->content_end() - 1);
         sel = SelectionState{doc_->main, pos, pos, nullptr, 0, nullptr};
@@ -149,7 +149,6 @@ void WordSelection::to_text() {
         sel.start = sel.end = sel.field->pos + 1;
         sel.field = nullptr;
     }
-    selection_placed(*doc_, before);
 }
 
 // Past the end the insertion point lands before the last paragraph mark;
