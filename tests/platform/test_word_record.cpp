@@ -1,8 +1,11 @@
 // The Word server's record of a document held against the office's document
 // after every call: the pictures in line and floating, the text before each
-// floating picture's anchor, the whole text. What the server answers is read
-// the way a user of Word reads it (Shapes(i).Select, Selection.Start,
-// Range(0, Start).Text); what the office has is read through UNO.
+// floating picture's and text box's anchor, the whole text; in the wider
+// lists also the paragraphs, ranges' text, sections and their page set-up,
+// the text boxes' text, the selection and the format answered there. What
+// the server answers is read the way a user of Word reads it
+// (Shapes(i).Select, Selection.Start, Range(0, Start).Text, Selection.Font);
+// what the office has is read through UNO.
 
 #include "common/office_docs.h"
 #include "common/office_env.h"
@@ -15,8 +18,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <random>
+#include <tuple>
 
 using namespace Automation;
 using namespace WordServer;
@@ -33,13 +40,111 @@ QString word_text(QString t) {
     return t;
 }
 
+// A story of the office's document as Word counts its positions: what each
+// one reads as (a character, nothing for a picture in line, a field its
+// shown text, "\r" a paragraph end) and where its paragraphs end.
+struct OfficeStory {
+    Variant text;
+    std::vector<QString> pieces;
+    std::vector<Variant> paragraphs;
+    std::vector<int> ends;
+    std::vector<int> pictures;  // positions of the pictures in line
+
+    int length() const { return int(pieces.size()); }
+    QString read(int from, int to) const {
+        QString t;
+        for (int k = std::max(from, 0); k < std::min(to, length()); ++k)
+            t += pieces[size_t(k)];
+        return t;
+    }
+    int paragraph_of(int pos) const {
+        const auto it = std::lower_bound(ends.begin(), ends.end(), pos);
+        return it == ends.end() ? int(ends.size()) - 1 : int(it - ends.begin());
+    }
+    int start_of(int paragraph) const { return paragraph == 0 ? 0 : ends[size_t(paragraph - 1)] + 1; }
+    // Whether pos stands amid a character outside the Basic Multilingual Plane.
+    bool amid(int pos) const {
+        return pos > 0 && pos < length() && pieces[size_t(pos)].size() == 1 && pieces[size_t(pos)][0].isLowSurrogate();
+    }
+    // The office's cursor over from..to in its own steps: a character outside
+    // the Basic Multilingual Plane is one step, two positions.
+    Variant cursor(int from, int to) const {
+        const auto steps = [&](int pos) {
+            int n = 0;
+            for (int k = 0; k < pos; ++k)
+                n += pieces[size_t(k)].size() != 1 || !pieces[size_t(k)][0].isLowSurrogate();
+            return n;
+        };
+        const Variant c = text.invoke("createTextCursor");
+        c.invoke("gotoStart", {false});
+        if (steps(from) > 0)
+            c.invoke("goRight", {steps(from), false});
+        if (steps(to) > steps(from))
+            c.invoke("goRight", {steps(to) - steps(from), true});
+        return c;
+    }
+};
+
+OfficeStory office_story(const Variant &text) {
+    OfficeStory s{text, {}, {}, {}, {}};
+    const Variant paragraphs = text.invoke("createEnumeration");
+    while (paragraphs.invoke("hasMoreElements").toBool()) {
+        const Variant p = paragraphs.invoke("nextElement");
+        s.paragraphs.push_back(p);
+        const Variant portions = p.invoke("createEnumeration");
+        while (portions.invoke("hasMoreElements").toBool()) {
+            const Variant r = portions.invoke("nextElement");
+            const QString type = r.get("TextPortionType").toString();
+            if (type == "Text") {
+                for (const QChar c : r.invoke("getString").toString())
+                    s.pieces.push_back(QString(c));
+            } else if (type == "TextField") {
+                s.pieces.push_back(r.invoke("getString").toString());
+            } else if (type == "Frame") {
+                // An anchor takes no position, a picture in line one.
+                const Variant contents = r.invoke("createContentEnumeration", {"com.sun.star.text.TextContent"});
+                while (contents.invoke("hasMoreElements").toBool())
+                    if (contents.invoke("nextElement").get("AnchorType").toInt() == 1) {
+                        s.pictures.push_back(s.length());
+                        s.pieces.push_back(QString());
+                    }
+            }
+        }
+        s.ends.push_back(s.length());
+        s.pieces.push_back("\r");
+    }
+    return s;
+}
+
+QString shown(QString t) { return t.replace('\r', QStringLiteral("\\r")); }
+
+// Word's position of an anchor in the office's main text.
+int office_position(const OfficeStory &main, const Variant &anchor) {
+    for (int k = 0; k < int(main.paragraphs.size()); ++k) {
+        const Variant p = main.paragraphs[size_t(k)];
+        if (main.text.invoke("compareRegionEnds", {anchor, p}).toInt() < 0)
+            continue;  // after this paragraph
+        for (int pos = main.start_of(k); pos <= main.ends[size_t(k)]; ++pos)
+            if (!main.amid(pos) &&
+                main.text.invoke("compareRegionStarts", {main.cursor(pos, pos), anchor}).toInt() <= 0)
+                return pos;
+    }
+    return main.length() - 1;
+}
+
+QString number(double v) { return QString::number(v, 'g', 10); }
+
+// Word keeps lengths of paragraphs and pages in twips; the office converts
+// them to 1/100 mm.
+double points_of_twips(int hmm) { return std::lround(hmm * 1440.0 / 2540.0) / 20.0; }
+
 // What a user finds in a document: the pictures in line, each floating
-// picture's anchor as Word's position and the text before it, the text and
+// picture's and text box's anchor as Word's position and the text before it, the text and
 // its length in Word's positions (a picture in line is one, the last
 // paragraph end too).
 struct Seen {
     int in_line = 0;
-    QStringList anchors;  // "position: text before", in the office's order
+    QStringList anchors;  // "position: text before" of pictures and text boxes, sorted
     QString text;
     int length = 0;
     bool operator==(const Seen &) const = default;
@@ -58,24 +163,25 @@ Seen office_seen(const Variant &doc) {
     Seen seen;
     const Variant text = doc.invoke("getText");
     seen.text = word_text(text.invoke("getString").toString());
+    const OfficeStory main = office_story(text);
     const Variant graphics = doc.invoke("getGraphicObjects");
-    std::vector<Variant> in_line, floating;
+    std::vector<Variant> floating;
     for (int i = 0, n = graphics.invoke("getCount").toInt(); i < n; ++i) {
         const Variant g = graphics.invoke("getByIndex", {i});
-        (g.get("AnchorType").toInt() == 1 ? in_line : floating).push_back(g.invoke("getAnchor"));
+        if (g.get("AnchorType").toInt() == 1)
+            ++seen.in_line;
+        else
+            floating.push_back(g.invoke("getAnchor"));
     }
-    seen.in_line = int(in_line.size());
+    const Variant frames = doc.invoke("getTextFrames");
+    for (int i = 0, n = frames.invoke("getCount").toInt(); i < n; ++i)
+        floating.push_back(frames.invoke("getByIndex", {i}).invoke("getAnchor"));
     for (const Variant &anchor : floating) {
-        const Variant before = text.invoke("createTextCursorByRange", {text.invoke("getStart")});
-        before.invoke("gotoRange", {anchor.invoke("getStart"), true});
-        const QString t = word_text(before.invoke("getString").toString());
-        // The text leaves out pictures in line: each before the anchor is a position.
-        int pos = int(t.size());
-        for (const Variant &p : in_line)
-            pos += text.invoke("compareRegionStarts", {p, anchor}).toInt() > 0;
-        seen.anchors << QStringLiteral("%1: %2").arg(pos).arg(t);
+        const int pos = office_position(main, anchor);
+        seen.anchors << QStringLiteral("%1: %2").arg(pos).arg(main.read(0, pos));
     }
-    seen.length = int(seen.text.size()) + seen.in_line + 1;
+    seen.anchors.sort();
+    seen.length = main.length();
     return seen;
 }
 
@@ -134,6 +240,7 @@ protected:
             const Variant pos = sel.get("Start");
             seen.anchors << QStringLiteral("%1: %2").arg(pos.toInt()).arg(wdoc.Range(0, pos).get("Text").toString());
         }
+        seen.anchors.sort();
         seen.length = content_end();
         seen.text = wdoc.Content().get("Text").toString();
         seen.text.chop(1);  // the last paragraph end, which the office's text leaves out
@@ -360,6 +467,313 @@ TEST_F(WordRecordTest, rows_typed_after_a_placed_chart_leave_its_anchor_where_th
     }
 }
 
+// The paragraphs of the office's main text.
+std::vector<Variant> office_paragraphs(const Variant &doc) {
+    std::vector<Variant> paras;
+    const Variant e = doc.invoke("getText").invoke("createEnumeration");
+    while (e.invoke("hasMoreElements").toBool())
+        paras.push_back(e.invoke("nextElement"));
+    return paras;
+}
+
+// One value of each paragraph of the office's main text, in 1/100 mm.
+std::vector<int> office_spacing(const Variant &doc, const char *property) {
+    std::vector<int> values;
+    for (const Variant &p : office_paragraphs(doc))
+        values.push_back(p.get(property).toInt());
+    return values;
+}
+
+// Calls after which the record and the office once parted, or the server
+// answered other than Word: each row names what it keeps away. Checked with
+// screen updating on and off: the record against the office after the calls,
+// then what the row expects of the office's document and the answers.
+TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word_agree_with_both) {
+    const auto font = [this] { return selection().get("Font"); };
+    const auto para = [this] { return selection().get("ParagraphFormat"); };
+    const auto textbox = [this] {
+        wdoc.Shapes().invoke("AddTextbox", {msoTextOrientationHorizontal, 10.0, 10.0, 100.0, 50.0});
+    };
+    const auto last_paragraph = [this] { return wdoc.Paragraphs().get("Last").get("Range"); };
+    const auto convert_first = [this] { wdoc.InlineShapes().invoke("Item", {1}).invoke("ConvertToShape"); };
+    // One picture in line and one floating, the record the office's; typing goes on.
+    const auto both_pictures_kept = [this] {
+        const Seen office = check("the conversion");
+        EXPECT_EQ(office.in_line, 1);
+        EXPECT_EQ(office.anchors.size(), 1);
+        type("x");
+        check("TypeText x");
+    };
+    const int hmm_3_5 = 123, hmm_6 = 212, hmm_12 = 423;  // 3.5, 6 and 12 pt as the office keeps them
+    // An underline (Word's value) in effect, a space before given, a section
+    // break and a paragraph end: three paragraphs, each with the space.
+    const auto underlined_break = [&](int underline) {
+        return [&, underline] {
+            font().put("Underline", underline);
+            para().put("SpaceBefore", 3.5);
+            selection().invoke("InsertBreak", {wdSectionBreakNextPage});
+            type("\r");
+        };
+    };
+    const auto space_before_everywhere = [&] {
+        check("TypeText \\r");
+        EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_3_5, hmm_3_5, hmm_3_5}));
+        EXPECT_EQ(para().get("SpaceBefore").toDouble(), 3.5);
+    };
+    // The first of three paragraphs given a space after, then a paragraph end
+    // typed in the last one, where a text box may be anchored: the new
+    // paragraph has the last one's format, as Word splits it.
+    const auto first_of_three_spaced = [&](bool with_box) {
+        return [&, with_box] {
+            type("\r\r");
+            wdoc.Paragraphs().invoke("Item", {1}).get("Range").invoke("Select");
+            para().put("SpaceAfter", 6.0);
+            caret(2);
+            if (with_box)
+                textbox();
+            type("\r");
+        };
+    };
+    // An insertion point before the last paragraph end: typing goes on there.
+    const auto before_the_last_end = [&] {
+        EXPECT_EQ(start(), content_end() - 1);
+        EXPECT_EQ(selection().get("End").toInt(), content_end() - 1);
+        type("c");
+        EXPECT_EQ(check("TypeText c").text.toStdString(), "abc");
+    };
+    const QString wide = QString::fromUcs4(U"\U0001F600");  // outside the Basic Multilingual Plane
+    // Each paragraph's space in the office and the answers at the insertion
+    // point: the space, automatic spacing off.
+    const auto spaced = [&](const char *property, const char *member, const std::vector<int> &hmm, double points) {
+        return [&, property, member, hmm, points] {
+            check("the calls");
+            EXPECT_EQ(office_spacing(doc, property), hmm);
+            EXPECT_EQ(para().get(member).toDouble(), points);
+            EXPECT_EQ(para().get(QString::fromLatin1(member) + "Auto").toInt(), 0);
+        };
+    };
+    const auto only_the_first_spaced = [&] {
+        check("TypeText \\r");
+        EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
+        EXPECT_EQ(para().get("SpaceAfter").toDouble(), 0.0);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> calls;
+        std::function<void()> expect;
+    } rows[] = {
+        {"a picture in line beside one of another format survives the conversion of the other",
+         [&] {
+             type("ab");
+             font().put("Bold", true);
+             type("c");
+             add_picture(last_paragraph());
+             add_picture(selection().get("Range"));
+             convert_first();
+         },
+         both_pictures_kept},
+        {"the road's chart pasted beside a picture of another size survives the picture's conversion",
+         [&] {
+             add_picture(last_paragraph());
+             selection().invoke("MoveRight", {wdCharacter, 2, wdExtend});
+             font().put("Size", 10.0);
+             to_end();
+             selection().invoke("Paste");
+             convert_first();
+         },
+         both_pictures_kept},
+        {"a dotted underline in effect carries the space before into the paragraphs that follow",
+         underlined_break(4), space_before_everywhere},
+        {"a double underline in effect carries the space before into the paragraphs that follow",
+         underlined_break(3), space_before_everywhere},
+        {"a text box anchored where the text ends leaves the paragraph typed there the format of its own",
+         first_of_three_spaced(true), only_the_first_spaced},
+        {"without the text box the paragraph typed there has the same format", first_of_three_spaced(false),
+         only_the_first_spaced},
+        {"a text box anchored where the text ends carries the space after of the paragraph into the next",
+         [&] {
+             type("ab\r");
+             para().put("SpaceAfter", 6.0);
+             textbox();
+             type("\r");
+         },
+         [&] {
+             check("TypeText \\r");
+             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{0, hmm_6, hmm_6}));
+         }},
+        {"automatic space before switched off gives the space before set earlier again",
+         [&] {
+             para().put("SpaceBefore", 6.0);
+             para().put("SpaceBeforeAuto", true);
+             para().put("SpaceBeforeAuto", false);
+         },
+         spaced("ParaTopMargin", "SpaceBefore", {hmm_6}, 6.0)},
+        {"automatic space after switched off gives the space after set earlier again",
+         [&] {
+             type("ab");
+             para().put("SpaceAfter", 12.0);
+             para().put("SpaceAfterAuto", true);
+             para().put("SpaceAfterAuto", false);
+             type("\r");
+         },
+         spaced("ParaBottomMargin", "SpaceAfter", {hmm_12, hmm_12}, 12.0)},
+        {"a space before given after automatic spacing switches it off",
+         [&] {
+             para().put("SpaceBeforeAuto", true);
+             para().put("SpaceBefore", 12.0);
+         },
+         spaced("ParaTopMargin", "SpaceBefore", {hmm_12}, 12.0)},
+        {"automatic spacing switched off after a space given keeps that space",
+         [&] {
+             para().put("SpaceBeforeAuto", true);
+             para().put("SpaceBefore", 12.0);
+             para().put("SpaceBeforeAuto", false);
+         },
+         spaced("ParaTopMargin", "SpaceBefore", {hmm_12}, 12.0)},
+        {"an empty range at the end of the text holds no paragraph end",
+         [&] { type("ab\rc"); },
+         [&] {
+             const int end = content_end();
+             EXPECT_EQ(wdoc.Range(end, end).get("Text").toString().toStdString(), "");
+             EXPECT_EQ(wdoc.Range(end - 1, end).get("Text").toString().toStdString(), "\r");
+             EXPECT_EQ(wdoc.Content().get("Text").toString().toStdString(), "ab\rc\r");
+         }},
+        {"a page's size and margins answer as the office keeps them, in twips as Word does",
+         [&] {},
+         [&] {
+             const Variant style = doc.invoke("getStyleFamilies").invoke("getByName", {"PageStyles"})
+                                       .invoke("getByName", {office_paragraphs(doc).front().get("PageDescName")});
+             const Variant setup = wdoc.PageSetup();
+             EXPECT_EQ(setup.get("PageWidth").toDouble(), points_of_twips(style.get("Width").toInt()));
+             EXPECT_EQ(setup.get("PageWidth").toDouble(), 595.3);  // A4, 11906 twips
+             EXPECT_EQ(setup.get("TopMargin").toDouble(), points_of_twips(style.get("TopMargin").toInt()));
+         }},
+        {"paragraphs differing in their space after answer their common space before",
+         [&] {
+             type("a\rb");
+             caret(0);
+             para().put("SpaceAfter", 6.0);
+             selection().put("End", content_end());
+         },
+         [&] {
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 0.0);
+             EXPECT_EQ(para().get("SpaceAfter").toInt(), wdUndefined);
+         }},
+        {"an empty range at the end of the text selected places the insertion point before the last paragraph end",
+         [&] {
+             type("ab");
+             const int end = content_end();
+             wdoc.Range(end, end).invoke("Select");
+         },
+         before_the_last_end},
+        {"a selection over the last paragraph end collapsed to its end stays before it",
+         [&] {
+             type("ab");
+             caret(1);
+             selection().put("End", content_end());
+             selection().invoke("Collapse", {wdCollapseEnd});
+         },
+         before_the_last_end},
+        {"a span starting amid a character outside the Basic Multilingual Plane takes it whole",
+         [&] {
+             type("a" + wide + "b");
+             caret(2);
+             selection().put("End", 4);
+             selection().invoke("Delete");
+         },
+         [&] {
+             EXPECT_EQ(check("Delete").text.toStdString(), "a");
+             type("x");
+             EXPECT_EQ(check("TypeText x").text.toStdString(), "ax");
+         }},
+        {"an insertion point placed amid such a character stands before it",
+         [&] {
+             type("a" + wide + "b");
+             caret(2);
+             type("x");
+         },
+         [&] {
+             EXPECT_EQ(check("TypeText x").text, "ax" + wide + "b");
+             EXPECT_EQ(wdoc.Range(1, 2).get("Text").toString().toStdString(), "x");
+             EXPECT_EQ(start(), 2);
+         }},
+        {"moving right steps over such a character whole",
+         [&] {
+             type("a" + wide + "b");
+             caret(1);
+             EXPECT_EQ(selection().invoke("MoveRight", {wdCharacter, 1}).toInt(), 1);
+         },
+         [&] {
+             EXPECT_EQ(start(), 3);
+             type("x");
+             EXPECT_EQ(check("TypeText x").text, "a" + wide + "xb");
+         }},
+        {"a font set in a field's code hidden since holds for the text typed after the field",
+         [&] {
+             selection().get("Fields").invoke("Add", {selection().get("Range"), wdFieldEmpty, QString("TITLE "), true});
+             app.ActiveWindow().get("View").put("ShowFieldCodes", true);
+             selection().invoke("HomeKey", {wdLine});
+             selection().invoke("MoveRight", {wdCharacter, 8});
+             app.ActiveWindow().get("View").put("ShowFieldCodes", false);
+             font().put("Name", QString("Courier New"));
+             type("ab");
+         },
+         [&] {
+             check("TypeText ab");
+             EXPECT_EQ(font().get("Name").toString().toStdString(), "Courier New");
+             const Variant ab = office_paragraphs(doc).front().invoke("getEnd");
+             const Variant c = doc.invoke("getText").invoke("createTextCursorByRange", {ab});
+             c.invoke("goLeft", {2, true});
+             EXPECT_EQ(c.invoke("getString").toString().toStdString(), "ab");
+             EXPECT_EQ(c.get("CharFontName").toString().toStdString(), "Courier New");
+         }},
+        {"the font at a caret moved before other text is that text's, and typing there takes it",
+         [&] {
+             type("ab");
+             font().put("Bold", true);
+             type("c");
+             caret(0);
+         },
+         [&] {
+             EXPECT_EQ(font().get("Bold").toInt(), 0);
+             type("x");
+             check("TypeText x");
+             const Variant text = doc.invoke("getText");
+             EXPECT_EQ(text.invoke("getString").toString().toStdString(), "xabc");
+             const Variant x = text.invoke("createTextCursor");
+             x.invoke("goRight", {1, true});
+             EXPECT_EQ(x.get("CharWeight").toDouble(), 100.0);
+             to_end();
+             EXPECT_EQ(font().get("Bold").toInt(), -1);
+         }},
+        {"the paragraph format at a caret moved to another paragraph is that paragraph's",
+         [&] {
+             type("ab\r");
+             para().put("SpaceBefore", 12.0);
+             selection().invoke("HomeKey", {wdStory});
+         },
+         [&] {
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 0.0);
+             type("\r");
+             check("TypeText \\r");
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{0, 0, hmm_12}));
+         }},
+    };
+    office_docs::picture_to_clipboard(png);
+    for (const bool updating : {true, false}) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (updating ? ", screen updating on" : ", screen updating off"));
+            add_document(updating);
+            try {
+                row.calls();
+                row.expect();
+            } catch (const Error &e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+}
+
 // One call of a generated list, drawn from the seed; positions and indexes
 // are taken modulo what the document holds when the call is made.
 struct Step {
@@ -461,6 +875,831 @@ TEST_F(WordRecordTest, generated_call_lists_keep_the_record_the_offices_document
                               << "\n  calls: " << done.join("; ").toStdString()
                               << "\n  office: " << office.describe().toStdString()
                               << "\n  server: " << server.describe().toStdString();
+                held = false;
+                break;
+            }
+        }
+        return held;
+    });
+}
+
+// Word's answers for the character format the office has over `at`: a value
+// that differs over a span is Word's undefined one (for the name an empty
+// text).
+QStringList font_answers(const Variant &at, bool span) {
+    const QStringList names{"CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharUnderline"};
+    std::vector<Variant> list;
+    for (const QString &n : names)
+        list.push_back(n);
+    const Variant values = at.invoke("getPropertyValues", {Variant::array(list)});
+    const Variant states = at.invoke("getPropertyStates", {Variant::array(list)});
+    const auto value = [&](int k) { return values.at(values.lowBound() + k); };
+    const auto mixed = [&](int k) { return span && states.at(states.lowBound() + k).toInt() == 2; };
+    const QString undefined = QString::number(wdUndefined);
+    int underline = 1;  // single, and any other line Word has no value for here
+    switch (value(4).toInt()) {
+    case 0: underline = 0; break;
+    case 2: underline = 3; break;
+    case 3: underline = 4; break;
+    }
+    return {"Name=" + (mixed(0) ? QString() : value(0).toString()),
+            "Size=" + (mixed(1) ? undefined : number(value(1).toDouble())),
+            "Bold=" + (mixed(2) ? undefined : QString::number(value(2).toDouble() > 100 ? -1 : 0)),
+            "Italic=" + (mixed(3) ? undefined : QString::number(value(3).toInt() != 0 ? -1 : 0)),
+            "Underline=" + (mixed(4) ? undefined : QString::number(underline))};
+}
+
+// Word's answers for the paragraph format of the paragraphs first..last.
+QStringList paragraph_answers(const OfficeStory &s, int first, int last) {
+    QStringList answers;
+    const auto uniform = [&](const std::function<QString(const Variant &)> &of) {
+        const QString v = of(s.paragraphs[size_t(first)]);
+        for (int k = first + 1; k <= last; ++k)
+            if (of(s.paragraphs[size_t(k)]) != v)
+                return QString::number(wdUndefined);
+        return v;
+    };
+    answers << "SpaceBefore=" +
+            uniform([](const Variant &p) { return number(points_of_twips(p.get("ParaTopMargin").toInt())); });
+    answers << "SpaceAfter=" +
+            uniform([](const Variant &p) { return number(points_of_twips(p.get("ParaBottomMargin").toInt())); });
+    answers << "LineSpacingRule=" + uniform([](const Variant &p) {
+                   const Variant spacing = p.get("ParaLineSpacing");
+                   const int percent = spacing.get("Height").toInt();
+                   if (spacing.get("Mode").toInt() != 0)
+                       return QStringLiteral("4");
+                   return QString::number(percent >= 200 ? 2 : percent >= 150 ? 1 : 0);
+               });
+    return answers;
+}
+
+// Where Word's selection is, as the list's calls place it: an insertion point
+// or a span of the main text or of a text box, or a shape; and the character
+// format set there since, as Word answers it.
+struct Placed {
+    int box = -1;  // the text box (by the order made) the selection is in; -1 the main text
+    int start = 0, end = 0;
+    int shape = 0;  // Shapes(shape) is selected; 0 none
+    std::map<QString, QString> set;
+    bool same_place(const Placed &o) const {
+        return box == o.box && start == o.start && end == o.end && shape == o.shape;
+    }
+    QString describe() const {
+        if (shape)
+            return QStringLiteral("Form %1").arg(shape);
+        return QStringLiteral("%1 %2-%3")
+            .arg(box < 0 ? QStringLiteral("Haupttext") : QStringLiteral("Textfeld %1").arg(box + 1))
+            .arg(start)
+            .arg(end);
+    }
+    // n positions put in at `at`: the selection moves on with what it stands before.
+    void inserted(int at, int n) {
+        if (start >= at)
+            start += n;
+        if (end >= at)
+            end += n;
+    }
+    void removed(int from, int to) {
+        const auto moved = [&](int q) { return q > from ? std::max(from, q - (to - from)) : q; };
+        start = moved(start);
+        end = moved(end);
+    }
+};
+
+// One call of a wider list, drawn from the seed; positions and indexes are
+// taken modulo what the document holds when the call is made.
+struct Call {
+    enum Kind {
+        Type, Move, Span, Collapse, MoveRight, HomeKey, DeleteCount, Break, AddPicture, AddPictureLast, Paste,
+        PasteSpecial, ToShape, ToInline, SelectShape, SizeInline, SizeShape, MoveShape, WrapShape, AddTextbox,
+        IntoTextbox, BackToMain, SelectRange, FontValue, ParagraphValue, PageSetup, ScreenUpdating, ToEnd, AddField,
+        Kinds
+    } kind;
+    int a = 0, b = 0, c = 0;
+};
+
+std::vector<Call> calls_of(unsigned seed, int n) {
+    std::mt19937 random(seed);
+    // Typing and formats come more often than the rest.
+    std::vector<Call::Kind> kinds;
+    for (int k = 0; k < Call::Kinds; ++k)
+        kinds.push_back(Call::Kind(k));
+    for (const Call::Kind k : {Call::Type, Call::Type, Call::Type, Call::FontValue, Call::FontValue,
+                               Call::ParagraphValue, Call::Move, Call::Span, Call::ToEnd})
+        kinds.push_back(k);
+    std::vector<Call> calls;
+    for (int i = 0; i < n; ++i)
+        calls.push_back({kinds[random() % kinds.size()], int(random() % 1000), int(random() % 1000),
+                         int(random() % 1000)});
+    return calls;
+}
+
+// Wider generated lists: every call the server serves (typing, selections
+// placed, spans, collapsed and extended, deletions by count, fonts and
+// paragraph formats on an insertion point and on selected text, pictures
+// added, pasted, sized and converted both ways, shapes moved and wrapped,
+// text boxes typed into, page set-up, section breaks anywhere, fields, screen
+// updating switched on and off in the middle), after every call held against
+// the office read back through UNO: the pictures and anchors, the paragraphs
+// and their ranges, ranges' text, the sections and their page set-up, the
+// text boxes' text, where the selection is (as a list of Word's rules places
+// it), and the character and paragraph format the server answers there (a
+// value set at the insertion point since it was placed, else the office's
+// text there by Word's rule). QUARVEL_WORD_LIST_SEEDS ("first-last") and
+// QUARVEL_WORD_LIST_CALLS (calls a list) try others.
+class WordCallListTest : public WordRecordTest {
+protected:
+    void SetUp() override {
+        WordRecordTest::SetUp();
+        if (!IsSkipped())
+            office_docs::picture_to_clipboard(png);
+    }
+
+    // The server's shapes that are text boxes, by their number among Shapes.
+    std::vector<int> text_boxes() const {
+        std::vector<int> boxes;
+        for (int i = 1, n = wdoc.Shapes().get("Count").toInt(); i <= n; ++i) {
+            try {
+                wdoc.Shapes().invoke("Item", {i}).get("TextFrame");
+                boxes.push_back(i);
+            } catch (const Error &) {
+                // a picture
+            }
+        }
+        return boxes;
+    }
+
+    OfficeStory story_of(const Placed &p) const {
+        if (p.box < 0)
+            return office_story(doc.invoke("getText"));
+        return office_story(doc.invoke("getTextFrames").invoke("getByIndex", {p.box}).invoke("getText"));
+    }
+
+    // Puts the server's selection where `p` says, after the checks moved it.
+    void restore(const Placed &p) const {
+        const Variant sel = selection();
+        if (p.shape) {
+            wdoc.Shapes().invoke("Item", {p.shape}).invoke("Select");
+            return;
+        }
+        if (p.box >= 0)
+            wdoc.Shapes()
+                .invoke("Item", {text_boxes()[size_t(p.box)]})
+                .get("TextFrame")
+                .get("TextRange")
+                .invoke("Select");
+        sel.put("End", p.end);
+        sel.put("Start", p.start);
+        sel.put("End", p.end);
+    }
+
+    // The ranges read after a call: the empty one at the end and two drawn
+    // from the seed, none of them splitting a character outside the Basic
+    // Multilingual Plane (where Word's answer is not known).
+    static std::vector<std::pair<int, int>> ranges_of(const OfficeStory &main, unsigned seed) {
+        std::mt19937 random(seed);
+        const int length = main.length();
+        const auto whole = [&](int at) {
+            return at > 0 && at < length && main.pieces[size_t(at)].size() == 1 &&
+                    main.pieces[size_t(at)][0].isLowSurrogate()
+                ? at - 1
+                : at;
+        };
+        std::vector<std::pair<int, int>> ranges{{length, length}};
+        for (int k = 0; k < 2; ++k) {
+            const int from = whole(int(random() % unsigned(length + 1)));
+            ranges.emplace_back(from, std::max(from, whole(std::min(length, from + int(random() % 12)))));
+        }
+        return ranges;
+    }
+
+    // What the server answers about the paragraphs, the ranges, the sections
+    // and the text boxes.
+    QStringList server_document(const std::vector<std::pair<int, int>> &ranges) const {
+        QStringList server;
+        const Variant paragraphs = wdoc.Paragraphs();
+        const int count = paragraphs.get("Count").toInt();
+        server << QStringLiteral("Absätze %1").arg(count);
+        for (int k = 1; k <= count; ++k) {
+            const Variant r = paragraphs.invoke("Item", {k}).get("Range");
+            server << QStringLiteral("Absatz %1: %2-%3 \"%4\"").arg(k).arg(r.get("Start").toInt())
+                          .arg(r.get("End").toInt()).arg(shown(r.get("Text").toString()));
+        }
+        for (const auto &[from, to] : ranges)
+            server << QStringLiteral("Range(%1, %2) \"%3\"")
+                          .arg(from)
+                          .arg(to)
+                          .arg(shown(wdoc.Range(from, to).get("Text").toString()));
+        const Variant all = wdoc.Sections();
+        for (int k = 1, n = all.get("Count").toInt(); k <= n; ++k) {
+            const Variant section = all.invoke("Item", {k});
+            const Variant range = section.get("Range");
+            const Variant setup = section.get("PageSetup");
+            std::vector<double> points;
+            for (const char *name :
+                 {"TopMargin", "BottomMargin", "LeftMargin", "RightMargin", "PageWidth", "PageHeight"})
+                points.push_back(setup.get(name).toDouble());
+            server << section_text(k, range.get("Start").toInt(), range.get("End").toInt(),
+                                   setup.get("Orientation").toInt() == wdOrientLandscape, points);
+        }
+        for (const int i : text_boxes())
+            server << "Textfeld \"" +
+                    shown(wdoc.Shapes().invoke("Item", {i}).get("TextFrame").get("TextRange").get("Text").toString()) +
+                    "\"";
+        return server;
+    }
+
+    // The same as the office's document has it.
+    QStringList office_document(const OfficeStory &main, const std::vector<std::pair<int, int>> &ranges) const {
+        QStringList office;
+        office << QStringLiteral("Absätze %1").arg(main.ends.size());
+        for (int k = 0; k < int(main.ends.size()); ++k)
+            office << QStringLiteral("Absatz %1: %2-%3 \"%4\"")
+                          .arg(k + 1)
+                          .arg(main.start_of(k))
+                          .arg(main.ends[size_t(k)] + 1)
+                          .arg(shown(main.read(main.start_of(k), main.ends[size_t(k)] + 1)));
+        for (const auto &[from, to] : ranges)
+            office << QStringLiteral("Range(%1, %2) \"%3\"").arg(from).arg(to).arg(shown(main.read(from, to)));
+        // A section begins at the main text's start and at each paragraph
+        // that names a page style of its own (the page style a paragraph is
+        // laid out on follows only when the office lays it out).
+        std::vector<int> firsts{0};
+        for (int k = 1; k < int(main.paragraphs.size()); ++k)
+            if (!main.paragraphs[size_t(k)].get("PageDescName").toString().isEmpty())
+                firsts.push_back(k);
+        const Variant styles = doc.invoke("getStyleFamilies").invoke("getByName", {"PageStyles"});
+        for (size_t k = 0; k < firsts.size(); ++k) {
+            const int last = k + 1 < firsts.size() ? firsts[k + 1] - 1 : int(main.paragraphs.size()) - 1;
+            const Variant style = styles.invoke("getByName", {main.paragraphs[size_t(firsts[k])].get("PageDescName")});
+            std::vector<double> points;
+            for (const char *name : {"TopMargin", "BottomMargin", "LeftMargin", "RightMargin", "Width", "Height"})
+                points.push_back(points_of_twips(style.get(name).toInt()));
+            office << section_text(int(k) + 1, main.start_of(firsts[k]), main.ends[size_t(last)] + 1,
+                                   style.get("IsLandscape").toBool(), points);
+        }
+        // The text boxes' text, in the order made.
+        const Variant frames = doc.invoke("getTextFrames");
+        for (int i = 0, n = frames.invoke("getCount").toInt(); i < n; ++i)
+            office << "Textfeld \"" +
+                    shown(word_text(
+                        frames.invoke("getByIndex", {i}).invoke("getText").invoke("getString").toString())) +
+                    "\"";
+        return office;
+    }
+
+    static QString section_text(int k, int start, int end, bool landscape, const std::vector<double> &points) {
+        QString t =
+            QStringLiteral("Abschnitt %1: %2-%3 %4").arg(k).arg(start).arg(end).arg(landscape ? "quer" : "hoch");
+        for (const double v : points)
+            t += " " + QString::number(v, 'f', 2);
+        return t;
+    }
+
+    // Where the selection is and the format the server answers there; which
+    // automatic spacing it answers on.
+    QStringList server_selection(std::vector<QString> &automatic) const {
+        QStringList server;
+        const Variant sel = selection();
+        server << QStringLiteral("Markierung %1-%2").arg(sel.get("Start").toInt()).arg(sel.get("End").toInt());
+        const Variant f = sel.get("Font");
+        for (const char *name : {"Name", "Size", "Bold", "Italic", "Underline"}) {
+            const Variant v = f.get(name);
+            server << QString::fromLatin1(name) + "=" +
+                          (v.kind() == Variant::Kind::String ? v.toString() : number(v.toDouble()));
+        }
+        const Variant pf = sel.get("ParagraphFormat");
+        for (const char *name : {"SpaceBefore", "SpaceAfter", "LineSpacingRule"})
+            server << QString::fromLatin1(name) + "=" + number(pf.get(name).toDouble());
+        for (const char *name : {"SpaceBeforeAuto", "SpaceAfterAuto"})
+            if (pf.get(name).toInt() == -1)
+                automatic.push_back(QString::fromLatin1(name));
+        return server;
+    }
+
+    // What the server should answer there by the office's document: a value
+    // set at the insertion point since it was placed, else by Word's rule the
+    // character before the insertion point, at a paragraph's start the one
+    // after it, in an empty paragraph its end; selected text's own values.
+    // Automatic spacing, which the office has not, is on only where the
+    // paragraphs have Word's 14 pt.
+    QStringList office_selection(const Placed &p, const std::vector<QString> &automatic) const {
+        QStringList office{QStringLiteral("Markierung %1-%2").arg(p.start).arg(p.end)};
+        const OfficeStory s = story_of(p);
+        const int start = std::min(p.start, s.length() - 1);
+        const int end = std::min(p.end, s.length());
+        const int from = s.start_of(s.paragraph_of(start)), last = s.ends[size_t(s.paragraph_of(start))];
+        const bool span = std::min(end, s.length() - 1) > start;
+        const auto wide = [&](int at) {
+            return at >= 0 && at < s.length() && s.pieces[size_t(at)].size() == 1 &&
+                s.pieces[size_t(at)][0].isLowSurrogate();
+        };
+        const Variant at = span           ? s.cursor(start, std::min(end, s.length() - 1))
+                           : start > from ? s.cursor(wide(start - 1) ? start - 2 : start - 1, start)
+                           : start < last ? s.cursor(start, wide(start + 1) ? start + 2 : start + 1)
+                                          : s.cursor(start, start);
+        QStringList font = font_answers(at, span);
+        for (QString &answer : font) {
+            const QString name = answer.section('=', 0, 0);
+            if (p.set.count(name))
+                answer = name + "=" + p.set.at(name);
+        }
+        office << font;
+        const int first = s.paragraph_of(start), last_paragraph = s.paragraph_of(std::max(start, end - 1));
+        office << paragraph_answers(s, first, last_paragraph);
+        for (const QString &name : automatic) {
+            const char *property = name == "SpaceBeforeAuto" ? "ParaTopMargin" : "ParaBottomMargin";
+            for (int k = first; k <= last_paragraph; ++k)
+                EXPECT_EQ(s.paragraphs[size_t(k)].get(property).toInt(), 494)
+                    << name.toStdString() << " answers True for paragraph " << k + 1 << " without Word's 14 pt";
+        }
+        return office;
+    }
+
+    // Makes the call if it can be made where the selection is; what it was.
+    QString perform(const Call &c, Placed &p, bool &updating);
+
+    // After a call: the server's answers and the office's document, what
+    // differs; empty when nothing. With `call` given, the office's side is
+    // printed.
+    QString check_list_call(Placed &p, bool updating, unsigned seed_of_ranges, const QString &call) const {
+        // The format at the selection first: the checks after it place the
+        // selection anew. A shape's place is its anchor.
+        std::vector<QString> automatic;
+        QStringList server_answers, office_answers;
+        if (!p.shape)
+            server_answers = server_selection(automatic);
+        // What the server keeps back goes to the office, so that the
+        // document is there to be read.
+        if (!updating) {
+            app.Set_ScreenUpdating(true);
+            app.Set_ScreenUpdating(false);
+        }
+        if (!p.shape)
+            office_answers = office_selection(p, automatic);
+        const OfficeStory main = office_story(doc.invoke("getText"));
+        const auto ranges = ranges_of(main, seed_of_ranges);
+        office_answers << office_document(main, ranges);
+        const Seen office = office_seen(doc);
+        // The anchors are read by selecting each shape: the selection is
+        // placed anew, and the format set there goes.
+        const Seen server = server_seen();
+        if (!server.anchors.isEmpty())
+            p.set.clear();
+        server_answers << server_document(ranges);
+        restore(p);
+        if (!call.isEmpty())
+            printf("  %s: %s\n    %s\n", qPrintable(call), qPrintable(office.describe()),
+                   qPrintable(office_answers.join(" | ")));
+        if (server == office && server_answers == office_answers)
+            return {};
+        QString differ = "\n  office: " + office.describe() + "\n  server: " + server.describe();
+        for (qsizetype i = 0; i < std::max(server_answers.size(), office_answers.size()); ++i) {
+            const QString a = i < server_answers.size() ? server_answers[i] : "-";
+            const QString b = i < office_answers.size() ? office_answers[i] : "-";
+            if (a != b)
+                differ += QStringLiteral("\n  Server: %1\n  Office: %2").arg(a, b);
+        }
+        return differ;
+    }
+};
+
+QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
+    const Variant sel = selection();
+    const OfficeStory s = story_of(p);
+    const int length = s.length();
+    const int main_length = p.box < 0 ? length : office_story(doc.invoke("getText")).length();
+    const Placed before = p;
+    const auto placed = [&] {
+        if (!p.same_place(before))
+            p.set.clear();
+    };
+    // A selected shape leaves for the insertion point at its anchor.
+    const int anchor = p.shape ? std::min(sel.get("Start").toInt(), main_length - 1) : 0;
+    const auto to_text = [&] {
+        if (!p.shape)
+            return;
+        p = Placed{-1, anchor, anchor, 0, p.set};
+        placed();
+    };
+    const int in_line = wdoc.InlineShapes().get("Count").toInt();
+    const int floating = wdoc.Shapes().get("Count").toInt();
+    const std::vector<int> boxes = text_boxes();
+    // Selected text gives way to n positions put in at its start.
+    const auto replace_selection = [&](int n) {
+        to_text();
+        p.start = p.end = p.start + n;
+    };
+    switch (c.kind) {
+    case Call::Type: {
+        const QString pieces[] = {"abc", "x", " ", "Zeile", "\r", "Zeile\r", "a\rb", "\rdef", "ä€",
+                                  QString("a") + QString::fromUcs4(U"\U0001F600") + "b"};
+        const QString text = pieces[c.a % std::size(pieces)];
+        sel.invoke("TypeText", {text});
+        replace_selection(int(text.size()));
+        return QStringLiteral("TypeText \"%1\"").arg(shown(text));
+    }
+    case Call::Move:
+    case Call::Span: {
+        // A position amid a character outside the Basic Multilingual Plane
+        // stands before it.
+        if (p.box >= 0 && !p.shape) {
+            const int from = c.a % length, to = c.kind == Call::Move ? from : std::min(length, from + 1 + c.b % 8);
+            sel.put("End", to);
+            sel.put("Start", from);
+            sel.put("End", to);
+            p.start = from - s.amid(from);
+            p.end = to - s.amid(to);
+            placed();
+            return QStringLiteral("im Textfeld Start = %1, End = %2").arg(from).arg(to);
+        }
+        const OfficeStory main = office_story(doc.invoke("getText"));
+        const int from = c.a % main_length,
+                  to = c.kind == Call::Move ? from : std::min(main_length, from + 1 + c.b % 8);
+        caret(from);
+        sel.put("End", to);
+        p = Placed{-1, from - main.amid(from), to - main.amid(to), 0, p.set};
+        placed();
+        return QStringLiteral("Start = %1, End = %2").arg(from).arg(to);
+    }
+    case Call::Collapse: {
+        const int how = c.a % 2 ? wdCollapseStart : wdCollapseEnd;
+        sel.invoke("Collapse", {how});
+        to_text();
+        if (how == wdCollapseStart)
+            p.end = p.start;
+        else
+            p.start = p.end = std::min(p.end, (p.box < 0 ? main_length : length) - 1);
+        placed();
+        return QStringLiteral("Collapse %1").arg(how == wdCollapseStart ? "wdCollapseStart" : "wdCollapseEnd");
+    }
+    case Call::MoveRight: {
+        const int count = 1 + c.a % 3;
+        const bool extend = c.b % 2;
+        sel.invoke("MoveRight", {wdCharacter, count, extend ? wdExtend : wdMove});
+        to_text();
+        // A character outside the Basic Multilingual Plane is one step.
+        const OfficeStory here = story_of(p);
+        const int n = here.length();
+        const auto step = [&](int at) { return at + 1 + here.amid(at + 1); };
+        if (extend) {
+            for (int k = 0; k < count && p.end < n; ++k)
+                p.end = std::min(step(p.end), n);
+        } else {
+            int left = count;
+            if (p.end > p.start) {
+                p.start = p.end = std::min(p.end, n - 1);
+                --left;
+            }
+            for (; left > 0 && p.start < n - 1; --left)
+                p.start = p.end = step(p.start);
+        }
+        placed();
+        return QStringLiteral("MoveRight wdCharacter, %1, %2").arg(count).arg(extend ? "wdExtend" : "wdMove");
+    }
+    case Call::HomeKey: {
+        const int unit = c.a % 2 ? wdLine : wdStory;
+        const bool extend = c.b % 3 == 0;
+        sel.invoke("HomeKey", {unit, extend ? wdExtend : wdMove});
+        to_text();
+        const OfficeStory here = story_of(p);
+        const int target = unit == wdStory ? 0 : here.start_of(here.paragraph_of(p.start));
+        p.start = target;
+        if (!extend)
+            p.end = target;
+        placed();
+        return QStringLiteral("HomeKey %1, %2")
+            .arg(unit == wdLine ? "wdLine" : "wdStory")
+            .arg(extend ? "wdExtend" : "wdMove");
+    }
+    case Call::DeleteCount: {
+        const int counts[] = {1, 2, 3, -1, -2};
+        const int count = counts[c.a % std::size(counts)];
+        sel.invoke("Delete", {wdCharacter, count});
+        to_text();
+        if (p.end > p.start) {
+            p.end = p.start;
+        } else if (count < 0) {
+            const OfficeStory here = story_of(p);
+            for (int k = count; k < 0 && p.start > 0; ++k)
+                p.start = p.end = p.start - 1 - here.amid(p.start - 1);
+        }
+        return QStringLiteral("Delete wdCharacter, %1").arg(count);
+    }
+    case Call::Break:
+        if (p.box >= 0 && !p.shape)
+            return {};
+        sel.invoke("InsertBreak", {wdSectionBreakNextPage});
+        replace_selection(1);
+        return QStringLiteral("InsertBreak wdSectionBreakNextPage");
+    case Call::AddPicture:
+        if (p.box >= 0 && !p.shape)
+            return {};
+        // In before the range, which then goes as far as it is not the
+        // last paragraph end.
+        add_picture(sel.get("Range"));
+        to_text();
+        {
+            const int from = p.start, to = std::max(p.start, std::min(p.end, main_length - 1));
+            p.inserted(from, 1);
+            p.removed(from + 1, to + 1);
+        }
+        return QStringLiteral("InlineShapes.AddPicture Selection.Range");
+    case Call::AddPictureLast: {
+        // Not with a shape selected, which the text going may take along.
+        if (p.box >= 0 || p.shape)
+            return {};
+        // In at the last paragraph's start, then that paragraph's text out after it.
+        const OfficeStory main = office_story(doc.invoke("getText"));
+        const int at = main.start_of(int(main.ends.size()) - 1);
+        add_picture(wdoc.Paragraphs().get("Last").get("Range"));
+        p.inserted(at, 1);
+        p.removed(at + 1, main_length);
+        return QStringLiteral("InlineShapes.AddPicture Paragraphs.Last.Range");
+    }
+    case Call::Paste:
+    case Call::PasteSpecial:
+        // A picture in a text box is no picture of the main text's.
+        if (p.box >= 0 && !p.shape)
+            return {};
+        if (c.kind == Call::Paste)
+            sel.invoke("Paste");
+        else
+            sel.invoke("PasteSpecial", {Variant(), false, wdInLine, false, wdPasteEnhancedMetafile});
+        replace_selection(1);
+        return c.kind == Call::Paste ? QStringLiteral("Paste") : QStringLiteral("PasteSpecial");
+    case Call::ToShape: {
+        if (in_line == 0)
+            return {};
+        const int i = c.a % in_line + 1;
+        // The picture's position: the i-th picture in line of the office's text.
+        const OfficeStory main = office_story(doc.invoke("getText"));
+        const int pos = i <= int(main.pictures.size()) ? main.pictures[size_t(i - 1)] : -1;
+        const Variant shape = wdoc.InlineShapes().invoke("Item", {i}).invoke("ConvertToShape");
+        if (!p.shape && p.box < 0 && pos >= 0)
+            p.removed(pos, pos + 1);
+        if (c.b % 2) {
+            shape.invoke("Select");
+            p = Placed{-1, 0, 0, floating + 1, p.set};
+            placed();
+            return QStringLiteral("InlineShapes(%1).ConvertToShape.Select").arg(i);
+        }
+        return QStringLiteral("InlineShapes(%1).ConvertToShape").arg(i);
+    }
+    case Call::ToInline: {
+        std::vector<int> pictures;
+        for (int i = 1; i <= floating; ++i)
+            if (std::find(boxes.begin(), boxes.end(), i) == boxes.end())
+                pictures.push_back(i);
+        if (pictures.empty())
+            return {};
+        const int i = pictures[size_t(c.a) % pictures.size()];
+        wdoc.Shapes().invoke("Item", {i}).invoke("Select");
+        const int at = std::min(sel.get("Start").toInt(), main_length - 1);
+        sel.get("ShapeRange").invoke("ConvertToInlineShape");
+        p = Placed{-1, at + 1, at + 1, 0, p.set};
+        placed();
+        return QStringLiteral("Shapes(%1).Select, ShapeRange.ConvertToInlineShape").arg(i);
+    }
+    case Call::SelectShape: {
+        if (floating == 0)
+            return {};
+        const int i = c.a % floating + 1;
+        wdoc.Shapes().invoke("Item", {i}).invoke("Select");
+        p = Placed{-1, 0, 0, i, p.set};
+        placed();
+        return QStringLiteral("Shapes(%1).Select").arg(i);
+    }
+    case Call::SizeInline:
+    case Call::SizeShape: {
+        const bool in_text = c.kind == Call::SizeInline;
+        const int count = in_text ? in_line : floating;
+        if (count == 0)
+            return {};
+        const int i = c.a % count + 1;
+        const char *which = c.b % 2 ? "Width" : "Height";
+        (in_text ? wdoc.InlineShapes() : wdoc.Shapes()).invoke("Item", {i}).put(which, 20.0 + c.c % 200);
+        return QStringLiteral("%1(%2).%3 = %4")
+            .arg(in_text ? "InlineShapes" : "Shapes")
+            .arg(i)
+            .arg(which)
+            .arg(20 + c.c % 200);
+    }
+    case Call::MoveShape:
+    case Call::WrapShape: {
+        if (floating == 0)
+            return {};
+        const int i = c.a % floating + 1;
+        const Variant shape = wdoc.Shapes().invoke("Item", {i});
+        if (c.kind == Call::WrapShape && c.b % 4 == 3) {
+            const int order = c.c % 2 ? msoSendBehindText : 4;  // msoBringInFrontOfText
+            shape.invoke("ZOrder", {order});
+            return QStringLiteral("Shapes(%1).ZOrder %2").arg(i).arg(order);
+        }
+        // Where it stands and how the text flows round it, in Word's values.
+        const struct {
+            const char *member;
+            int values;
+            bool of_wrap;
+        } members[] = {{"Left", 300, false},
+                       {"Top", 300, false},
+                       {"RelativeHorizontalPosition", 4, false},
+                       {"RelativeVerticalPosition", 4, false},
+                       {"Type", 6, true},
+                       {"Side", 4, true},
+                       {"LockAnchor", 2, false}};
+        const auto &m = members[c.kind == Call::MoveShape ? c.b % 4 : 4 + c.b % 3];
+        const int value = m.values == 2 ? -(c.c % 2) : c.c % m.values;
+        const Variant target = m.of_wrap ? shape.get("WrapFormat") : shape;
+        if (m.values == 300)
+            target.put(m.member, double(value));
+        else
+            target.put(m.member, value);
+        return QStringLiteral("Shapes(%1).%2%3 = %4").arg(i).arg(m.of_wrap ? "WrapFormat." : "", m.member).arg(value);
+    }
+    case Call::AddTextbox:
+        wdoc.Shapes().invoke("AddTextbox",
+                             {msoTextOrientationHorizontal, double(c.a % 200), double(c.b % 200), 120.0, 60.0});
+        return QStringLiteral("Shapes.AddTextbox");
+    case Call::IntoTextbox: {
+        if (boxes.empty())
+            return {};
+        const size_t k = size_t(c.a) % boxes.size();
+        const Variant range = wdoc.Shapes().invoke("Item", {boxes[k]}).get("TextFrame").get("TextRange");
+        range.invoke("Select");
+        p = Placed{int(k), 0, 0, 0, p.set};
+        p.end = story_of(p).length() - 1;
+        placed();
+        if (c.b % 2) {
+            sel.invoke("Collapse", {wdCollapseStart});
+            p.end = 0;
+            placed();
+            return QStringLiteral("Shapes(%1).TextFrame.TextRange.Select, Collapse").arg(boxes[k]);
+        }
+        return QStringLiteral("Shapes(%1).TextFrame.TextRange.Select").arg(boxes[k]);
+    }
+    case Call::BackToMain: {
+        if (p.box < 0 || p.shape)
+            return {};
+        sel.get("Sections").get("First").get("Range").invoke("Select");
+        // The section of the text box's anchor, whole.
+        const OfficeStory main = office_story(doc.invoke("getText"));
+        const int paragraph = main.paragraph_of(
+            office_position(main, doc.invoke("getTextFrames").invoke("getByIndex", {p.box}).invoke("getAnchor")));
+        int first = 0, last = int(main.paragraphs.size()) - 1;
+        for (int k = 1; k < int(main.paragraphs.size()); ++k) {
+            if (main.paragraphs[size_t(k)].get("PageDescName").toString().isEmpty())
+                continue;
+            if (k <= paragraph)
+                first = k;
+            else if (k - 1 < last)
+                last = k - 1;
+        }
+        p = Placed{-1, main.start_of(first), main.ends[size_t(last)] + 1, 0, p.set};
+        placed();
+        return QStringLiteral("Selection.Sections.First.Range.Select");
+    }
+    case Call::SelectRange: {
+        const OfficeStory main = office_story(doc.invoke("getText"));
+        const int from = c.a % (main_length + 1), to = std::min(main_length, from + c.b % 10);
+        wdoc.Range(from, to).invoke("Select");
+        // An insertion point stands before the last paragraph end at the
+        // latest, none amid a character outside the Basic Multilingual Plane.
+        const int start = from - main.amid(from), end = to - main.amid(to);
+        p = Placed{-1, start < end ? start : std::min(start, main_length - 1),
+                   start < end ? end : std::min(start, main_length - 1), 0, p.set};
+        placed();
+        return QStringLiteral("Range(%1, %2).Select").arg(from).arg(to);
+    }
+    case Call::FontValue: {
+        if (p.shape)
+            return {};
+        const Variant font = sel.get("Font");
+        const char *names[] = {"Courier New", "Arial", "Liberation Mono"};
+        const double sizes[] = {6, 9, 10, 11.5, 12};
+        const int underlines[] = {0, 1, 3, 4};
+        QString name, value;
+        switch (c.a % 5) {
+        case 0: name = "Name"; value = names[c.b % 3]; font.put("Name", value); break;
+        case 1: name = "Size"; value = number(sizes[c.b % 5]); font.put("Size", sizes[c.b % 5]); break;
+        case 2: name = "Bold"; value = c.b % 2 ? "-1" : "0"; font.put("Bold", c.b % 2 ? 1 : 0); break;
+        case 3: name = "Italic"; value = c.b % 2 ? "-1" : "0"; font.put("Italic", c.b % 2 ? -1 : 0); break;
+        default:
+            name = "Underline";
+            value = QString::number(underlines[c.b % 4]);
+            font.put("Underline", underlines[c.b % 4]);
+        }
+        p.set[name] = value;
+        return QStringLiteral("Font.%1 = %2").arg(name, value);
+    }
+    case Call::ParagraphValue: {
+        if (p.shape)
+            return {};
+        const Variant format = sel.get("ParagraphFormat");
+        const double spaces[] = {0, 3.5, 6, 12};
+        switch (c.a % 5) {
+        case 0:
+            format.put("SpaceBefore", spaces[c.b % 4]);
+            return QStringLiteral("ParagraphFormat.SpaceBefore = %1").arg(spaces[c.b % 4]);
+        case 1:
+            format.put("SpaceAfter", spaces[c.b % 4]);
+            return QStringLiteral("ParagraphFormat.SpaceAfter = %1").arg(spaces[c.b % 4]);
+        case 2:
+            format.put("SpaceBeforeAuto", c.b % 2 ? -1 : 0);
+            return QStringLiteral("ParagraphFormat.SpaceBeforeAuto = %1").arg(c.b % 2 ? -1 : 0);
+        case 3:
+            format.put("SpaceAfterAuto", c.b % 2 ? -1 : 0);
+            return QStringLiteral("ParagraphFormat.SpaceAfterAuto = %1").arg(c.b % 2 ? -1 : 0);
+        default:
+            format.put("LineSpacingRule", c.b % 3);
+            return QStringLiteral("ParagraphFormat.LineSpacingRule = %1").arg(c.b % 3);
+        }
+    }
+    case Call::PageSetup: {
+        Variant setup;
+        QString which;
+        const int sections = wdoc.Sections().get("Count").toInt();
+        switch (c.a % 3) {
+        case 0: setup = wdoc.PageSetup(); which = "PageSetup"; break;
+        case 1: {
+            const int k = c.b % sections + 1;
+            setup = wdoc.Sections().invoke("Item", {k}).get("PageSetup");
+            which = QStringLiteral("Sections(%1).PageSetup").arg(k);
+            break;
+        }
+        default: {
+            const int from = c.b % main_length;
+            setup = wdoc.Range(from, main_length).get("PageSetup");
+            which = QStringLiteral("Range(%1, Content.End).PageSetup").arg(from);
+        }
+        }
+        const char *margins[] = {"TopMargin", "BottomMargin", "LeftMargin", "RightMargin"};
+        if (c.c % 5 == 4) {
+            setup.put("Orientation", c.c % 2);
+            return which + QStringLiteral(".Orientation = %1").arg(c.c % 2);
+        }
+        const double points = (c.c % 3 + 1) * 17.0;
+        setup.put(margins[c.c % 4], points);
+        return which + QStringLiteral(".%1 = %2").arg(margins[c.c % 4]).arg(points);
+    }
+    case Call::ScreenUpdating:
+        updating = !updating;
+        app.Set_ScreenUpdating(updating);
+        return QStringLiteral("ScreenUpdating = %1").arg(updating ? "True" : "False");
+    case Call::ToEnd:
+        if (p.box >= 0 && !p.shape)
+            return {};
+        to_end();
+        // Start past the end stands before the last paragraph end; End stays
+        // unless Start passes it.
+        to_text();
+        p.start = main_length - 1;
+        p.end = std::max(p.end, p.start);
+        placed();
+        return QStringLiteral("Start = Content.End + 1, Start = Start + 1");
+    case Call::AddField: {
+        if (p.shape)
+            return {};
+        sel.get("Fields").invoke("Add", {sel.get("Range"), wdFieldEmpty, QStringLiteral("TITLE \"Titel\""), true});
+        replace_selection(1);
+        return QStringLiteral("Fields.Add Selection.Range, wdFieldEmpty, \"TITLE \"\"Titel\"\"\", True");
+    }
+    case Call::Kinds:
+        break;
+    }
+    return {};
+}
+
+TEST_F(WordCallListTest, generated_lists_of_every_call_keep_the_record_the_offices_document_and_answer_as_word) {
+    const bool verbose = qEnvironmentVariableIsSet("QUARVEL_WORD_RECORD_VERBOSE");
+    const int n = qEnvironmentVariableIsSet("QUARVEL_WORD_LIST_CALLS")
+        ? qEnvironmentVariableIntValue("QUARVEL_WORD_LIST_CALLS")
+        : 60;
+    for_each_seed("QUARVEL_WORD_LIST_SEEDS", 4, [&](unsigned seed) {
+        bool held = true;
+        for (const bool first_updating : {true, false}) {
+            add_document(first_updating);
+            bool updating = first_updating;
+            Placed p;
+            QStringList done;
+            unsigned k = 0;
+            for (const Call &c : calls_of(seed, n)) {
+                ++k;
+                try {
+                    const QString call = perform(c, p, updating);
+                    if (call.isEmpty())
+                        continue;
+                    done << call;
+                    const QString differ = check_list_call(p, updating, seed * 1000 + k, verbose ? call : QString());
+                    if (differ.isEmpty())
+                        continue;
+                    ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                                  << "\n  calls: " << done.join("; ").toStdString() << differ.toStdString();
+                } catch (const Error &e) {
+                    ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                                  << "\n  calls: " << done.join("; ").toStdString() << "\n  call " << k << " (kind "
+                                  << int(c.kind) << ") or its check raised: " << e.what();
+                }
                 held = false;
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "platform/word/word_gathering.h"
 #include "platform/word/word_paragraph_marks.h"
+#include "platform/word/word_values.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -24,12 +25,8 @@ void typed(Document &doc, Story &s, int pos, const QString &text) {
         if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
             s.wide.insert(std::lower_bound(s.wide.begin(), s.wide.end(), pos + i), pos + i);
     for (int i = 0; i < text.size(); ++i)
-        if (text[i] == QLatin1Char('\r')) {
-            const int at = pos + i;
-            const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), at,
-                                             [](const Mark &m, int p) { return m.pos < p; });
-            s.marks.insert(it, Mark{at, false});
-        }
+        if (text[i] == QLatin1Char('\r'))
+            s.add_mark(pos + i, false);
 }
 
 void set_paragraph_style(Story &s, const QString &name) {
@@ -95,9 +92,17 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
     if (sel.shape || sel.field)
         return;
     if (sel.end > sel.start) {
-        const Variant range = sel.story->cursor_over(sel.start, sel.end);
-        for (const auto &[name, value] : office)
+        // A paragraph value goes to the paragraphs the span takes in, not to
+        // the one it ends before.
+        Variant chars, paragraphs;
+        for (const auto &[name, value] : office) {
+            const bool of_chars = is_char(name);
+            Variant &range = of_chars ? chars : paragraphs;
+            if (range.isEmpty())
+                range = of_chars ? sel.story->cursor_over(sel.start, sel.end)
+                                 : sel.story->paragraphs_over(sel.start, sel.end);
             range.put(name, value);
+        }
         return;
     }
     // A paragraph value reaches the paragraph at the insertion point at
@@ -127,6 +132,7 @@ bool nothing_but_fields_after(const Story &s, int pos) {
 void insert_text(Document &doc, Story &s, int pos, const QString &text) {
     if (text.isEmpty())
         return;
+    pos = s.whole(pos);
     if (gather_text(doc, s, pos, text)) {
         typed(doc, s, pos, text);
         return;
@@ -161,7 +167,8 @@ void insert_text(Document &doc, Story &s, int pos, const QString &text) {
 }
 
 void delete_range(Document &doc, Story &s, int from, int to) {
-    to = std::min(to, s.length() - 1);  // the last paragraph mark stays
+    from = s.whole(from);
+    to = s.whole(std::min(to, s.length() - 1));  // the last paragraph mark stays
     if (to <= from)
         return;
     const Variant range = s.cursor_over(from, to);
@@ -199,6 +206,7 @@ Variant new_section_style(Document &doc, QString &name, const PageValues &page) 
 
 void insert_section_break(Document &doc, int pos) {
     Story &s = *doc.main;
+    pos = s.whole(pos);
     const int k = doc.section_at(pos);
     Section next;
     next.page = doc.sections[k].page;
@@ -209,14 +217,15 @@ void insert_section_break(Document &doc, int pos) {
         // office would move it to the paragraph after. Gathered text ending
         // there takes the break along.
         const bool gathered = gather_section_break(doc, s, pos, next.name);
+        std::vector<std::pair<QString, Variant>> para_before;
         if (!gathered) {
-            mark_paragraph_end(doc, s, pos);
+            para_before = mark_paragraph_end(doc, s, pos);
             s.text.invoke(QStringLiteral("finishParagraph"), {Variant::array()});
             // In the office now: counted at once, as a plain paragraph end
             // until the paragraph after it has the section's page style. The
             // paragraph is appended: what is anchored at the end stays before.
             doc.inserted(s, pos, 1);
-            s.marks.insert(s.marks.end() - 1, Mark{pos, false});
+            s.add_mark(pos, false);
             try {
                 s.cursor.invoke(QStringLiteral("gotoEnd"), {false});
                 s.cursor_pos = pos + 1;
@@ -229,16 +238,21 @@ void insert_section_break(Document &doc, int pos) {
             (s.marks.end() - 2)->section = true;
         } else {
             doc.inserted(s, pos, 1);
-            s.marks.insert(s.marks.end() - 1, Mark{pos, true});
+            s.add_mark(pos, true);
         }
         doc.sections.insert(doc.sections.begin() + k + 1, next);
         // Counted first: refused, the break stays pending.
         if (gathered && !doc.locks.controllers)
             s.flush();
         // The appended paragraph has its style's format alone: it takes the
-        // format in effect as one that gathered text begins.
-        if (!gathered && gather_paragraph_start(doc, s, pos + 1) && !doc.locks.controllers)
-            s.flush();
+        // format in effect as one that gathered text begins, or else the
+        // paragraph values of the one before, as a paragraph split off it would.
+        if (!gathered) {
+            if (!gather_paragraph_start(doc, s, pos + 1))
+                give_paragraph_values(doc, s, pos + 1, para_before);
+            else if (!doc.locks.controllers)
+                s.flush();
+        }
         return;
     }
     s.flush();
@@ -256,9 +270,7 @@ void insert_section_break(Document &doc, int pos) {
             s.flush_and_move_cursor(pos + 1);
         }
         doc.inserted(s, pos, 1, 1);
-        const auto it = std::lower_bound(s.marks.begin(), s.marks.end(), pos,
-                                         [](const Mark &m, int p) { return m.pos < p; });
-        s.marks.insert(it, Mark{pos, true});
+        s.add_mark(pos, true);
         doc.sections.insert(doc.sections.begin() + k + 1, next);
     };
     if (nothing_but_fields_after(s, pos))
@@ -268,6 +280,7 @@ void insert_section_break(Document &doc, int pos) {
 }
 
 FieldPtr insert_field(Document &doc, Story &s, int pos, const QString &code) {
+    pos = s.whole(pos);
     auto field = std::make_shared<Field>();
     field->code = code;
     field->field = doc.model.invoke(QStringLiteral("createInstance"),
@@ -318,6 +331,7 @@ Variant picture_object(Document &doc, const Variant &graphic) {
 }
 
 InlinePtr insert_picture_object(Document &doc, Story &s, int pos, const Variant &object) {
+    pos = s.whole(pos);
     put_in_text(s, pos, object);
     s.cursor_pos = pos + 1;
     doc.inserted(s, pos, 1);
@@ -335,23 +349,49 @@ Variant picture_copy(Document &doc, const Variant &old, int anchor_type) {
     return new_graphic_object(doc, old.get(QStringLiteral("Graphic")), old.get(QStringLiteral("Size")), anchor_type);
 }
 
+namespace {
+
+// The office's removal of a picture in line takes the picture right after it
+// along when that one's character format differs. There its character is
+// deleted as text instead: a span of one character amid a paragraph keeps
+// every anchor, as the removal does. A picture alone in the text cannot go
+// so (the whole text takes the anchors), but then none follows it.
+void remove_in_line(Story &s, const Variant &picture, int pos) {
+    if (std::none_of(s.inlines.begin(), s.inlines.end(), [&](const InlinePtr &p) { return p->pos == pos + 1; })) {
+        s.text.invoke(QStringLiteral("removeTextContent"), {picture});
+        return;
+    }
+    s.cursor_over(pos, pos + 1).invoke(QStringLiteral("setString"), {QString()});
+    s.cursor_pos = pos;
+    s.format_applied = false;
+}
+
+}  // namespace
+
 // Changing the anchor of a placed picture makes the office take the new
 // anchor from its layout, which is stale while the controllers are locked:
 // the picture would land wherever the last layout put it. So a new object
 // goes in, and only then the old one leaves: a refusal at any step leaves
 // the picture in the document. An anchor put right before an in-line
 // picture stays when the picture leaves.
-void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, const Reinserted &record) {
+void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, InLine in_line,
+                      const Reinserted &record) {
+    const auto remove = [&](const Variant &picture, bool is_in_line) {
+        if (is_in_line)
+            remove_in_line(s, picture, pos);
+        else
+            s.text.invoke(QStringLiteral("removeTextContent"), {picture});
+    };
     put_in_text(s, pos, object);
     s.lose_cursor();  // where the office left it
     record.inserted();
     try {
-        s.text.invoke(QStringLiteral("removeTextContent"), {old});
+        remove(old, in_line == InLine::old);
     } catch (const Error &) {
         // Not twice in the document: the new one goes again. Refused too,
         // both stay, and the mirror counts both.
         try {
-            s.text.invoke(QStringLiteral("removeTextContent"), {object});
+            remove(object, in_line == InLine::object);
             record.taken_out();
         } catch (const Error &e) {
             qWarning("Word-Server: ein Bild steht nun zweimal im Dokument: %s", e.what());

@@ -44,10 +44,13 @@ struct Reinserted {
     std::function<void()> removed;    // the old one is out
     std::function<void()> taken_out;  // the old one stayed, the new one went again
 };
+// Which of the two is the picture in line at pos.
+enum class InLine { old, object };
 // Puts a picture of the text anew: `object` (from picture_copy) goes in at
 // pos, then the old one leaves. A failing call leaves the picture in the
 // document, as it was or as it is now; the error goes on to the caller.
-void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, const Reinserted &record);
+void reinsert_picture(Story &s, const Variant &old, const Variant &object, int pos, InLine in_line,
+                      const Reinserted &record);
 
 // The page style of a new section.
 Variant new_section_style(Document &doc, QString &name, const PageValues &page);

@@ -83,7 +83,7 @@ void WordFields::add(const Args &args) {
     const QString text = given(args, 2) ? args[2].toString() : QString();
     const bool preserve = given(args, 3) && args[3].toBool();
     Story &s = *range->story();
-    const int start = std::min(range->start(), s.length() - 1);
+    const int start = s.whole(std::min(range->start(), s.length() - 1));
     // A field added over a span replaces it.
     delete_range(*doc_, s, start, range->end());
     insert_field(*doc_, s, start, field_code(text, preserve));

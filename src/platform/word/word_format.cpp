@@ -1,7 +1,13 @@
 #include "platform/word/word_format.h"
 
 #include "platform/word/word_edit.h"
+#include "platform/word/word_gathering.h"
+#include "platform/word/word_handover.h"
+#include "platform/word/word_paragraph_marks.h"
 #include "platform/word/word_server.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace WordServer {
 
@@ -30,14 +36,155 @@ Variant line_spacing(int percent) {
     return s;
 }
 
-// Where the selection is: the office's cursor there, to read the text's format.
-Variant cursor_at_selection(Document &doc) {
-    Story &s = *doc.sel.story;
-    s.flush_and_move_cursor(std::min(doc.sel.start, s.length() - 1));
-    return s.cursor;
+// What the office answers for values over a span: each one's value, and
+// which differ within it.
+struct Read {
+    Values values;
+    std::vector<QString> mixed;
+    bool is_mixed(const QString &name) const { return std::find(mixed.begin(), mixed.end(), name) != mixed.end(); }
+};
+
+Read read_span(const Variant &span, const std::vector<Variant> &names) {
+    constexpr int ambiguous = 2;  // com.sun.star.beans.PropertyState
+    Read r;
+    r.values = read_values(names, span.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
+                           names.size());
+    const Variant states = span.invoke(QStringLiteral("getPropertyStates"), {Variant::array(names)});
+    for (size_t k = 0; k < names.size(); ++k)
+        if (states.at(states.lowBound() + int(k)).toInt() == ambiguous)
+            r.mixed.push_back(names[k].toString());
+    return r;
+}
+
+// Where the gathered text ends, if that is pos.
+const Pending *gathered_end_at(const Story &s, int pos) {
+    return s.pending && pos == s.pending->start + s.pending->length ? s.pending.get() : nullptr;
+}
+
+// The character values of the selection's text: selected text's own, at an
+// insertion point Word's format there.
+Read font_of_selection(Document &doc) {
+    const SelectionState &sel = doc.sel;
+    Story &s = *sel.story;
+    const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
+    if (!sel.shape && !sel.field && s.steps(start, std::min(sel.end, s.length() - 1)) > 0)
+        return read_span(s.cursor_over(start, sel.end), char_property_names());
+    return {caret_char_values(s, start), {}};
+}
+
+// The paragraph values of the paragraphs the selection takes in, as the
+// gathering keeps them. Each paragraph is read: the office counts space
+// before and after as one value, differing when either differs.
+Read paragraphs_of_selection(Document &doc) {
+    const SelectionState &sel = doc.sel;
+    Story &s = *sel.story;
+    const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
+    const std::vector<Variant> names = paragraph_property_names();
+    const auto values_of = [&](const Variant &paragraph) {
+        return read_values(names, paragraph.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
+                           names.size());
+    };
+    if (sel.shape || sel.field || sel.end <= start) {
+        if (const Pending *p = gathered_end_at(s, start))
+            return {p->paragraphs.back().para, {}};
+        s.flush_and_move_cursor(start);
+        return {values_of(s.cursor), {}};
+    }
+    Read r;
+    const Variant paragraphs = s.paragraphs_over(start, sel.end).invoke(QStringLiteral("createEnumeration"));
+    bool first = true;
+    while (paragraphs.invoke(QStringLiteral("hasMoreElements")).toBool()) {
+        const Values values = values_of(paragraphs.invoke(QStringLiteral("nextElement")));
+        if (first)
+            r.values = values;
+        for (const auto &[name, v] : differing(values, r.values))
+            if (!r.is_mixed(name))
+                r.mixed.push_back(name);
+        first = false;
+    }
+    return r;
+}
+
+// Calls f with the story and the index of each paragraph the selection
+// takes in; none for a selected shape or a field's code.
+void for_each_paragraph(Document &doc, const std::function<void(Story &, int)> &f) {
+    const SelectionState &sel = doc.sel;
+    if (sel.shape || sel.field)
+        return;
+    Story &s = *sel.story;
+    const int last = s.paragraph_index(std::max(sel.start, sel.end - 1));
+    for (int k = s.paragraph_index(sel.start); k <= last; ++k)
+        f(s, k);
+}
+
+// A paragraph's space before or after, in 1/100 mm.
+int paragraph_space(Story &s, int index, const QString &property) {
+    const int end = s.marks[size_t(index)].pos;
+    if (const Pending *p = gathered_end_at(s, end))
+        return p->paragraphs.back().para.at(property).toInt();
+    s.flush_and_move_cursor(end);
+    return s.cursor.get(property).toInt();
 }
 
 }  // namespace
+
+Values caret_char_values(Story &s, int pos) {
+    if (const Pending *p = gathered_end_at(s, pos))
+        return p->run;
+    const int from = s.paragraph_start(pos), end = s.marks[size_t(s.paragraph_index(pos))].pos;
+    const auto wide = [&](int at) { return std::binary_search(s.wide.begin(), s.wide.end(), at); };
+    Variant at;
+    if (pos > from)
+        at = s.cursor_over(wide(pos - 2) ? pos - 2 : pos - 1, pos);
+    else if (pos < end)
+        at = s.cursor_over(pos, wide(pos) ? pos + 2 : pos + 1);
+    else {
+        s.flush_and_move_cursor(pos);
+        at = s.cursor;
+    }
+    const std::vector<Variant> names = char_property_names();
+    return read_values(names, at.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
+                       names.size());
+}
+
+void selection_placed(Document &doc, const SelectionState &before) {
+    if (doc.sel == before)
+        return;
+    const auto forget = [&doc] {
+        doc.format.clear();
+        doc.caret_format_due = true;
+    };
+    try {
+        Story &s = *before.story;
+        const int pos = before.start;
+        const bool in_empty_paragraph = !before.shape && !before.field && before.end == pos &&
+                                        s.paragraph_start(pos) == pos &&
+                                        s.marks[size_t(s.paragraph_index(pos))].pos == pos;
+        const bool chars_set = std::any_of(doc.format.office.begin(), doc.format.office.end(),
+                                           [](const Format::Value &v) { return is_char(v.property); });
+        if (in_empty_paragraph && chars_set) {
+            if (!gather_paragraph_start(doc, s, pos))
+                mark_paragraph_end(doc, s, pos);
+            else if (!doc.locks.controllers)
+                s.flush();
+        }
+    } catch (...) {
+        forget();
+        throw;
+    }
+    forget();
+}
+
+void take_caret_format(Document &doc, Story &s, int pos) {
+    if (!doc.caret_format_due)
+        return;
+    // Typed on where the gathered text ends, text takes its format anyway.
+    if (!gathered_end_at(s, pos))
+        for (const auto &[name, v] : caret_char_values(s, pos))
+            if (!doc.format.sets(name))
+                doc.format.set_office(name, v);
+    doc.caret_format_due = false;
+}
 
 // A value set only records it, unless it goes to selected text at once.
 bool WordFont::runsHere(CallKind kind, const Member &, const Args &) const {
@@ -94,15 +241,23 @@ Variant WordFont::call(CallKind kind, const Member &member, Args &args) {
     return {};
 }
 
+// Word's answer for the text's own values; over text that differs, Word's
+// undefined value (for the name an empty text).
 Variant WordFont::read(int id) {
-    const Variant c = cursor_at_selection(*doc_);
+    const Read r = font_of_selection(*doc_);
+    const auto value = [&](const char *name) { return r.values.at(QString::fromLatin1(name)); };
+    const auto mixed = [&](const char *name) { return r.is_mixed(QString::fromLatin1(name)); };
     switch (id) {
-    case Name: return c.get(QStringLiteral("CharFontName"));
-    case Size: return c.get(QStringLiteral("CharHeight"));
-    case Bold: return c.get(QStringLiteral("CharWeight")).toDouble() > weight_normal ? word_true : 0;
-    case Italic: return c.get(QStringLiteral("CharPosture")).toInt() != slant_none ? word_true : 0;
+    case Name: return mixed("CharFontName") ? QString() : value("CharFontName").toString();
+    case Size: return mixed("CharHeight") ? Variant(wdUndefined) : value("CharHeight");
+    case Bold:
+        return mixed("CharWeight") ? wdUndefined : value("CharWeight").toDouble() > weight_normal ? word_true : 0;
+    case Italic:
+        return mixed("CharPosture") ? wdUndefined : value("CharPosture").toInt() != slant_none ? word_true : 0;
     default:
-        switch (c.get(QStringLiteral("CharUnderline")).toInt()) {
+        if (mixed("CharUnderline"))
+            return wdUndefined;
+        switch (value("CharUnderline").toInt()) {
         case underline_none: return wdUnderlineNone;
         case underline_double: return wdUnderlineDouble;
         case underline_dotted: return wdUnderlineDotted;
@@ -119,10 +274,11 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
                               {LineSpacingRule, "LineSpacingRule"}},
                              member);
     property(kind, member, args, true);
-    if (kind != CallKind::Put) {
-        const Variant set = doc_->format.word.value(member.name.toLower());
-        return set.isEmpty() ? read(id) : set;
-    }
+    const bool before = id == SpaceBefore || id == SpaceBeforeAuto;
+    const AutoSpacing spacing{before ? QStringLiteral("ParaTopMargin") : QStringLiteral("ParaBottomMargin"),
+                              before ? &Mark::auto_before : &Mark::auto_after};
+    if (kind != CallKind::Put)
+        return id == SpaceBeforeAuto || id == SpaceAfterAuto ? read_auto(spacing) : read(id);
     const Variant &v = args.back();
     switch (id) {
     case SpaceBefore:
@@ -130,23 +286,15 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
         const double points = v.toDouble();
         if (points < 0)
             fail(member, QStringLiteral("negativer Abstand"));
-        set_format(*doc_, member.name, points,
-                   {{id == SpaceBefore ? QStringLiteral("ParaTopMargin") : QStringLiteral("ParaBottomMargin"),
-                     to_hmm(points)}});
+        set_format(*doc_, member.name, points, {{spacing.property, to_hmm(points)}});
+        // A space given turns Word's automatic spacing off.
+        for_each_paragraph(*doc_, [&](Story &s, int k) { s.marks[size_t(k)].*spacing.kept = std::nullopt; });
         break;
     }
     case SpaceBeforeAuto:
-    case SpaceAfterAuto: {
-        // The office has no automatic spacing: on gives Word's amount, off
-        // leaves the spacing set.
-        const bool on = v.toInt() != 0;
-        std::vector<std::pair<QString, Variant>> office;
-        if (on)
-            office.emplace_back(id == SpaceBeforeAuto ? QStringLiteral("ParaTopMargin") : QStringLiteral("ParaBottomMargin"),
-                                to_hmm(auto_spacing_points));
-        set_format(*doc_, member.name, on ? word_true : 0, office);
+    case SpaceAfterAuto:
+        set_auto(member, spacing, v.toInt() != 0);
         break;
-    }
     default: {
         const int rule = v.toInt();
         const int percent = rule == wdLineSpaceSingle ? 100 : rule == wdLineSpace1pt5 ? 150 : rule == wdLineSpaceDouble ? 200 : 0;
@@ -158,21 +306,66 @@ Variant WordParagraphFormat::call(CallKind kind, const Member &member, Args &arg
     return {};
 }
 
+// The office has no automatic spacing. On, a paragraph gets Word's amount
+// and the record keeps the space it had; off, it gets that space back.
+void WordParagraphFormat::set_auto(const Member &member, const AutoSpacing &spacing, bool on) {
+    const int automatic = to_hmm(auto_spacing_points);
+    if (on) {
+        for_each_paragraph(*doc_, [&](Story &s, int k) {
+            std::optional<int> &kept = s.marks[size_t(k)].*spacing.kept;
+            if (!kept)
+                kept = paragraph_space(s, k, spacing.property);
+        });
+        set_format(*doc_, member.name, word_true, {{spacing.property, automatic}});
+        return;
+    }
+    bool given_back = false;
+    for_each_paragraph(*doc_, [&](Story &s, int k) {
+        Mark &mark = s.marks[size_t(k)];
+        if (const std::optional<int> kept = mark.*spacing.kept) {
+            give_paragraph_values(*doc_, s, mark.pos, {{spacing.property, *kept}});
+            mark.*spacing.kept = std::nullopt;
+            given_back = true;
+        }
+    });
+    // The paragraph at the insertion point has its own again: so has the
+    // format in effect.
+    if (given_back && doc_->format.sets(spacing.property)) {
+        Story &s = *doc_->sel.story;
+        doc_->format.set_office(spacing.property,
+                                paragraph_space(s, s.paragraph_index(doc_->sel.start), spacing.property));
+    }
+}
+
+// On where the record says so and the paragraph still has Word's amount; over
+// paragraphs that differ, Word's undefined value.
+Variant WordParagraphFormat::read_auto(const AutoSpacing &spacing) {
+    std::optional<bool> all;
+    bool mixed = false;
+    for_each_paragraph(*doc_, [&](Story &s, int k) {
+        const bool on = (s.marks[size_t(k)].*spacing.kept).has_value() &&
+                        paragraph_space(s, k, spacing.property) == to_hmm(auto_spacing_points);
+        mixed = mixed || (all && *all != on);
+        all = on;
+    });
+    return mixed ? wdUndefined : all.value_or(false) ? word_true : 0;
+}
+
+// Word's answer for the paragraphs' own values; over paragraphs that
+// differ, Word's undefined value.
 Variant WordParagraphFormat::read(int id) {
-    const Variant c = cursor_at_selection(*doc_);
-    switch (id) {
-    case SpaceBefore: return to_points(c.get(QStringLiteral("ParaTopMargin")).toInt());
-    case SpaceAfter: return to_points(c.get(QStringLiteral("ParaBottomMargin")).toInt());
-    case SpaceBeforeAuto:
-    case SpaceAfterAuto: return 0;
-    default: {
-        const Variant spacing = c.get(QStringLiteral("ParaLineSpacing"));
-        if (spacing.get(QStringLiteral("Mode")).toInt() != spacing_proportional)
-            return 4;  // wdLineSpaceExactly and the like
-        const int percent = spacing.get(QStringLiteral("Height")).toInt();
-        return percent >= 200 ? wdLineSpaceDouble : percent >= 150 ? wdLineSpace1pt5 : wdLineSpaceSingle;
-    }
-    }
+    const Read r = paragraphs_of_selection(*doc_);
+    const QString name = id == SpaceBefore  ? QStringLiteral("ParaTopMargin")
+                         : id == SpaceAfter ? QStringLiteral("ParaBottomMargin")
+                                            : line_spacing_name;
+    if (r.is_mixed(name))
+        return wdUndefined;
+    const int value = r.values.at(name).toInt();
+    if (id != LineSpacingRule)
+        return stored_points(value);
+    if (value < 0)
+        return 4;  // wdLineSpaceExactly and the like
+    return value >= 200 ? wdLineSpaceDouble : value >= 150 ? wdLineSpace1pt5 : wdLineSpaceSingle;
 }
 
 }  // namespace WordServer

@@ -84,6 +84,15 @@ void Format::set_office(const QString &property, const Variant &value) {
     office.push_back({property, value, next_version_++});
 }
 
+bool Format::sets(const QString &property) const {
+    return std::any_of(office.begin(), office.end(), [&](const Value &v) { return v.property == property; });
+}
+
+void Format::clear() {
+    word.clear();
+    office.clear();
+}
+
 int Story::paragraph_index(int pos) const {
     const auto it = std::lower_bound(marks.begin(), marks.end(), pos,
                                      [](const Mark &m, int p) { return m.pos < p; });
@@ -95,11 +104,30 @@ int Story::paragraph_start(int pos) const {
     return i == 0 ? 0 : marks[i - 1].pos + 1;
 }
 
+void Story::add_mark(int pos, bool section) {
+    // The last mark stands after every position.
+    const auto it = std::lower_bound(marks.begin(), marks.end(), pos, [](const Mark &m, int p) { return m.pos < p; });
+    Mark m = *it;
+    m.pos = pos;
+    m.section = section;
+    marks.insert(it, m);
+}
+
 int Story::steps(int from, int to) const {
     const auto a = std::lower_bound(wide.begin(), wide.end(), std::min(from, to));
     const auto b = std::lower_bound(wide.begin(), wide.end(), std::max(from, to));
     const int pairs = int(b - a);
     return to >= from ? to - from - pairs : to - from + pairs;
+}
+
+int Story::whole(int pos) const { return std::binary_search(wide.begin(), wide.end(), pos - 1) ? pos - 1 : pos; }
+
+int Story::characters_on(int pos, int n) const {
+    for (; n > 0; --n)
+        pos += std::binary_search(wide.begin(), wide.end(), pos) ? 2 : 1;
+    for (; n < 0; ++n)
+        pos -= std::binary_search(wide.begin(), wide.end(), pos - 2) ? 2 : 1;
+    return pos;
 }
 
 void Story::flush_and_move_cursor(int pos) {
@@ -169,6 +197,12 @@ Variant Story::cursor_over(int from, int to) {
     // taking it in ends at the end of the text.
     walk_cursor(c, steps(from, std::min(to, length() - 1)), true);
     return c;
+}
+
+Variant Story::paragraphs_over(int from, int to) {
+    const bool after_end =
+        to > from && std::any_of(marks.begin(), marks.end(), [&](const Mark &m) { return m.pos == to - 1; });
+    return cursor_over(from, after_end ? to - 1 : to);
 }
 
 namespace {
@@ -268,10 +302,13 @@ void Document::removed(Story &s, int from, int to, Removal how) {
     std::vector<Mark> kept;
     std::vector<Mark> gone;
     for (const Mark &m : s.marks) {
-        if (m.pos >= from && m.pos < to)
+        if (m.pos >= from && m.pos < to) {
             gone.push_back(m);
-        else
-            kept.push_back({m.pos >= to ? m.pos - (to - from) : m.pos, m.section});
+        } else {
+            kept.push_back(m);
+            if (m.pos >= to)
+                kept.back().pos -= to - from;
+        }
         if (m.section && m.pos < from)
             ++sections_before;
     }

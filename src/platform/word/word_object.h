@@ -39,6 +39,10 @@ struct Section {
 struct Mark {
     int pos;
     bool section;
+    // While Word's automatic spacing before or after the paragraph is on
+    // (the office has none: the paragraph has Word's amount), the space
+    // given it before, in 1/100 mm.
+    std::optional<int> auto_before = std::nullopt, auto_after = std::nullopt;
 };
 
 // A field this server added. The office shows it as one character; with field
@@ -58,8 +62,10 @@ struct Inline {
 };
 using InlinePtr = std::shared_ptr<Inline>;
 
-// The character and paragraph format at the insertion point: Word's values
-// as set, and the office's properties that carry them.
+// The character and paragraph format set at the insertion point since it
+// last moved: Word's values as set, and the office's properties that carry
+// them. Word keeps such a format only while the insertion point stays; moved
+// elsewhere, what is typed there takes the format of the text there.
 struct Format {
     struct Value {
         QString property;
@@ -69,6 +75,9 @@ struct Format {
     QHash<QString, Variant> word;  // Word member name (lower case) -> value
     std::vector<Value> office;     // in the order first set
     void set_office(const QString &property, const Variant &value);
+    bool sets(const QString &property) const;
+    // Forgets every value; versions go on counting.
+    void clear();
 
 private:
     int next_version_ = 1;
@@ -118,10 +127,20 @@ struct Story {
     // call. The console says why.
     void give_up(const QString &why);
     int paragraph_start(int pos) const;
+    // A paragraph end put in at pos, the positions after it already moved
+    // on: both parts of the paragraph it splits keep its automatic spacing.
+    void add_mark(int pos, bool section);
     // Index of the mark that ends the paragraph holding pos.
     int paragraph_index(int pos) const;
     // The office's cursor steps from one position to another (negative: left).
     int steps(int from, int to) const;
+    // A position amid a character outside the Basic Multilingual Plane taken
+    // as the one before it, where the office's cursor stands: the record
+    // changes only whole characters, as the office does.
+    int whole(int pos) const;
+    // The position n characters on from pos (negative: back), a character
+    // outside the Basic Multilingual Plane counting as one.
+    int characters_on(int pos, int n) const;
     // Hands pending text over, then moves the office's cursor to pos, collapsed.
     void flush_and_move_cursor(int pos);
     // The same without handing pending text over first: for positions the
@@ -135,6 +154,10 @@ struct Story {
     void reset_cursor();
     // Hands pending text over, then gives an office cursor spanning from..to.
     Variant cursor_over(int from, int to);
+    // The same over the paragraphs from..to takes in: a span ending right
+    // after a paragraph end stops before it, where the office would count
+    // the paragraph after it in.
+    Variant paragraphs_over(int from, int to);
 };
 using StoryPtr = std::shared_ptr<Story>;
 
@@ -165,6 +188,7 @@ struct SelectionState {
     FieldPtr field;         // the caret is in this field's shown code
     int field_offset = 0;   // characters of "{" + code + "}" before the caret
     FloatingPtr shape;      // a selected shape instead of text
+    bool operator==(const SelectionState &) const = default;
 };
 
 struct OfficeState;
@@ -182,6 +206,9 @@ struct Document {
     std::vector<FloatingPtr> shapes;
     SelectionState sel;
     Format format;
+    // The selection moved since the format was set: before text goes in at
+    // the insertion point, the format of the text there is taken.
+    bool caret_format_due = false;
     bool show_field_codes = false;
     Automation::ScreenLocks locks;  // of ScreenUpdating off: the controller lock alone
     // Set by the office when the document is closed, also from outside.

@@ -119,13 +119,14 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, int start, cons
     }
 }
 
-// The paragraph at pos, the cursor there: where it begins, its mark, and the
-// format in effect for the character values.
+// The paragraph at pos, the cursor there: where it begins, its mark, its
+// paragraph values, and the format in effect for the character values.
 struct ParagraphEnd {
     Variant paragraph;
     int start = 0;
     QString style;
     Values mark, now;
+    std::vector<std::pair<QString, Variant>> para;  // as the office gives them
 };
 
 ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
@@ -133,10 +134,13 @@ ParagraphEnd paragraph_end(Document &doc, Story &s, int pos) {
     ParagraphEnd e;
     e.paragraph = s.cursor.get(QStringLiteral("TextParagraph"));
     e.start = s.paragraph_start(pos);
-    std::vector<Variant> names = char_property_names();
+    std::vector<Variant> names = format_property_names();
+    const size_t chars = char_property_names().size();
     names.push_back(QStringLiteral("ParaStyleName"));
     const Variant values = e.paragraph.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)});
-    e.mark = read_values(names, values, 0, names.size() - 1);
+    e.mark = read_values(names, values, 0, chars);
+    for (size_t k = chars; k + 1 < names.size(); ++k)
+        e.para.emplace_back(names[k].toString(), values.at(values.lowBound() + int(k)));
     e.style = values.at(values.lowBound() + int(names.size()) - 1).toString();
     e.now = e.mark;
     for (const Format::Value &v : doc.format.office)
@@ -193,11 +197,12 @@ void split_before_fields(Document &doc, Story &s, int pos, const std::function<v
     mark_both_parts(doc, s, e, pos + 1);
 }
 
-void mark_paragraph_end(Document &doc, Story &s, int pos) {
+std::vector<std::pair<QString, Variant>> mark_paragraph_end(Document &doc, Story &s, int pos) {
     const ParagraphEnd e = paragraph_end(doc, s, pos);
     s.format_applied = false;
     if (!differing(e.now, e.mark).empty())
         set_mark(doc, s, e.paragraph, e.start, e.style, e.now);
+    return e.para;
 }
 
 }  // namespace WordServer

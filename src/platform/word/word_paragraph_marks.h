@@ -3,6 +3,8 @@
 #include "platform/word/word_object.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Paragraph ends of text typed directly into the main text (not gathered):
 // each takes the format Word gives it, and the text in the paragraph keeps
@@ -21,8 +23,8 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
 
 // The paragraph ending at pos, about to be ended by a break the caller
 // inserts, takes the format in effect as its mark, as type_at_paragraph_end
-// gives it.
-void mark_paragraph_end(Document &doc, Story &s, int pos);
+// gives it. Gives back its paragraph values, as the office gives them.
+std::vector<std::pair<QString, Variant>> mark_paragraph_end(Document &doc, Story &s, int pos);
 
 // A paragraph end that `split` puts in at pos, before fields that end the
 // paragraph there: both paragraphs then take the format in effect for their

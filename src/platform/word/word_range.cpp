@@ -1,7 +1,9 @@
 #include "platform/word/word_range.h"
 
 #include "platform/word/word_edit.h"
+#include "platform/word/word_format.h"
 #include "platform/word/word_server.h"
+#include "platform/word/word_values.h"
 
 namespace WordServer {
 
@@ -9,14 +11,15 @@ std::pair<int, int> sections_of(const Document &doc, int start, int end) {
     return {doc.section_at(start), doc.section_at(std::max(start, end - 1))};
 }
 
-// As Word reads it: paragraph ends as CR, the last one included when covered.
+// As Word reads it: paragraph ends as CR, the last one included when covered;
+// a range empty there holds none.
 QString WordRange::text() {
     const int last = story_->length() - 1;
     QString t;
     if (std::min(end_, last) > start_)
         t = story_->cursor_over(start_, std::min(end_, last)).invoke(QStringLiteral("getString")).toString();
     t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    if (end_ > last)
+    if (start_ <= last && end_ > last)
         t += QLatin1Char('\r');
     return t;
 }
@@ -54,9 +57,15 @@ Variant WordRange::call(CallKind kind, const Member &member, Args &args) {
     }
     case Select: {
         expect_args(kind, member, args, 0, 0);
-        // The text may have become shorter since the range was taken.
-        const int end = std::min(end_, story_->length());
-        doc_->sel = SelectionState{story_, std::min(start_, end), end, nullptr, 0, nullptr};
+        // The text may have become shorter since the range was taken. An
+        // insertion point stands before the last paragraph end at the latest.
+        const int end = story_->whole(std::min(end_, story_->length()));
+        const int start = story_->whole(std::min(start_, end));
+        const SelectionState before = doc_->sel;
+        doc_->sel = start < end ? SelectionState{story_, start, end, nullptr, 0, nullptr}
+                                : SelectionState{story_, std::min(start, story_->length() - 1),
+                                                 std::min(start, story_->length() - 1), nullptr, 0, nullptr};
+        selection_placed(*doc_, before);
         show_selection(*doc_);
         return {};
     }
@@ -145,11 +154,12 @@ Variant WordPageSetup::call(CallKind kind, const Member &member, Args &args) {
                                                    : &PageValues::right;
     const PageValues &page = doc_->sections[first_].page;
     if (kind != CallKind::Put) {
+        // As the office stores them, in twips, as Word does.
         switch (id) {
         case Orientation: return page.landscape ? wdOrientLandscape : wdOrientPortrait;
-        case PageWidth: return to_points(page.width);
-        case PageHeight: return to_points(page.height);
-        default: return to_points(page.*margin);
+        case PageWidth: return stored_points(page.width);
+        case PageHeight: return stored_points(page.height);
+        default: return stored_points(page.*margin);
         }
     }
     if (id == Orientation) {

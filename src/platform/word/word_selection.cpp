@@ -51,6 +51,7 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
                               {ShapeRange, "ShapeRange"}},
                              member);
     SelectionState &sel = doc_->sel;
+    const SelectionState before = sel;
     switch (id) {
     case Start:
     case End:
@@ -66,17 +67,24 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
             set_start(args.back().toInt());
         else
             set_end(args.back().toInt());
+        selection_placed(*doc_, before);
         return {};
     case Range:
         property(kind, member, args, false);
         to_text();
         return Variant(std::make_shared<WordRange>(office_, doc_, sel.story, sel.start, sel.end));
-    case HomeKey:
+    case HomeKey: {
         expect_args(kind, member, args, 0, 2);
-        return home_key(member, args);
-    case MoveRight:
+        const int moved = home_key(member, args);
+        selection_placed(*doc_, before);
+        return moved;
+    }
+    case MoveRight: {
         expect_args(kind, member, args, 0, 3);
-        return move_right(member, args);
+        const int moved = move_right(member, args);
+        selection_placed(*doc_, before);
+        return moved;
+    }
     case Delete:
         expect_args(kind, member, args, 0, 2);
         return delete_text(member, args);
@@ -91,10 +99,12 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
     case Collapse:
         expect_args(kind, member, args, 0, 1);
         to_text();
+        // Past the last paragraph end the insertion point stands before it.
         if (int_arg(args, 0, wdCollapseStart) == wdCollapseStart)
             sel.end = sel.start;
         else
-            sel.start = sel.end;
+            sel.start = sel.end = std::min(sel.end, sel.story->length() - 1);
+        selection_placed(*doc_, before);
         return {};
     case Fields:
         property(kind, member, args, false);
@@ -129,6 +139,7 @@ Variant WordSelection::call(CallKind kind, const Member &member, Args &args) {
     }
 }
 
+// Not a placement of the caller's: the format set stays in effect.
 void WordSelection::to_text() {
     SelectionState &sel = doc_->sel;
     if (sel.shape) {
@@ -147,7 +158,7 @@ void WordSelection::set_start(int pos) {
     if (sel.shape)
         to_text();
     sel.field = nullptr;
-    sel.start = std::clamp(pos, 0, sel.story->length() - 1);
+    sel.start = sel.story->whole(std::clamp(pos, 0, sel.story->length() - 1));
     sel.end = std::max(sel.end, sel.start);
 }
 
@@ -156,7 +167,7 @@ void WordSelection::set_end(int pos) {
     if (sel.shape)
         to_text();
     sel.field = nullptr;
-    sel.end = std::clamp(pos, 0, sel.story->length());
+    sel.end = sel.story->whole(std::clamp(pos, 0, sel.story->length()));
     sel.start = std::min(sel.start, sel.end);
 }
 
@@ -190,9 +201,10 @@ int WordSelection::move_right(const Member &member, const Args &args) {
     SelectionState &sel = doc_->sel;
     Story &s = *sel.story;
     if (extend) {
-        const int before = sel.end;
-        sel.end = std::min(sel.end + std::max(count, 0), s.length());
-        return sel.end - before;
+        int moved = 0;
+        for (; count > 0 && sel.end < s.length(); --count, ++moved)
+            sel.end = std::min(s.characters_on(sel.end, 1), s.length());
+        return moved;
     }
     int moved = 0;
     if (sel.end > sel.start && count > 0) {
@@ -221,7 +233,7 @@ int WordSelection::move_right(const Member &member, const Args &args) {
                 continue;
             }
         }
-        sel.start = sel.end = sel.start + 1;
+        sel.start = sel.end = s.characters_on(sel.start, 1);
         ++moved;
     }
     return moved;
@@ -247,8 +259,8 @@ int WordSelection::delete_text(const Member &member, const Args &args) {
         sel.end = sel.start;
         return 1;
     }
-    const int from = count < 0 ? std::max(0, sel.start + count) : sel.start;
-    const int to = count < 0 ? sel.start : std::min(sel.start + count, s.length() - 1);
+    const int from = count < 0 ? std::max(0, s.characters_on(sel.start, count)) : sel.start;
+    const int to = count < 0 ? sel.start : std::min(s.characters_on(sel.start, count), s.length() - 1);
     delete_range(*doc_, s, from, to);
     sel.start = sel.end = from;
     return to - from;
@@ -273,6 +285,7 @@ void WordSelection::type_text(const QString &raw) {
     }
     replace_selection();
     const int at = sel.start;
+    take_caret_format(*doc_, *sel.story, at);
     insert_text(*doc_, *sel.story, at, text);
     sel.start = sel.end = at + int(text.size());
 }
@@ -287,6 +300,7 @@ void WordSelection::insert_break(const Member &member, const Args &args) {
         fail(member, QStringLiteral("ein Abschnittswechsel ist nur im Haupttext möglich"));
     replace_selection();
     const int at = sel.start;
+    take_caret_format(*doc_, *sel.story, at);
     insert_section_break(*doc_, at);
     sel.start = sel.end = at + 1;
 }

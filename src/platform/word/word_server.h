@@ -75,6 +75,7 @@ inline constexpr int msoTextOrientationHorizontal = 1;
 inline constexpr int wdInLine = 0;
 inline constexpr int wdPasteEnhancedMetafile = 9;
 inline constexpr int wdFormatDocument = 0;  // Word 97-2003
+inline constexpr int wdUndefined = 9999999;  // a value that differs across the selection
 
 // What a failed Connect reports as its code: the server could not be started.
 inline constexpr int CO_E_SERVER_EXEC_FAILURE = static_cast<int>(0x80080005u);

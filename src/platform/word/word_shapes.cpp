@@ -1,6 +1,7 @@
 #include "platform/word/word_shapes.h"
 
 #include "platform/word/word_edit.h"
+#include "platform/word/word_format.h"
 #include "platform/word/word_range.h"
 #include "platform/word/word_server.h"
 
@@ -118,8 +119,8 @@ Variant WordInlineShapes::add_picture(const Member &member, const Args &args) {
         end = range->end();
     }
     const Variant graphic = graphic_from_file(*office_, args[0].toString(), link && !save);
-    start = std::min(start, story->length() - 1);
-    end = std::clamp(end, start, story->length() - 1);
+    start = story->whole(std::min(start, story->length() - 1));
+    end = story->whole(std::clamp(end, start, story->length() - 1));
     // In before the range goes: failing, it leaves the text as it was.
     const InlinePtr picture = insert_picture_object(*doc_, *story, start, picture_object(*doc_, graphic));
     delete_range(*doc_, *story, start + 1, end + 1);
@@ -159,7 +160,7 @@ Variant WordInlineShape::convert_to_shape(const Member &) {
     place_at(shape->object, horizontal_relation(shape->relative_h), 0, vertical_relation(shape->relative_v), 0);
     apply_wrap(*shape);
     // The anchor goes in right before the picture's place in the text.
-    reinsert_picture(s, shape_->object, shape->object, pos,
+    reinsert_picture(s, shape_->object, shape->object, pos, InLine::old,
                      {.inserted =
                           [&] {
                               shape->made = doc_->made();
@@ -202,7 +203,7 @@ Variant WordShapes::add_textbox(const Member &member, const Args &args) {
             fail(member, QStringLiteral("Anchor ist kein Bereich des Haupttexts dieses Dokuments"));
         pos = range->start();
     }
-    pos = std::min(pos, doc_->content_end() - 1);
+    pos = doc_->main->whole(std::min(pos, doc_->content_end() - 1));
     const Variant frame = doc_->model.invoke(QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.text.TextFrame")});
     frame.put(QStringLiteral("AnchorType"), AT_CHARACTER);
     frame.put(QStringLiteral("SizeType"), size_fix);
@@ -252,10 +253,13 @@ Variant WordShape::call(CallKind kind, const Member &member, Args &args) {
     check_present(member);
     const Variant &object = shape_->object;
     switch (id) {
-    case Select:
+    case Select: {
         expect_args(kind, member, args, 0, 1);
+        const SelectionState before = doc_->sel;
         doc_->sel = SelectionState{doc_->main, shape_->pos, shape_->pos, nullptr, 0, shape_};
+        selection_placed(*doc_, before);
         return {};
+    }
     case Left:
     case Top: {
         property(kind, member, args, true);
@@ -333,7 +337,7 @@ Variant WordShape::convert_to_inline(const Member &member) {
     Story &s = *doc_->main;
     const int pos = std::min(shape_->pos, s.length() - 1);
     auto picture = std::make_shared<Inline>(Inline{pos, picture_copy(*doc_, shape_->object, AS_CHARACTER)});
-    reinsert_picture(s, shape_->object, picture->object, pos,
+    reinsert_picture(s, shape_->object, picture->object, pos, InLine::object,
                      {.inserted =
                           [&] {
                               doc_->inserted(s, pos, 1);
@@ -344,7 +348,9 @@ Variant WordShape::convert_to_inline(const Member &member) {
                           },
                       .removed = [&] { std::erase(doc_->shapes, shape_); },
                       .taken_out = [&] { doc_->removed(s, pos, pos + 1, Document::Removal::object); }});
+    const SelectionState before = doc_->sel;
     doc_->sel = SelectionState{doc_->main, pos + 1, pos + 1, nullptr, 0, nullptr};
+    selection_placed(*doc_, before);
     return Variant(std::make_shared<WordInlineShape>(office_, doc_, picture));
 }
 

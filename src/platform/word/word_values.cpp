@@ -8,8 +8,7 @@ namespace {
 
 QString number(double v) { return QString::number(v, 'g', 12); }
 
-// A length the office keeps in twips, as it converts 1/100 mm.
-QString length(int hmm) { return number(std::lround(hmm * 72.0 / 127.0) / 20.0) + QStringLiteral("pt"); }
+QString length(int hmm) { return number(stored_points(hmm)) + QStringLiteral("pt"); }
 
 const char *const char_properties[] = {"CharFontName", "CharHeight", "CharPosture", "CharUnderline", "CharWeight"};
 const char *const para_properties[] = {"ParaBottomMargin", "ParaLineSpacing", "ParaTopMargin"};
@@ -26,6 +25,9 @@ std::vector<Variant> names_of(std::initializer_list<const char *const *> lists, 
 }
 
 }  // namespace
+
+// Twips from 1/100 mm as the office converts them.
+double stored_points(int hmm) { return std::lround(hmm * 72.0 / 127.0) / 20.0; }
 
 bool same_value(const QString &name, const Variant &a, const Variant &b) {
     if (name == QLatin1String("CharFontName"))
@@ -89,6 +91,8 @@ std::vector<Variant> format_property_names() {
 }
 
 std::vector<Variant> char_property_names() { return names_of({char_properties}, {std::size(char_properties)}); }
+
+std::vector<Variant> paragraph_property_names() { return names_of({para_properties}, {std::size(para_properties)}); }
 
 bool is_char(const QString &property) { return property.startsWith(QLatin1String("Char")); }
 

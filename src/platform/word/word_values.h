@@ -15,6 +15,9 @@ using Values = std::map<QString, Variant>;
 
 inline const QString line_spacing_name = QStringLiteral("ParaLineSpacing");
 
+// A length of the office's in points, as it stores it: in twips.
+double stored_points(int hmm);
+
 // The office answers a size as a float and takes it as a double.
 bool same_value(const QString &name, const Variant &a, const Variant &b);
 
@@ -28,6 +31,7 @@ std::optional<QString> attributes(const Values &values);
 // The format the server sets: of characters (paragraph ends included) and of paragraphs.
 std::vector<Variant> format_property_names();
 std::vector<Variant> char_property_names();
+std::vector<Variant> paragraph_property_names();
 bool is_char(const QString &property);
 
 // A value read from the office as the gathering keeps it. Line spacing is a
