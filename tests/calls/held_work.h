@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 
 // Latches for the call thread's tests: every wait has a limit, so that a
 // failing test still ends.
@@ -120,10 +121,18 @@ inline void process_events_until(const std::function<bool()> &done) {
 // Where work stays until let go: in code of its own or inside a call that
 // leaves the program, also one made within another; `then` runs right after,
 // where the work goes on.
-enum class Where { own_code, in_a_call, in_an_inner_call, own_code_after_a_call, in_a_call_after_an_inner_one };
+enum class Where {
+    own_code,
+    in_a_call,
+    in_an_inner_call,
+    own_code_after_a_call,
+    in_a_call_after_an_inner_one,
+    in_a_call_that_fails,  // the office's call ends with an error of its own once let go
+};
 
 inline bool inside_a_call(Where where) {
-    return where == Where::in_a_call || where == Where::in_an_inner_call || where == Where::in_a_call_after_an_inner_one;
+    return where == Where::in_a_call || where == Where::in_an_inner_call || where == Where::in_a_call_after_an_inner_one ||
+           where == Where::in_a_call_that_fails;
 }
 
 inline const char *name(Where where) {
@@ -133,6 +142,7 @@ inline const char *name(Where where) {
     case Where::in_an_inner_call: return "in a call made within another one";
     case Where::own_code_after_a_call: return "in code of its own after a call that left the program";
     case Where::in_a_call_after_an_inner_one: return "in a call after one made within it returned";
+    case Where::in_a_call_that_fails: return "in a call that left the program and fails";
     }
     return "";
 }
@@ -165,6 +175,13 @@ inline void hold_at(Where where, Held &held, const std::function<void()> &then =
             held.hold();
             then();
         });
+        return;
+    case Where::in_a_call_that_fails:
+        CallThread::outside([&] {
+            held.hold();
+            throw std::runtime_error("the office's call failed");
+        });
+        then();
         return;
     }
 }

@@ -193,12 +193,14 @@ private:
 // another one now, and a call it makes, also within a call that left the
 // program or from a destructor of what it captured, raises at once instead
 // of running beside the work of the thread that took its place (held there
-// meanwhile). No handler for failures takes that for one. Only code of its
+// meanwhile). No handler for failures takes that for one, also where the
+// call it was stuck in ends with an error of its own. Only code of its
 // own or of a call that left the program (a callback within it) that it
 // was held in goes on, up to its next call.
 TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
     for (const Where where :
-         {Where::in_a_call, Where::own_code, Where::in_an_inner_call, Where::in_a_call_after_an_inner_one}) {
+         {Where::in_a_call, Where::own_code, Where::in_an_inner_call, Where::in_a_call_after_an_inner_one,
+          Where::in_a_call_that_fails}) {
         SCOPED_TRACE(name(where));
         CallThread calls;
         Held stuck, next;
