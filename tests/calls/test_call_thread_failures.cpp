@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <dlfcn.h>
+#include <iostream>
 #include <memory>
 #include <pthread.h>
 #include <stdexcept>
@@ -151,13 +152,21 @@ TEST(CallThreadFailures, a_fresh_thread_that_cannot_be_made_fails_the_calls_behi
     });
     std::thread::id stuck_on;
     bool given_up = false;
-    try {
-        calls.run([&] {
-            stuck_on = std::this_thread::get_id();
-            CallThread::outside([&] { stuck.hold(); });
-        }, [&](Clock::time_point started) { return behind_calling && Clock::now() - started >= 100ms; }, {});
-    } catch (const Calls::GivenUp &) {
-        given_up = true;
+    {
+        // A call behind that waits for ever holds this wait inside it: the
+        // program ends rather than hang. Made before threads are refused.
+        no_hang::Watchdog watchdog(60s, [] {
+            std::cerr << "the call behind waits for a thread that was never made, the test program ends" << std::endl;
+            std::_Exit(1);
+        });
+        try {
+            calls.run([&] {
+                stuck_on = std::this_thread::get_id();
+                CallThread::outside([&] { stuck.hold(); });
+            }, [&](Clock::time_point started) { return behind_calling && Clock::now() - started >= 100ms; }, {});
+        } catch (const Calls::GivenUp &) {
+            given_up = true;
+        }
     }
     refuse_threads = false;
     EXPECT_TRUE(given_up);
