@@ -12,6 +12,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 using Calls::CallThread;
 using namespace std::chrono_literals;
@@ -256,6 +257,56 @@ TEST(CallThread, work_given_up_that_comes_back_runs_no_further_call) {
         calls.run([&] { later_ran = calls.is_current() && !CallThread::given_up(); }, 10000, {});
         EXPECT_TRUE(later_ran);
     }
+}
+
+// Given-up work that comes back while calls wait in the queue for the
+// thread that took its place takes none of them: its thread ends, and they
+// are done one after the other on the fresh thread.
+TEST(CallThread, given_up_work_that_comes_back_takes_no_call_queued_for_the_fresh_thread) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    CallThread calls;
+    Held stuck, next;
+    std::atomic<pid_t> stuck_tid{0};
+    auto first = std::async(std::launch::async, [&] {
+        return raises_given_up(calls, [&] {
+            stuck_tid = gettid();
+            CallThread::outside([&] { stuck.hold(); });
+        }, 300);
+    });
+    ASSERT_EQ(first.wait_for(60s), std::future_status::ready);
+    ASSERT_TRUE(first.get()) << "the stuck work was not given up on";
+    std::thread::id next_on;
+    auto second = std::async(std::launch::async, [&] {
+        calls.run([&] {
+            next_on = std::this_thread::get_id();
+            next.hold();
+        }, 60000, {});
+    });
+    ASSERT_TRUE(next.wait_inside());
+
+    // Runs within the wait of the call below, once it is queued: the stuck
+    // work comes back, and the fresh thread's work ends only when the
+    // stuck work's thread has ended or has taken the call.
+    std::atomic<bool> last_ran{false};
+    const auto thread_alive = [](pid_t tid) { return ::access(("/proc/self/task/" + std::to_string(tid)).c_str(), F_OK) == 0; };
+    QTimer::singleShot(0, [&] {
+        stuck.let_go();
+        stuck.wait_left();
+        process_events_until([&] { return last_ran || !thread_alive(stuck_tid); });
+        next.let_go();
+    });
+    std::thread::id last_on;
+    bool last_beside_next = true;
+    calls.run([&] {
+        last_on = std::this_thread::get_id();
+        last_beside_next = next.inside();
+        last_ran = true;
+    }, 60000, {});
+    EXPECT_FALSE(thread_alive(stuck_tid)) << "the given-up work's thread did not end";
+    EXPECT_EQ(last_on, next_on) << "the call ran on the given-up work's thread";
+    EXPECT_FALSE(last_beside_next) << "the call ran beside the fresh thread's work";
+    ASSERT_EQ(second.wait_for(60s), std::future_status::ready);
+    second.get();
 }
 
 // A call made from an event while the window thread waits for stuck work
