@@ -47,8 +47,7 @@ struct Read {
 Read read_span(const Variant &span, const std::vector<Variant> &names) {
     constexpr int ambiguous = 2;  // com.sun.star.beans.PropertyState
     Read r;
-    r.values = read_values(names, span.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
-                           names.size());
+    r.values = values_of(span, names);
     const Variant states = span.invoke(QStringLiteral("getPropertyStates"), {Variant::array(names)});
     for (size_t k = 0; k < names.size(); ++k)
         if (states.at(states.lowBound() + int(k)).toInt() == ambiguous)
@@ -80,21 +79,17 @@ Read paragraphs_of_selection(Document &doc) {
     Story &s = *sel.story;
     const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
     const std::vector<Variant> names = paragraph_property_names();
-    const auto values_of = [&](const Variant &paragraph) {
-        return read_values(names, paragraph.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
-                           names.size());
-    };
     if (sel.shape || sel.field || sel.end <= start) {
         if (const Pending *p = gathered_end_at(s, start))
             return {p->paragraphs.back().para, {}};
         s.flush_and_move_cursor(start);
-        return {values_of(s.cursor), {}};
+        return {values_of(s.cursor, names), {}};
     }
     Read r;
     const Variant paragraphs = s.paragraphs_over(start, sel.end).invoke(QStringLiteral("createEnumeration"));
     bool first = true;
     while (paragraphs.invoke(QStringLiteral("hasMoreElements")).toBool()) {
-        const Values values = values_of(paragraphs.invoke(QStringLiteral("nextElement")));
+        const Values values = values_of(paragraphs.invoke(QStringLiteral("nextElement")), names);
         if (first)
             r.values = values;
         for (const auto &[name, v] : differing(values, r.values))
@@ -142,9 +137,7 @@ Values caret_char_values(Story &s, int pos) {
         s.flush_and_move_cursor(pos);
         at = s.cursor;
     }
-    const std::vector<Variant> names = char_property_names();
-    return read_values(names, at.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
-                       names.size());
+    return values_of(at, char_property_names());
 }
 
 void selection_placed(Document &doc, const SelectionState &before) {

@@ -27,9 +27,7 @@ std::vector<Shown> shown_in(const Variant &paragraph) {
         if (type != QLatin1String("TextField") &&
             (type != QLatin1String("Text") || portion.invoke(QStringLiteral("getString")).toString().isEmpty()))
             continue;
-        shown.push_back({portion, read_values(names, portion.invoke(QStringLiteral("getPropertyValues"),
-                                                                     {Variant::array(names)}),
-                                              0, names.size())});
+        shown.push_back({portion, values_of(portion, names)});
     }
     return shown;
 }

@@ -127,16 +127,20 @@ Values read_values(const std::vector<Variant> &names, const Variant &values, siz
     return v;
 }
 
+Values values_of(const Variant &object, const std::vector<Variant> &names) {
+    return read_values(names, object.invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)}), 0,
+                       names.size());
+}
+
 const Values &style_values(Document &doc, const QString &style) {
     const auto known = doc.paragraph_style_values.find(style);
     if (known != doc.paragraph_style_values.end())
         return known->second;
     const std::vector<Variant> names = format_property_names();
-    const Variant values = doc.model.invoke(QStringLiteral("getStyleFamilies"))
-                               .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
-                               .invoke(QStringLiteral("getByName"), {style})
-                               .invoke(QStringLiteral("getPropertyValues"), {Variant::array(names)});
-    return doc.paragraph_style_values.emplace(style, read_values(names, values, 0, names.size())).first->second;
+    const Variant paragraph_style = doc.model.invoke(QStringLiteral("getStyleFamilies"))
+                                        .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
+                                        .invoke(QStringLiteral("getByName"), {style});
+    return doc.paragraph_style_values.emplace(style, values_of(paragraph_style, names)).first->second;
 }
 
 }  // namespace WordServer

@@ -46,6 +46,8 @@ Variant value_for_office(const QString &name, const Variant &v);
 void set_values(const Variant &target, const Values &values);
 // The values answered for names[from..to), as the gathering keeps them.
 Values read_values(const std::vector<Variant> &names, const Variant &values, size_t from, size_t to);
+// The values of `object` for all names, in one call, as the gathering keeps them.
+Values values_of(const Variant &object, const std::vector<Variant> &names);
 
 // What the office gives a paragraph of the style when nothing is its own.
 const Values &style_values(Document &doc, const QString &style);
