@@ -110,7 +110,13 @@ void TTeklEdit::anwenden(const Stand &s) {
 WrongKey TTeklEdit::wrong_key() {
     if (!OnWrongKey)
         return {};
-    return [this](QChar &key, QString &inhalt) { OnWrongKey(this, key, inhalt); };
+    return [this](QChar &key, QString &inhalt) {
+        // The field shows what the key found: a selection it replaces is
+        // gone already, also for a handler that reads the field itself.
+        if (text() != inhalt)
+            setText(inhalt);
+        OnWrongKey(this, key, inhalt);
+    };
 }
 
 int TTeklEdit::Einfuegen(int position, const QString &einzufuegen) {

@@ -4,6 +4,7 @@
 #include "meldungen.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -379,4 +380,30 @@ TEST_F(JahrSpinTest, an_arrow_does_nothing_while_the_field_left_refuses) {
     EXPECT_EQ(QApplication::focusWidget(), d.textfeld);
     EXPECT_EQ(d.spin->gettext(), "2018");
     EXPECT_EQ(meldungen.texte.size(), 1);
+}
+
+// Keeps the selection being replaced from coming back: a refused key typed
+// or pasted over it reaches the handler with the selection removed.
+TEST_F(JahrSpinTest, wrong_key_over_a_selection_sees_it_removed) {
+    for (const bool einfuegen : {false, true}) {
+        SCOPED_TRACE(einfuegen ? "pasted" : "typed");
+        Dialog d;
+        QStringList gemeldet;
+        d.spin->OnWrongKey = [&](QObject *, QChar &key, QString &inhalt) {
+            gemeldet << QString(key) + QLatin1Char('|') + inhalt;
+        };
+        d.spin->SetFocus();
+        QTest::keyClicks(d.jahr(), QStringLiteral("2154"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(d.jahr(), Qt::Key_Left, Qt::ShiftModifier);
+        if (einfuegen) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("P"));
+            QTest::keyClick(d.jahr(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(d.jahr(), QStringLiteral("P"));
+        }
+        EXPECT_EQ(gemeldet, QStringList{"P|2"});
+        EXPECT_EQ(d.spin->gettext(), "2");
+        EXPECT_EQ(d.jahr()->cursorPosition(), 1);
+    }
 }
