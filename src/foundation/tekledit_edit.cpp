@@ -418,6 +418,18 @@ void TTeklEdit::focusOutEvent(QFocusEvent *e) {
     QLineEdit::focusOutEvent(e);
 }
 
+void TTeklEdit::zurueckholen(int sel_start, int sel_length) {
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    if (!hasFocus()) {
+        // The window is not active again yet; the focus comes back with its
+        // activation, which is then no entering: the field is entered now.
+        Fverdeckt = true;
+        run_guarded([this] { DoEnter(); });
+    }
+    setSelection(sel_start, sel_length);
+}
+
 void TTeklEdit::DoEnter() {
     if (Fsetzenachlinks) {
         deselect();

@@ -275,8 +275,7 @@ void TJahrSpin::DoExit(QWidget *neu) {
             set_fehler(true);
             meldung::melderror(leer(gettext()) ? Typendef::jahr_angeben : Typendef::jahr_unzulaessig,
                                nullptr);
-            zurueck_in_das_feld(FTextfeld);
-            FTextfeld->setSelection(FExitSelStart, FExitSelLength);
+            FTextfeld->zurueckholen(FExitSelStart, FExitSelLength);
         }
     }
 

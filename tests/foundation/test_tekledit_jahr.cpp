@@ -159,9 +159,12 @@ TEST_F(JahrSpinTest, invalid_year_keeps_the_dialog_open_when_ok_is_clicked) {
     EXPECT_EQ(d.window.result(), 0);
     EXPECT_FALSE(d.ok->isDown());
 
-    // Corrected, the same click closes it.
+    // Corrected, the same click closes it. The caret is back behind the
+    // refused year, so the user goes to its start first.
     QApplication::setActiveWindow(&d.window);
     d.spin->SetFocus();
+    EXPECT_EQ(d.jahr()->cursorPosition(), 4);
+    QTest::keyClick(d.jahr(), Qt::Key_Home);
     QTest::keyClicks(d.jahr(), QStringLiteral("1999"));
     Dialog::klicken(d.ok);
     EXPECT_EQ(meldungen.texte.size(), 1);
@@ -406,4 +409,22 @@ TEST_F(JahrSpinTest, wrong_key_over_a_selection_sees_it_removed) {
         EXPECT_EQ(d.spin->gettext(), "2");
         EXPECT_EQ(d.jahr()->cursorPosition(), 1);
     }
+}
+
+// Keeps the selection from getting lost when the window becomes active again
+// only after the field took the focus back.
+TEST_F(JahrSpinTest, refused_year_gives_back_the_selection) {
+    Dialog d;
+    d.spin->SetFocus();
+    QTest::keyClicks(d.jahr(), QStringLiteral("5206"));
+    QTest::keyClick(d.jahr(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(d.jahr(), Qt::Key_Left, Qt::ShiftModifier);
+    Meldungen meldungen;
+    QTest::keyClick(d.jahr(), Qt::Key_Tab);
+    EXPECT_EQ(meldungen.texte, QStringList{"Das eingegebene Jahr ist unzulässig!"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.window; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.jahr());
+    EXPECT_EQ(d.jahr()->selectionStart(), 2);
+    EXPECT_EQ(d.jahr()->selectedText(), "06");
 }
