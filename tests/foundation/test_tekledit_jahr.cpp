@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -427,4 +428,36 @@ TEST_F(JahrSpinTest, refused_year_gives_back_the_selection) {
     EXPECT_EQ(QApplication::focusWidget(), d.jahr());
     EXPECT_EQ(d.jahr()->selectionStart(), 2);
     EXPECT_EQ(d.jahr()->selectedText(), "06");
+}
+
+// Keeps the message from taking the caret: it takes the focus from the field
+// once more after the field was left.
+TEST_F(JahrSpinTest, empty_text_field_gives_back_its_caret) {
+    Dialog d;
+    d.textfeld->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(d.textfeld, QStringLiteral("   "));
+    ASSERT_EQ(d.textfeld->cursorPosition(), 3);
+    // Answered once it is the active window, as a user answers it (or after
+    // five seconds anyway, which the test then reports).
+    QStringList gemeldet;
+    bool war_aktiv = false;
+    QElapsedTimer seit;
+    QTimer antwort;
+    QObject::connect(&antwort, &QTimer::timeout, [&] {
+        auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible() || (!form->isActiveWindow() && seit.elapsed() < 5000))
+            return;
+        war_aktiv = form->isActiveWindow();
+        gemeldet << form->Message->Caption();
+        form->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    });
+    seit.start();
+    antwort.start(10);
+    QTest::keyClick(d.textfeld, Qt::Key_Tab);
+    EXPECT_TRUE(war_aktiv);
+    EXPECT_EQ(gemeldet, QStringList{"Bitte geben Sie in diesem Feld etwas ein!"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.window; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.textfeld);
+    EXPECT_EQ(d.textfeld->cursorPosition(), 3);
 }
