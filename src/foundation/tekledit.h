@@ -179,6 +179,9 @@ public:
     void DeleteKeys(int start, int anzahl);
     // Width from the longest text in the control's font.
     void Anpassen();
+    // Takes the focus back with the given selection once a message over the
+    // window closed, whenever the window becomes active again.
+    void zurueckholen(int sel_start, int sel_length);
 
     TeklEdit::Regeln regeln() const;
     // The context menu the field shows; its commands go through the mask.

@@ -110,7 +110,13 @@ void TTeklEdit::anwenden(const Stand &s) {
 WrongKey TTeklEdit::wrong_key() {
     if (!OnWrongKey)
         return {};
-    return [this](QChar &key, QString &inhalt) { OnWrongKey(this, key, inhalt); };
+    return [this](QChar &key, QString &inhalt) {
+        // The field shows what the key found: a selection it replaces is
+        // gone already, also for a handler that reads the field itself.
+        if (text() != inhalt)
+            setText(inhalt);
+        OnWrongKey(this, key, inhalt);
+    };
 }
 
 int TTeklEdit::Einfuegen(int position, const QString &einzufuegen) {
@@ -410,6 +416,18 @@ void TTeklEdit::focusInEvent(QFocusEvent *e) {
 void TTeklEdit::focusOutEvent(QFocusEvent *e) {
     Fverdeckt = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
     QLineEdit::focusOutEvent(e);
+}
+
+void TTeklEdit::zurueckholen(int sel_start, int sel_length) {
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    if (!hasFocus()) {
+        // The window is not active again yet; the focus comes back with its
+        // activation, which is then no entering: the field is entered now.
+        Fverdeckt = true;
+        run_guarded([this] { DoEnter(); });
+    }
+    setSelection(sel_start, sel_length);
 }
 
 void TTeklEdit::DoEnter() {

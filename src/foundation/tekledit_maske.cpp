@@ -7,9 +7,10 @@
 
 #include <algorithm>
 
-// A text set by the program need not hold the fixed characters of its mask.
-// Every position below is therefore looked up within the text as it is, and
-// segment moves stop at its ends.
+// The fixed characters are the mask's: a "." or "," typed into a free
+// position is text like any other. A text set by the program need not hold
+// the fixed characters of its mask, so a segment move that would reach past
+// the end of the text is not made.
 
 namespace TeklEdit {
 
@@ -38,10 +39,17 @@ Stand mit_caret(const QString &text, int caret) {
     return {text, std::clamp(caret, 0, laenge(text)), 0};
 }
 
+// The fixed character of the mask after position p, 0 if none or if the
+// text does not reach it.
+int festzeichen_danach(const QString &text, const QString &maske, int p) {
+    const int n = naechstes_festzeichen(maske, p);
+    return n <= laenge(text) ? n : 0;
+}
+
 // Step 3 of Einfuegen: the part of the segment typed before `mp` moves right
 // so that it ends just before the fixed character at n.
 void rechtsbuendig(QString &w, const QString &maske, int mp, int n) {
-    const int seg_start = vorangegangenes_festzeichen(w, mp) + 1;
+    const int seg_start = vorangegangenes_festzeichen(maske, mp) + 1;
     const int teil_ende = std::min(mp - 1, laenge(w));
     const QString teil = teil_ende >= seg_start ? w.mid(seg_start - 1, teil_ende - seg_start + 1)
                                                 : QString();
@@ -135,7 +143,7 @@ int Einfuegen(QString &text, const Regeln &r, int position, const QString &einzu
             continue;
         }
         if (ist_festzeichen(k)) {
-            if (const int n = naechstes_festzeichen(w, mp); n > 0) {
+            if (const int n = festzeichen_danach(w, r.maske, mp); n > 0) {
                 rechtsbuendig(w, r.maske, mp, n);
                 mp = n + 1;
                 continue;
@@ -149,7 +157,7 @@ int Einfuegen(QString &text, const Regeln &r, int position, const QString &einzu
             } else if (r.ueberschreiben) {
                 w[mp - 1] = k;
             } else {
-                const int n = naechstes_festzeichen(w, mp);
+                const int n = festzeichen_danach(w, r.maske, mp);
                 w.insert(mp - 1, k);
                 if (n > 0)
                     w.remove(n - 1, 1);  // the segment's last character; the fixed one stays
@@ -193,7 +201,7 @@ void DeleteKeys(QString &text, const QString &maske, int start, int anzahl) {
             continue;
         }
         const QChar leer = loeschzeichen(maskenzeichen(maske, p));
-        if (const int n = naechstes_festzeichen(s, i); n > 0) {
+        if (const int n = festzeichen_danach(s, maske, i); n > 0) {
             s.insert(n - 1, leer);
             herkunft.insert(n - 1, 0);
         } else if (festzeichen) {

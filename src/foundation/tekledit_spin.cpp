@@ -275,8 +275,7 @@ void TJahrSpin::DoExit(QWidget *neu) {
             set_fehler(true);
             meldung::melderror(leer(gettext()) ? Typendef::jahr_angeben : Typendef::jahr_unzulaessig,
                                nullptr);
-            zurueck_in_das_feld(FTextfeld);
-            FTextfeld->setSelection(FExitSelStart, FExitSelLength);
+            FTextfeld->zurueckholen(FExitSelStart, FExitSelLength);
         }
     }
 
@@ -326,11 +325,16 @@ void TTextfeld::KeyDown(int &Key, Qt::KeyboardModifiers Shift) {
 }
 
 void TTextfeld::focusOutEvent(QFocusEvent *e) {
-    const bool auswahl = hasSelectedText();
-    FExitSelStart = auswahl ? selectionStart() : cursorPosition();
-    FExitSelLength = auswahl ? int(selectedText().size()) : 0;
+    // Only the selection on leaving is given back after a failed check: the
+    // message of that check takes the focus from the field once more.
+    const bool exit = verlassen(this, e);
+    if (exit) {
+        const bool auswahl = hasSelectedText();
+        FExitSelStart = auswahl ? selectionStart() : cursorPosition();
+        FExitSelLength = auswahl ? int(selectedText().size()) : 0;
+    }
     TTeklEdit::focusOutEvent(e);
-    if (verlassen(this, e)) {
+    if (exit) {
         QWidget *neu = QApplication::focusWidget();
         run_guarded([&] { DoExit(neu); });
     }

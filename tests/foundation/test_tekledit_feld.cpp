@@ -309,6 +309,37 @@ TEST_F(TeklEditFeldTest, enter_moves_to_the_next_control) {
     EXPECT_EQ(QApplication::focusWidget(), f.feld);
 }
 
+// Read word for word, Enter in a field that does not move on would go on to
+// be inserted: it would delete a selection (also in a read-only field) and
+// reach the wrong-key handler with CR. The field leaves Enter to the window
+// instead and changes nothing.
+TEST_F(TeklEditFeldTest, enter_that_does_not_move_on_changes_nothing) {
+    struct Row {
+        const char *name;
+        bool never_return_to_tab;
+        bool return_to_tab;
+        bool read_only;
+    };
+    for (const Row &row : {Row{"never_return_to_tab", true, true, false},
+                           Row{"return_to_tab_off", false, false, false},
+                           Row{"read_only", true, true, true}}) {
+        SCOPED_TRACE(row.name);
+        Fenster f;
+        f.tippen(QStringLiteral("12032018"));
+        f.feld->Never_Return_to_Tab = row.never_return_to_tab;
+        Typendef::return_to_tab = row.return_to_tab;
+        f.feld->set_readonlyfield(row.read_only);
+        int gemeldet = 0;
+        f.feld->OnWrongKey = [&](QObject *, QChar &, QString &) { ++gemeldet; };
+        f.feld->setSelection(3, 2);
+        f.taste(Qt::Key_Return);
+        EXPECT_EQ(f.feld->text(), "12.03.2018");
+        EXPECT_EQ(f.feld->selectedText(), "03");
+        EXPECT_EQ(gemeldet, 0);
+        EXPECT_EQ(QApplication::focusWidget(), f.feld);
+    }
+}
+
 TEST_F(TeklEditFeldTest, negative_number_shows_red) {
     Fenster f(QStringLiteral("8888"));
     const auto farbe = [&] { return f.feld->palette().color(QPalette::Text); };

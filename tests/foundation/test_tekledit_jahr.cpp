@@ -4,7 +4,9 @@
 #include "meldungen.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -158,9 +160,12 @@ TEST_F(JahrSpinTest, invalid_year_keeps_the_dialog_open_when_ok_is_clicked) {
     EXPECT_EQ(d.window.result(), 0);
     EXPECT_FALSE(d.ok->isDown());
 
-    // Corrected, the same click closes it.
+    // Corrected, the same click closes it. The caret is back behind the
+    // refused year, so the user goes to its start first.
     QApplication::setActiveWindow(&d.window);
     d.spin->SetFocus();
+    EXPECT_EQ(d.jahr()->cursorPosition(), 4);
+    QTest::keyClick(d.jahr(), Qt::Key_Home);
     QTest::keyClicks(d.jahr(), QStringLiteral("1999"));
     Dialog::klicken(d.ok);
     EXPECT_EQ(meldungen.texte.size(), 1);
@@ -379,4 +384,80 @@ TEST_F(JahrSpinTest, an_arrow_does_nothing_while_the_field_left_refuses) {
     EXPECT_EQ(QApplication::focusWidget(), d.textfeld);
     EXPECT_EQ(d.spin->gettext(), "2018");
     EXPECT_EQ(meldungen.texte.size(), 1);
+}
+
+// Keeps the selection being replaced from coming back: a refused key typed
+// or pasted over it reaches the handler with the selection removed.
+TEST_F(JahrSpinTest, wrong_key_over_a_selection_sees_it_removed) {
+    for (const bool einfuegen : {false, true}) {
+        SCOPED_TRACE(einfuegen ? "pasted" : "typed");
+        Dialog d;
+        QStringList gemeldet;
+        d.spin->OnWrongKey = [&](QObject *, QChar &key, QString &inhalt) {
+            gemeldet << QString(key) + QLatin1Char('|') + inhalt;
+        };
+        d.spin->SetFocus();
+        QTest::keyClicks(d.jahr(), QStringLiteral("2154"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(d.jahr(), Qt::Key_Left, Qt::ShiftModifier);
+        if (einfuegen) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("P"));
+            QTest::keyClick(d.jahr(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(d.jahr(), QStringLiteral("P"));
+        }
+        EXPECT_EQ(gemeldet, QStringList{"P|2"});
+        EXPECT_EQ(d.spin->gettext(), "2");
+        EXPECT_EQ(d.jahr()->cursorPosition(), 1);
+    }
+}
+
+// Keeps the selection from getting lost when the window becomes active again
+// only after the field took the focus back.
+TEST_F(JahrSpinTest, refused_year_gives_back_the_selection) {
+    Dialog d;
+    d.spin->SetFocus();
+    QTest::keyClicks(d.jahr(), QStringLiteral("5206"));
+    QTest::keyClick(d.jahr(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(d.jahr(), Qt::Key_Left, Qt::ShiftModifier);
+    Meldungen meldungen;
+    QTest::keyClick(d.jahr(), Qt::Key_Tab);
+    EXPECT_EQ(meldungen.texte, QStringList{"Das eingegebene Jahr ist unzulässig!"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.window; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.jahr());
+    EXPECT_EQ(d.jahr()->selectionStart(), 2);
+    EXPECT_EQ(d.jahr()->selectedText(), "06");
+}
+
+// Keeps the message from taking the caret: it takes the focus from the field
+// once more after the field was left.
+TEST_F(JahrSpinTest, empty_text_field_gives_back_its_caret) {
+    Dialog d;
+    d.textfeld->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(d.textfeld, QStringLiteral("   "));
+    ASSERT_EQ(d.textfeld->cursorPosition(), 3);
+    // Answered once it is the active window, as a user answers it (or after
+    // five seconds anyway, which the test then reports).
+    QStringList gemeldet;
+    bool war_aktiv = false;
+    QElapsedTimer seit;
+    QTimer antwort;
+    QObject::connect(&antwort, &QTimer::timeout, [&] {
+        auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible() || (!form->isActiveWindow() && seit.elapsed() < 5000))
+            return;
+        war_aktiv = form->isActiveWindow();
+        gemeldet << form->Message->Caption();
+        form->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    });
+    seit.start();
+    antwort.start(10);
+    QTest::keyClick(d.textfeld, Qt::Key_Tab);
+    EXPECT_TRUE(war_aktiv);
+    EXPECT_EQ(gemeldet, QStringList{"Bitte geben Sie in diesem Feld etwas ein!"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.window; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.textfeld);
+    EXPECT_EQ(d.textfeld->cursorPosition(), 3);
 }

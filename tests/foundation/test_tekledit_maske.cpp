@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace TeklEdit;
@@ -192,6 +193,39 @@ TEST(TeklEditMaske, delete_and_backspace_keep_the_fixed_characters) {
          }) {
         SCOPED_TRACE(row.name);
         const Stand s = row.taste(row.vorher, regeln(datum_maske));
+        EXPECT_EQ(s, row.nachher) << show(s);
+    }
+}
+
+// Keeps a "." or "," the user typed at a free position from being taken for
+// a fixed character: only the mask's stay in place.
+TEST(TeklEditMaske, a_separator_at_a_free_position_is_text) {
+    using Taste = std::function<Stand(const Stand &)>;
+    struct Row {
+        const char *name;
+        QString maske;
+        Stand vorher;
+        Taste taste;
+        Stand nachher;
+    };
+    const QString frei(20, QLatin1Char(' '));
+    const auto tippen = [](const QString &maske, QChar k) {
+        return [=](const Stand &s) { return zeichen(s, regeln(maske), k); };
+    };
+    const auto entf = [](const QString &maske) {
+        return [=](const Stand &s) { return taste_entf(s, regeln(maske)); };
+    };
+    for (const Row &row : {
+             Row{"comma_typed_into_free_text", frei, {"Meier. Hans", 2, 0}, tippen(frei, u','),
+                 {"Me,ier. Hans", 3, 0}},
+             Row{"delete_before_a_typed_point", frei, {"Dr. Meier", 0, 0}, entf(frei), {"r. Meier", 0, 0}},
+             Row{"insert_after_the_last_fixed_character", "99.SSSS", {"12.a.b", 3, 0},
+                 tippen("99.SSSS", u'x'), {"12.xa.b", 4, 0}},
+             Row{"delete_after_the_last_fixed_character", "99.SSSS", {"12.a.b ", 3, 0},
+                 entf("99.SSSS"), {"12..b  ", 3, 0}},
+         }) {
+        SCOPED_TRACE(row.name);
+        const Stand s = row.taste(row.vorher);
         EXPECT_EQ(s, row.nachher) << show(s);
     }
 }
