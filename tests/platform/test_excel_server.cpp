@@ -824,15 +824,13 @@ struct Formula {
     }
 };
 
-// One generated write: a range of A1:E6 (0-based corner and size), the member
-// and the value; a formula is the value of the range's top-left cell and of
-// each other cell as Excel fills it.
-struct RangeWrite {
-    int left, top, columns, rows;
-    int dispid;
-    Variant value;
-    std::optional<Formula> formula;
+// A rectangle of A1:E6, 0-based corner and size.
+struct Area {
+    int left = 0, top = 0, columns = 0, rows = 0;
 
+    bool holds(int column, int row) const {
+        return column >= left && column < left + columns && row >= top && row < top + rows;
+    }
     QString address() const {
         return QStringLiteral("%1%2:%3%4")
             .arg(QChar('A' + left))
@@ -840,6 +838,15 @@ struct RangeWrite {
             .arg(QChar('A' + left + columns - 1))
             .arg(top + rows);
     }
+};
+
+// One generated write: a range, the member and the value; a formula is the
+// value of the range's top-left cell and of each other cell as Excel fills it.
+struct RangeWrite : Area {
+    int dispid;
+    Variant value;
+    std::optional<Formula> formula;
+
     Variant value_at(int dc, int dr) const { return formula ? Variant(formula->at(dc, dr)) : value; }
     QString text() const {
         const char *member = dispid == dispid_value2   ? "Value2"
@@ -853,30 +860,14 @@ struct RangeWrite {
     }
 };
 
-// The cells the user unlocked before protecting the sheet, a rectangle of
-// A1:E6 (0-based corner and size).
-struct Unlocked {
-    int left, top, columns, rows;
-    bool holds(int column, int row) const {
-        return column >= left && column < left + columns && row >= top && row < top + rows;
-    }
-    QString address() const {
-        return QStringLiteral("%1%2:%3%4")
-            .arg(QChar('A' + left))
-            .arg(top + 1)
-            .arg(QChar('A' + left + columns - 1))
-            .arg(top + rows);
-    }
-};
-
-// Every third seed the sheet is protected, some cells unlocked; drawn apart
-// from the writes, so that each seed keeps its writes.
-std::optional<Unlocked> protection_of(unsigned seed) {
+// The cells the user unlocked before protecting the sheet, every third
+// seed; drawn apart from the writes, so that each seed keeps its writes.
+std::optional<Area> protection_of(unsigned seed) {
     if (seed % 3 != 0)
         return std::nullopt;
     std::mt19937 random(seed * 7919u + 17);
     const auto pick = [&](int k) { return int(random() % unsigned(k)); };
-    Unlocked u{pick(5), pick(6), 0, 0};
+    Area u{pick(5), pick(6), 0, 0};
     u.columns = 1 + pick(5 - u.left);
     u.rows = 1 + pick(6 - u.top);
     return u;
@@ -962,7 +953,7 @@ TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by
     qputenv("LC_ALL", "C.UTF-8");
     // A new workbook and its document, the one that is not `other`.
     const auto workbook = [&](TExcelWorkbook &book, TExcelWorksheet &sheet, const Variant &other,
-                              const std::optional<Unlocked> &unlocked) {
+                              const std::optional<Area> &unlocked) {
         book.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
         sheet.ConnectTo(book.Worksheets().get("Item", {1}));
         Variant doc;
@@ -996,7 +987,7 @@ TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by
         office_docs::close_spreadsheets();
         TExcelWorkbook book_range, book_cells;
         TExcelWorksheet by_range, by_cells;
-        const std::optional<Unlocked> unlocked = protection_of(seed);
+        const std::optional<Area> unlocked = protection_of(seed);
         const Variant doc_range = workbook(book_range, by_range, Variant(), unlocked);
         const Variant doc_cells = workbook(book_cells, by_cells, doc_range, unlocked);
         const auto cell_of = [](int c, int r) { return QStringLiteral("%1%2").arg(QChar('A' + c)).arg(r + 1); };
