@@ -6,18 +6,37 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 // One value written to a range of the Excel server (A1:Z252, 6,552 cells),
 // as numbers and as text, on the office that QUARVEL_UNO_PIPE names: the
 // median of QUARVEL_BENCH_ROUNDS (default 5) writes each, in seconds; then
 // 1000 single cells one at a time, in milliseconds per write
-// (QUARVEL_BENCH_CELLS_ONLY: these alone).
+// (QUARVEL_BENCH_CELLS_ONLY: these alone); then the office calls of one
+// write each way, untimed.
 namespace {
 
 using Automation::Variant;
+
+// Calls of the office's interfaces (their names begin with X); calls of the
+// server's objects and reads of a struct's fields stay in this process.
+std::atomic<long> office_calls{0};
+
+long office_calls_of(const std::function<void()> &f) {
+    Automation::set_failure_hook([](const Automation::Object &o, Automation::CallKind, const Automation::Member &) {
+        const QString type = o.typeName();
+        if (type.startsWith(QLatin1String("com.sun.star.")) && type.section(QLatin1Char('.'), -1).startsWith('X'))
+            ++office_calls;
+    });
+    office_calls = 0;
+    f();
+    Automation::set_failure_hook(nullptr);
+    return office_calls;
+}
 
 double seconds_of(const std::function<void()> &f) {
     const auto start = std::chrono::steady_clock::now();
@@ -79,6 +98,20 @@ int main(int argc, char **argv) {
                                1000);
         std::printf("one cell at a time: %.3f ms per write (median of %d x 1000)\n", median(per_cell) * 1000,
                     rounds);
+        if (!cells_only) {
+            const auto one_cell = [&](const Variant &value) {
+                return office_calls_of([&] {
+                    Automation::call(sheet.Range("AC1", "AC1"), Automation::CallKind::Put,
+                                     Automation::Member(ExcelServer::dispid_value2), {value});
+                });
+            };
+            const long cell_number = one_cell(2.5), cell_text = one_cell("Text");
+            const long range_number = office_calls_of([&] { write(2.5); });
+            const long range_text = office_calls_of([&] { write("Text"); });
+            std::printf("office calls per write (range object and value): one cell %ld as a number, %ld as text; "
+                        "A1:Z252 %ld as numbers, %ld as text\n",
+                        cell_number, cell_text, range_number, range_text);
+        }
         Variant doc = Uno::service_manager()
                           .invoke("createInstance", {"com.sun.star.frame.Desktop"})
                           .invoke("getCurrentComponent");

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -469,6 +471,98 @@ TEST(CallThread, work_that_ends_within_the_grace_keeps_its_result_and_fails_as_g
         EXPECT_TRUE(told);
         EXPECT_EQ(given_up, fails);
         EXPECT_EQ(result, fails ? 0 : 42);
+    }
+}
+
+namespace {
+
+// What a capture of the work saw when it was let go of.
+struct Release {
+    Latch caller_returned, done;
+    std::atomic<bool> after_the_caller_returned{false};
+};
+
+// Held by the work alone. Let go of, it gives the caller a second to
+// return first, as it would were it woken before the release.
+class Capture {
+public:
+    explicit Capture(Release &release) : release_(release) {}
+    Capture(const Capture &) = delete;
+    Capture &operator=(const Capture &) = delete;
+    ~Capture() {
+        release_.after_the_caller_returned = release_.caller_returned.wait_for(1s);
+        release_.done.set();
+    }
+
+private:
+    Release &release_;
+};
+
+}  // namespace
+
+// What the work holds, the function object and its captures, is let go of
+// before its caller goes on: the capture's destructor has ended when the
+// call returns or raises, and the caller had not returned while it ran.
+// Whether the caller waits with its events or on a thread without any,
+// whether the work returns or raises, and also for work given up on that
+// ends within its grace.
+TEST(CallThread, what_the_work_holds_is_let_go_of_before_its_caller_goes_on) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    enum class Way { returns_to_the_window, raises_to_a_thread, ends_within_the_grace };
+    const struct {
+        const char *name;
+        Way way;
+    } cases[] = {
+        {"work that returns to the window's thread waiting with its events", Way::returns_to_the_window},
+        {"work that raises to a thread without events", Way::raises_to_a_thread},
+        {"work given up on that ends within the grace", Way::ends_within_the_grace},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CallThread calls;
+        Release release;
+        Latch caller_waiting;
+        Held stuck;
+        const auto body = [&] {
+            switch (c.way) {
+            case Way::returns_to_the_window:
+                caller_waiting.wait();
+                return;
+            case Way::raises_to_a_thread:
+                throw std::runtime_error("kaputt");
+            case Way::ends_within_the_grace:
+                CallThread::outside([&] { stuck.hold(); });
+                return;
+            }
+        };
+        bool raised = false, released_then = false;
+        const auto call = [&] {
+            try {
+                // Made in the call, so that the work alone holds the capture.
+                calls.run(std::function<void()>([&body, capture = std::make_shared<Capture>(release)] {
+                    (void)capture;
+                    body();
+                }), c.way == Way::ends_within_the_grace ? 200 : 0, [&] { stuck.let_go(); });
+            } catch (const std::runtime_error &) {
+                raised = true;
+            }
+            released_then = release.done.is_set();
+            release.caller_returned.set();
+        };
+        if (c.way == Way::raises_to_a_thread) {
+            auto caller = std::async(std::launch::async, call);
+            ASSERT_EQ(caller.wait_for(60s), std::future_status::ready);
+            caller.get();
+        } else {
+            if (c.way == Way::returns_to_the_window)  // handled while the call waits
+                QTimer::singleShot(0, [&] { caller_waiting.set(); });
+            call();
+        }
+        EXPECT_EQ(raised, c.way == Way::raises_to_a_thread);
+        EXPECT_TRUE(released_then) << "the caller went on before what the work held was let go of";
+        ASSERT_TRUE(release.done.wait()) << "what the work held was never let go of";
+        EXPECT_FALSE(release.after_the_caller_returned) << "what the work held was let go of after its caller returned";
+        stuck.let_go();
     }
 }
 

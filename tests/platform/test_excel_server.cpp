@@ -495,6 +495,37 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
     };
     const char *const gone_sheet1 =
         "DispID 1388 (Range): das Arbeitsblatt „Sheet1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht";
+    // The user protects the sheet in the office (Tools, Protect Sheet), after
+    // unlocking the cells given.
+    const auto protect_unlocking = [&](const char *unlocked) {
+        return Step([=](ExcelServerTest &t) {
+            if (unlocked) {
+                const Variant cells = office_docs::cell(t.doc, unlocked);
+                Variant protection = cells.get("CellProtection");
+                protection.put("IsLocked", false);
+                cells.put("CellProtection", protection);
+            }
+            sheets(t).invoke("getByIndex", {0}).invoke("protect", {""});
+        });
+    };
+    const Step protect = protect_unlocking(nullptr);
+    const Step unprotect = [&](ExcelServerTest &t) { sheets(t).invoke("getByIndex", {0}).invoke("unprotect", {""}); };
+    const auto clear = [](const char *address) {
+        return Step([=](ExcelServerTest &t) {
+            const QString a = QString::fromUtf8(address);
+            call(t.ws.Range(a.section(':', 0, 0), a.section(':', -1)), CallKind::Method, Member(dispid_clear));
+        });
+    };
+    const auto protected_sheet1 = [](int dispid) {
+        return QStringLiteral("DispID %1 (Range): das Arbeitsblatt „Sheet1“ ist in LibreOffice geschützt")
+            .arg(dispid)
+            .toStdString();
+    };
+    const std::string protected_value2 = protected_sheet1(dispid_value2),
+                             protected_formula = protected_sheet1(dispid_formula),
+                             protected_number_format = protected_sheet1(dispid_number_format),
+                             protected_clear = protected_sheet1(dispid_clear);
+    const Step a1_a2_empty = holds({{"A1", "leer | General"}, {"A2", "leer | General"}});
     const struct {
         const char *name;
         Step user;          // in the office
@@ -644,6 +675,44 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
          then(holds({{"A1", "Text 007 | General"}, {"B1", "Text 007 | General"}}),
               then(write("A1:B1", dispid_value2, "12"),
                    holds({{"A1", "Zahl 12 | General"}, {"B1", "Zahl 12 | General"}})))},
+        // A sheet the user protected: every write to a locked cell raises and
+        // changes no cell, as in Excel. Regressions: the single cell and the
+        // formula were written; a number for a range raised the office's
+        // "setDataArray (com.sun.star.table.XCellRange):
+        // com.sun.star.uno.RuntimeException"; a text for a range raised that
+        // too after it had written the first cell.
+        {"protected_sheet_number_in_a_cell", protect, write("A1", dispid_value2, 5), protected_value2.c_str(),
+         a1_a2_empty},
+        {"protected_sheet_text_in_a_cell", protect, write("A1", dispid_value2, "abc"), protected_value2.c_str(),
+         a1_a2_empty},
+        {"protected_sheet_formula_in_a_range", protect, write("A1:A2", dispid_formula, "=1"), protected_formula.c_str(),
+         a1_a2_empty},
+        {"protected_sheet_number_in_a_range", protect, write("A1:A2", dispid_value2, 5), protected_value2.c_str(),
+         a1_a2_empty},
+        {"protected_sheet_text_in_a_range", protect, write("A1:A2", dispid_value2, "abc"), protected_value2.c_str(),
+         a1_a2_empty},
+        {"protected_sheet_number_format", protect, write("A1", dispid_number_format, "0.00"),
+         protected_number_format.c_str(), a1_a2_empty},
+        {"protected_sheet_cleared", then(five_in_a1, protect), clear("A1"), protected_clear.c_str(), five_kept},
+        {"protected_sheet_emptied_by_a_value", then(five_in_a1, protect), write("A1:A2", dispid_value2, Variant()),
+         protected_value2.c_str(), five_kept},
+        // Cells the user unlocked before protecting stay writable.
+        {"protected_sheet_unlocked_cells",
+         protect_unlocking("B1:B2"),
+         then(write("B1:B2", dispid_value2, "abc"), then(write("B2", dispid_formula, "=1+1"), write("B1", dispid_value2, Variant()))),
+         nullptr,
+         holds({{"B1", "leer | General"}, {"B2", "Formel =1+1 = 2 | General"}, {"A1", "leer | General"}})},
+        {"protected_sheet_range_over_locked_and_unlocked_cells", protect_unlocking("B1:B2"),
+         write("A1:B2", dispid_value2, "abc"), protected_value2.c_str(),
+         holds({{"A1", "leer | General"}, {"B1", "leer | General"}, {"A2", "leer | General"},
+                {"B2", "leer | General"}})},
+        // The protection counts when the range is used, not when it was made:
+        // the range held from before raises, and writes once unprotected.
+        {"protected_sheet_range_held_from_before", protect,
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, 5); }, protected_value2.c_str(),
+         then(holds({{"B2", "leer | General"}}),
+              then(unprotect, then([](ExcelServerTest &t) { put(t.held, dispid_value2, 5); },
+                                   holds({{"B2", "Zahl 5 | General"}}))))},
         {"apostrophe_text_in_a_cell_of_its_own_format", formatted("C1", "0.00"), write("C1", dispid_value2, "'12"),
          nullptr,
          then(holds({{"C1", "Text 12 | 0.00 eigen"}}),
@@ -755,15 +824,13 @@ struct Formula {
     }
 };
 
-// One generated write: a range of A1:E6 (0-based corner and size), the member
-// and the value; a formula is the value of the range's top-left cell and of
-// each other cell as Excel fills it.
-struct RangeWrite {
-    int left, top, columns, rows;
-    int dispid;
-    Variant value;
-    std::optional<Formula> formula;
+// A rectangle of A1:E6, 0-based corner and size.
+struct Area {
+    int left = 0, top = 0, columns = 0, rows = 0;
 
+    bool holds(int column, int row) const {
+        return column >= left && column < left + columns && row >= top && row < top + rows;
+    }
     QString address() const {
         return QStringLiteral("%1%2:%3%4")
             .arg(QChar('A' + left))
@@ -771,6 +838,15 @@ struct RangeWrite {
             .arg(QChar('A' + left + columns - 1))
             .arg(top + rows);
     }
+};
+
+// One generated write: a range, the member and the value; a formula is the
+// value of the range's top-left cell and of each other cell as Excel fills it.
+struct RangeWrite : Area {
+    int dispid;
+    Variant value;
+    std::optional<Formula> formula;
+
     Variant value_at(int dc, int dr) const { return formula ? Variant(formula->at(dc, dr)) : value; }
     QString text() const {
         const char *member = dispid == dispid_value2   ? "Value2"
@@ -783,6 +859,19 @@ struct RangeWrite {
         return QStringLiteral("Range(\"%1\").%2 = %3").arg(address(), QString::fromLatin1(member), v);
     }
 };
+
+// The cells the user unlocked before protecting the sheet, every third
+// seed; drawn apart from the writes, so that each seed keeps its writes.
+std::optional<Area> protection_of(unsigned seed) {
+    if (seed % 3 != 0)
+        return std::nullopt;
+    std::mt19937 random(seed * 7919u + 17);
+    const auto pick = [&](int k) { return int(random() % unsigned(k)); };
+    Area u{pick(5), pick(6), 0, 0};
+    u.columns = 1 + pick(5 - u.left);
+    u.rows = 1 + pick(6 - u.top);
+    return u;
+}
 
 std::vector<RangeWrite> range_writes_of(unsigned seed, int n) {
     std::mt19937 random(seed);
@@ -855,12 +944,16 @@ std::vector<RangeWrite> range_writes_of(unsigned seed, int n) {
 // formulas with relative, absolute and mixed references to this and another
 // sheet, refused formulas, number formats. Each goes to one workbook as one
 // range write and to another one cell by cell, each cell getting what Excel
-// fills into it; both must raise alike, and hold alike what the user sees. A
-// handful of seeds by default; QUARVEL_EXCEL_RANGE_SEEDS ("first-last") tries others.
+// fills into it; both must raise alike, and hold alike what the user sees.
+// Every third seed the user protected the sheet, some cells unlocked: Excel
+// refuses a write that touches a locked cell and writes nothing, so the
+// cells are written locked ones first. A handful of seeds by default;
+// QUARVEL_EXCEL_RANGE_SEEDS ("first-last") tries others.
 TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by_cell_hold) {
     qputenv("LC_ALL", "C.UTF-8");
     // A new workbook and its document, the one that is not `other`.
-    const auto workbook = [&](TExcelWorkbook &book, TExcelWorksheet &sheet, const Variant &other) {
+    const auto workbook = [&](TExcelWorkbook &book, TExcelWorksheet &sheet, const Variant &other,
+                              const std::optional<Area> &unlocked) {
         book.ConnectTo(app.Workbooks().invoke("Add", {xlWBATWorksheet}));
         sheet.ConnectTo(book.Worksheets().get("Item", {1}));
         Variant doc;
@@ -881,16 +974,26 @@ TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by
                 .invoke("getByIndex", {QByteArray(area) == "G1:P12" ? 0 : 1})
                 .invoke("getCellRangeByName", {area})
                 .invoke("setDataArray", {Variant::array(rows)});
+        if (unlocked) {
+            const Variant cells = office_docs::cell(doc, unlocked->address());
+            Variant protection = cells.get("CellProtection");
+            protection.put("IsLocked", false);
+            cells.put("CellProtection", protection);
+            doc.invoke("getSheets").invoke("getByIndex", {0}).invoke("protect", {""});
+        }
         return doc;
     };
     for_each_seed("QUARVEL_EXCEL_RANGE_SEEDS", 6, [&](unsigned seed) {
         office_docs::close_spreadsheets();
         TExcelWorkbook book_range, book_cells;
         TExcelWorksheet by_range, by_cells;
-        const Variant doc_range = workbook(book_range, by_range, Variant());
-        const Variant doc_cells = workbook(book_cells, by_cells, doc_range);
+        const std::optional<Area> unlocked = protection_of(seed);
+        const Variant doc_range = workbook(book_range, by_range, Variant(), unlocked);
+        const Variant doc_cells = workbook(book_cells, by_cells, doc_range, unlocked);
         const auto cell_of = [](int c, int r) { return QStringLiteral("%1%2").arg(QChar('A' + c)).arg(r + 1); };
         QStringList done;
+        if (unlocked)
+            done << QStringLiteral("geschützt, %1 nicht gesperrt").arg(unlocked->address());
         bool held = true;
         const auto alike = [&](const QString &at) {
             const std::string by_range = office_docs::seen(doc_range, at).toStdString();
@@ -909,20 +1012,23 @@ TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by
             }
             // A cell formatted as text takes a text as it is, also one that
             // starts with "="; Formula puts a formula into it all the same.
-            // Cells that take a formula go first: where one refuses it, the
-            // range write must have written nothing.
+            // Cells that take a formula go first, locked ones before all:
+            // where one refuses the write, the range write must have written
+            // nothing.
             struct Cell {
                 int dc, dr;
-                bool text;
+                bool text, locked;
             };
             std::vector<Cell> cells;
             for (int dr = 0; dr < w.rows; ++dr)
                 for (int dc = 0; dc < w.columns; ++dc) {
                     const Variant cell = office_docs::cell(doc_cells, cell_of(w.left + dc, w.top + dr));
-                    cells.push_back(
-                        {dc, dr, w.dispid != dispid_formula && office_docs::format_of(doc_cells, cell) == "@"});
+                    cells.push_back({dc, dr,
+                                     w.dispid != dispid_formula && office_docs::format_of(doc_cells, cell) == "@",
+                                     unlocked && !unlocked->holds(w.left + dc, w.top + dr)});
                 }
             std::stable_partition(cells.begin(), cells.end(), [](const Cell &c) { return !c.text; });
+            std::stable_partition(cells.begin(), cells.end(), [](const Cell &c) { return c.locked; });
             for (const Cell &c : cells) {
                 const QString at = cell_of(w.left + c.dc, w.top + c.dr);
                 try {
@@ -945,6 +1051,96 @@ TEST_F(ExcelServerTest, generated_range_writes_hold_what_the_same_writes_cell_by
                 held = alike(cell_of(c, r)) && held;
         return held;
     });
+}
+
+// A range write that takes more than one office call is all or nothing:
+// made to fail at each of its office calls in turn, it raises that failure,
+// every cell in and around the range holds what it held before, as the user
+// sees it, and the office's undo is as it was, no step of it left open.
+TEST_F(ExcelServerTest, a_range_write_failing_at_any_office_call_leaves_every_cell_as_it_was) {
+    add_workbook();
+    const auto set_up = [&] {
+        office_docs::cell(doc, "A1:D5").invoke("clearContents", {1023});
+        for (const auto &[address, format] :
+             std::initializer_list<std::pair<const char *, const char *>>{{"B2", "@"}, {"A3", "0.00"}, {"C3", "0%"}})
+            put(ws.Range(address, address), dispid_number_format, format);
+        for (const auto &[address, typed] : std::initializer_list<std::pair<const char *, Variant>>{
+                 {"A1", 5.0}, {"B1", "alt"}, {"C1", "=A1*2"}, {"B2", "007"}, {"A3", 1.5}, {"B4", "=SUM(A1:A3)"},
+                 {"D1", 4.0}, {"D2", 8.0}, {"D3", "rechts"}}) {
+            const Variant cell = office_docs::cell(doc, address);
+            if (typed.kind() == Variant::Kind::String)
+                cell.invoke("setFormula", {typed});
+            else
+                cell.invoke("setValue", {typed});
+        }
+    };
+    std::vector<QString> around;
+    for (int r = 1; r <= 5; ++r)
+        for (const char *c : {"A", "B", "C", "D"})
+            around.push_back(QStringLiteral("%1%2").arg(QLatin1String(c)).arg(r));
+    const auto seen_around = [&] {
+        QStringList cells;
+        for (const QString &at : around)
+            cells << at + ": " + office_docs::seen(doc, at);
+        return cells;
+    };
+    const struct {
+        const char *name;
+        int dispid;
+        Variant value;
+    } writes[] = {
+        {"text over cells formatted apart", dispid_value2, "50%"},
+        {"text marked with an apostrophe", dispid_value2, "'007"},
+        {"formula", dispid_formula, "=D1*2"},
+        {"text read as a formula over a cell formatted as text", dispid_value2, "=D1+1"},
+    };
+    const Variant undo = doc.invoke("getUndoManager");
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.name);
+        const failing_calls::Options counted(failing_calls::Counted::office,
+                                             failing_calls::Name(Member(w.dispid).text(), "Range"));
+        // The first write learns what later ones know: each of them makes the same calls.
+        set_up();
+        put(ws.Range("A1", "C4"), w.dispid, w.value);
+        set_up();
+        const QStringList before = seen_around();
+        failing_calls::Record clean;
+        {
+            FailingCalls count(std::vector<Fault>{}, counted);
+            put(ws.Range("A1", "C4"), w.dispid, w.value);
+            clean = count.record();
+        }
+        ASSERT_NE(seen_around(), before) << "the write changes nothing";
+        // Calls of the office's interfaces (their names begin with X): a
+        // struct's fields are read in this process.
+        std::vector<long> office_calls;
+        for (size_t i = 0; i < clean.calls.size(); ++i)
+            if (clean.calls[i].type.section('.', -1).startsWith('X'))
+                office_calls.push_back(long(i) + 1);
+        ASSERT_GT(office_calls.size(), 3u);
+        const long calls = long(clean.calls.size());
+        for (const long k : office_calls) {
+            set_up();
+            const QString top_step = undo.invoke("getCurrentUndoActionTitle").toString();
+            QString raised, failed;
+            {
+                FailingCalls fail(Fault::at(k), counted);
+                try {
+                    put(ws.Range("A1", "C4"), w.dispid, w.value);
+                } catch (const Error &e) {
+                    raised = QString::fromUtf8(e.what());
+                }
+                failed = fail.record().failed_label();
+            }
+            SCOPED_TRACE(QStringLiteral("call %1 of %2: %3").arg(k).arg(calls).arg(failed).toStdString());
+            EXPECT_TRUE(raised.startsWith(Member(w.dispid).text() + " (Range): ") &&
+                        raised.endsWith(failing_calls::text))
+                << raised.toStdString();
+            EXPECT_EQ(seen_around().join('\n').toStdString(), before.join('\n').toStdString());
+            EXPECT_EQ(undo.invoke("getCurrentUndoActionTitle").toString().toStdString(), top_step.toStdString());
+            EXPECT_THROW(undo.invoke("leaveUndoContext"), Error) << "a step of the undo left open";
+        }
+    }
 }
 
 // A large range is written in a few office calls: well within a call limit

@@ -163,6 +163,8 @@ struct CallThread::Shared {
         }
         cv.notify_all();
         for (const auto &t : unserved) {
+            // As done work: let go of before its caller learns of the failure.
+            t->work = nullptr;
             {
                 std::lock_guard task_lock(t->m);
                 t->error = no_thread;

@@ -69,6 +69,14 @@ public:
     // in place of GivenUp, whatever the work did. Should the fresh thread
     // for the work queued behind given-up work fail to start, those calls
     // fail with that error, and a later call tries again.
+    //
+    // What the work holds, the function object and its captures (office
+    // references among them), is let go of before its caller learns that
+    // the work has ended or failed: once run returns or raises, nothing of
+    // the work is left, so that a capture may point into the caller's scope
+    // and its destructor may still call out while the caller's connection
+    // is there. Only work given up on keeps what it holds until it ends by
+    // itself, on its own thread.
     void run(std::function<void()> work, const GiveUp &give_up, const std::function<void()> &on_give_up);
     // The same with a limit counted from when the work starts; 0: none.
     void run(std::function<void()> work, int limit_ms, const std::function<void()> &on_give_up);

@@ -35,13 +35,46 @@ Error closed_workbook(const Document &doc, const QString &operation, const QStri
                  QStringLiteral("die Arbeitsmappe „%1“ wurde in LibreOffice geschlossen").arg(doc.title));
 }
 
+Sheet::Sheet(const Variant &sheet) : object(sheet) {
+    // Listened to first, so that a change before the page is read is reported.
+    const Variant whole = sheet.invoke(QStringLiteral("getRangeAddress"));
+    watched = sheet.invoke(QStringLiteral("getCellByPosition"),
+                           {whole.get(QStringLiteral("EndColumn")), whole.get(QStringLiteral("EndRow"))});
+    listener = Uno::modify_listener(changed);
+    watched.invoke(QStringLiteral("addModifyListener"), {listener});
+    page = sheet.invoke(QStringLiteral("getDrawPage"));
+    name = sheet.invoke(QStringLiteral("getName")).toString();
+}
+
+Sheet::~Sheet() {
+    // At the program's end the connection is gone before the last object.
+    if (!Uno::connected())
+        return;
+    try {
+        watched.invoke(QStringLiteral("removeModifyListener"), {listener});
+    } catch (const std::exception &e) {
+        qWarning("Excel-Server: Arbeitsblatt „%s“ nicht mehr beobachtet: %s", qUtf8Printable(name), e.what());
+    } catch (const Calls::GivenUp &) {
+        qWarning("Excel-Server: Arbeitsblatt „%s“ nicht mehr beobachtet", qUtf8Printable(name));
+    }
+}
+
 const Variant &live_sheet(Document &doc, Sheet &sheet, const QString &operation, const QString &object) {
-    if (!Uno::same_object(sheet.object.invoke(QStringLiteral("getDrawPage")), sheet.page)) {
-        if (is_closed(doc))
-            throw closed_workbook(doc, operation, object);
-        throw Error(operation, object,
-                    QStringLiteral("das Arbeitsblatt „%1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht")
-                        .arg(sheet.name));
+    if (!sheet.changed->exchange(false))
+        return sheet.object;
+    // A report that comes meanwhile is looked at by the next use; a sheet
+    // that is gone is looked at by every one.
+    try {
+        if (!Uno::same_object(sheet.object.invoke(QStringLiteral("getDrawPage")), sheet.page)) {
+            if (is_closed(doc))
+                throw closed_workbook(doc, operation, object);
+            throw Error(operation, object,
+                        QStringLiteral("das Arbeitsblatt „%1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht")
+                            .arg(sheet.name));
+        }
+    } catch (...) {
+        *sheet.changed = true;
+        throw;
     }
     return sheet.object;
 }

@@ -3,6 +3,7 @@
 #include "platform/automation/office_object.h"
 
 #include <QHash>
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -42,6 +43,8 @@ struct Document {
     Automation::ScreenLocks locks;  // of ScreenUpdating off
     QHash<QString, int> format_keys;  // format string -> number format key
     QHash<int, bool> text_formats;    // number format key -> is the text format "@"
+    Variant undo;          // the office's undo manager, once asked for
+    int undo_steps = 0;    // steps of the office's undo opened here
 };
 using DocumentPtr = std::shared_ptr<Document>;
 
@@ -49,11 +52,24 @@ using DocumentPtr = std::shared_ptr<Document>;
 // whichever sheet takes its place once the user deletes the sheet, and a new
 // sheet may take the deleted one's name and code name. Its drawing page is the
 // office's one object that stays with the sheet through renames and moves and
-// goes with it.
+// goes with it. Asking for it costs a call, so it is asked for only once the
+// office has reported a change that may have taken the sheet away: a sheet
+// deleted, inserted or moved, or the workbook closed, which it reports to a
+// listener on the sheet's last cell (a cell hardly ever written, whose
+// writes are reported too).
 struct Sheet {
+    explicit Sheet(const Variant &sheet);
+    Sheet(const Sheet &) = delete;
+    Sheet &operator=(const Sheet &) = delete;
+    // Takes the listener off the watched cell.
+    ~Sheet();
+
     Variant object;
     Variant page;
     QString name;  // as last read or set here, to name the sheet when it is gone
+    // Set by the office's report, cleared once the sheet was found again.
+    const std::shared_ptr<std::atomic<bool>> changed = std::make_shared<std::atomic<bool>>(false);
+    Variant watched, listener;
 };
 using SheetPtr = std::shared_ptr<Sheet>;
 

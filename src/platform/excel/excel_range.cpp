@@ -1,6 +1,7 @@
 #include "platform/excel/excel_range.h"
 
 #include "platform/excel/excel_server.h"
+#include "platform/calls/call_thread.h"
 #include "platform/system/regional.h"
 
 #include <QLocale>
@@ -58,6 +59,39 @@ Variant cell_address(int sheet, int column, int row) {
     return a;
 }
 
+// Whether the office's undo has the step `title` on top: open, or closed
+// with the changes made in it (a step closed without any is dropped).
+bool is_open_step(const Variant &undo, const QString &title) {
+    return undo.invoke(QStringLiteral("getCurrentUndoActionTitle")).toString() == title;
+}
+
+// Closes the step `title` and undoes it, where the office opened it; a write
+// that failed is not left for the user to redo. The office's undo of
+// setDataArray leaves what it wrote into cells that were empty: `empty`, the
+// cells that were, are emptied again apart from the undo. A failure here
+// leaves the write's own failure to be raised; the cells keep what was written.
+void take_back(const Variant &undo, const QString &title, const Variant &empty) {
+    try {
+        if (!is_open_step(undo, title))
+            return;
+        undo.invoke(QStringLiteral("leaveUndoContext"));
+        if (!is_open_step(undo, title))
+            return;
+        undo.invoke(QStringLiteral("undo"));
+        undo.invoke(QStringLiteral("clearRedo"));
+        undo.invoke(QStringLiteral("lock"));
+        try {
+            empty.invoke(QStringLiteral("clearContents"), {contents});
+        } catch (...) {
+            undo.invoke(QStringLiteral("unlock"));
+            throw;
+        }
+        undo.invoke(QStringLiteral("unlock"));
+    } catch (const std::exception &e) {
+        qWarning("Excel-Server: abgebrochenes Schreiben nicht zurückgenommen: %s", e.what());
+    }
+}
+
 bool is_single_cell(const QString &address) {
     static const QRegularExpression cell(QStringLiteral("^\\$?[A-Za-z]{1,3}\\$?[0-9]+$"));
     return cell.match(address).hasMatch();
@@ -108,7 +142,7 @@ QString english_colours(QString format) {
 
 ExcelRange::ExcelRange(OfficePtr office, DocumentPtr doc, SheetPtr sheet, Variant range, const QString &address)
     : ExcelObject(std::move(office)), doc_(std::move(doc)), sheet_(std::move(sheet)), range_(std::move(range)),
-      single_cell_(is_single_cell(address)) {}
+      address_(address), single_cell_(is_single_cell(address)) {}
 
 Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
     enum { Value, Value2, Formula, NumberFormat, FormulaLocal, Clear };
@@ -125,6 +159,7 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
     case Clear:
         if (kind == CallKind::Put || !args.empty())
             fail(member, QStringLiteral("falsche Parameteranzahl (%1)").arg(args.size()));
+        refuse_locked_cells(member);
         range_.invoke(QStringLiteral("clearContents"), {everything});
         return {};
     case FormulaLocal:
@@ -138,6 +173,7 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
         expect_args(kind, member, args, 0, false);
         if (kind != CallKind::Put)
             write_only(member);
+        refuse_locked_cells(member);
         put_number_format(args.back().toString());
         return {};
     default: {
@@ -145,6 +181,7 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
         expect_args(kind, member, args, 0, id == Value);
         if (kind != CallKind::Put)
             write_only(member);
+        refuse_locked_cells(member);
         const Variant &value = args.back();
         const bool formula = id == Formula && value.kind() == Variant::Kind::String &&
                              value.toString().startsWith(QLatin1Char('='));
@@ -177,6 +214,27 @@ ExcelRange::Put ExcelRange::kind_of(const Member &member, const Variant &value) 
     }
 }
 
+// Excel refuses any write to a range that holds a locked cell of a protected
+// sheet, and writes nothing; the office's calls write such cells, all but
+// setDataArray. The protection is read at each write: the user may protect
+// or unprotect the sheet at any time. Cells of a run are formatted alike, and
+// so are locked or not alike.
+void ExcelRange::refuse_locked_cells(const Member &member) {
+    const Variant &sheet = sheet_->object;
+    if (!sheet.invoke(QStringLiteral("isProtected")).toBool())
+        return;
+    const Variant runs = range_.invoke(QStringLiteral("getUniqueCellFormatRanges"));
+    for (int i = 0, n = runs.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
+        if (!runs.invoke(QStringLiteral("getByIndex"), {i})
+                 .get(QStringLiteral("CellProtection"))
+                 .get(QStringLiteral("IsLocked"))
+                 .toBool())
+            continue;
+        sheet_->name = sheet.invoke(QStringLiteral("getName")).toString();
+        fail(member, QStringLiteral("das Arbeitsblatt „%1“ ist in LibreOffice geschützt").arg(sheet_->name));
+    }
+}
+
 // A value for every cell of the range in a few calls, not a few per cell, so
 // that a large range takes the office no longer than it needs for the values.
 // Numbers and empty go in as one array. Texts are read by each cell's number
@@ -203,44 +261,79 @@ void ExcelRange::put_range(const Member &member, const Variant &value, bool form
     case Put::text:
         break;
     }
-    const QString text = value.toString();
-    const auto top_left = [&] { return cell_address(a.get(QStringLiteral("Sheet")).toInt(), left, top); };
-    // Formula puts a formula also into a cell formatted as text.
-    if (formula) {
-        set_tokens(range_, columns, rows, formula_tokens(member, text, top_left()));
-        return;
-    }
-    const std::vector<Run> runs = format_runs(left, top);
-    if (text.startsWith(QLatin1Char('\'')) && text.size() > 1) {
-        for (const Run &run : runs)
-            put_marked_text(run, text.mid(1));
-        return;
-    }
-    // Checked before any cell is written; cells formatted as text take it as a text.
-    Variant tokens;
-    if (text.startsWith(QLatin1Char('=')) &&
-        std::any_of(runs.begin(), runs.end(), [&](const Run &run) { return !is_text_format(run.format); }))
-        tokens = formula_tokens(member, text, top_left());
-    for (const Run &run : runs) {
-        if (tokens.isArray() && !is_text_format(run.format)) {
-            for (const Part &part : run.parts)
-                set_tokens(part.range, part.columns, part.rows, tokens);
-            continue;
+    // From here on more than one call changes cells.
+    all_or_nothing([&] {
+        const QString text = value.toString();
+        const auto top_left = [&] { return cell_address(a.get(QStringLiteral("Sheet")).toInt(), left, top); };
+        // Formula puts a formula also into a cell formatted as text.
+        if (formula) {
+            set_tokens(range_, columns, rows, formula_tokens(member, text, top_left()));
+            return;
         }
-        put_value(member, run.first, value, run.format);
-        const int type = run.first.invoke(QStringLiteral("getType")).toInt();
-        // Typed input may have given the cell a format of its own (a date, a percentage).
-        const int format_after = run.first.get(QStringLiteral("NumberFormat")).toInt();
-        const Variant held =
-            type == content_empty ? Variant() : run.first.invoke(QStringLiteral("getDataArray")).at(0).at(0);
-        for (const Part &part : run.parts) {
-            if (type == content_empty)
-                part.range.invoke(QStringLiteral("clearContents"), {contents});
-            else
-                fill(part.range, part.columns, part.rows, held);
-            if (format_after != run.format)
-                part.range.put(QStringLiteral("NumberFormat"), format_after);
+        const std::vector<Run> runs = format_runs(left, top);
+        if (text.startsWith(QLatin1Char('\'')) && text.size() > 1) {
+            for (const Run &run : runs)
+                put_marked_text(run, text.mid(1));
+            return;
         }
+        // Checked before any cell is written; cells formatted as text take it as a text.
+        Variant tokens;
+        if (text.startsWith(QLatin1Char('=')) &&
+            std::any_of(runs.begin(), runs.end(), [&](const Run &run) { return !is_text_format(run.format); }))
+            tokens = formula_tokens(member, text, top_left());
+        for (const Run &run : runs) {
+            if (tokens.isArray() && !is_text_format(run.format)) {
+                for (const Part &part : run.parts)
+                    set_tokens(part.range, part.columns, part.rows, tokens);
+                continue;
+            }
+            put_value(member, run.first, value, run.format);
+            const int type = run.first.invoke(QStringLiteral("getType")).toInt();
+            // Typed input may have given the cell a format of its own (a date, a percentage).
+            const int format_after = run.first.get(QStringLiteral("NumberFormat")).toInt();
+            const Variant held =
+                type == content_empty ? Variant() : run.first.invoke(QStringLiteral("getDataArray")).at(0).at(0);
+            for (const Part &part : run.parts) {
+                if (type == content_empty)
+                    part.range.invoke(QStringLiteral("clearContents"), {contents});
+                else
+                    fill(part.range, part.columns, part.rows, held);
+                if (format_after != run.format)
+                    part.range.put(QStringLiteral("NumberFormat"), format_after);
+            }
+        }
+    });
+}
+
+// Runs `write`, which changes the cells in more than one office call, as one
+// step of the office's undo, so that a failure halfway is taken back whole:
+// the cells hold what they held before and the failure is raised. Where the
+// office keeps no undo (switched off, or locked by another program) it opens
+// no step, and a failure leaves what was written up to it.
+void ExcelRange::all_or_nothing(const std::function<void()> &write) {
+    if (!doc_->undo.isObject())
+        doc_->undo = doc_->model.invoke(QStringLiteral("getUndoManager"));
+    const Variant &undo = doc_->undo;
+    const Variant empty = range_.invoke(QStringLiteral("queryEmptyCells"));
+    // A title of its own: only this write's step is ever taken back.
+    const QString title = QStringLiteral("Excel: %1 (%2)").arg(address_).arg(++doc_->undo_steps);
+    undo.invoke(QStringLiteral("enterUndoContext"), {title});
+    try {
+        write();
+    } catch (const Calls::GivenUp &) {
+        throw;  // the caller moved on: the record is no longer this call's
+    } catch (...) {
+        take_back(undo, title, empty);
+        throw;
+    }
+    try {
+        undo.invoke(QStringLiteral("leaveUndoContext"));
+    } catch (const Error &) {
+        // Without an undo the office opened no step: there was none to close.
+        if (!is_open_step(undo, title))
+            return;
+        take_back(undo, title, empty);
+        throw;
     }
 }
 
@@ -250,9 +343,9 @@ std::vector<ExcelRange::Run> ExcelRange::format_runs(int left, int top) {
     std::vector<Run> runs;
     const Variant found = range_.invoke(QStringLiteral("getUniqueCellFormatRanges"));
     for (int i = 0, n = found.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
-        const Variant addresses =
-            found.invoke(QStringLiteral("getByIndex"), {i}).invoke(QStringLiteral("getRangeAddresses"));
         Run run;
+        run.cells = found.invoke(QStringLiteral("getByIndex"), {i});
+        const Variant addresses = run.cells.invoke(QStringLiteral("getRangeAddresses"));
         for (int p = addresses.lowBound(); p <= addresses.highBound(); ++p) {
             const Variant &r = addresses.at(p);
             const int c0 = r.get(QStringLiteral("StartColumn")).toInt() - left;
@@ -271,38 +364,45 @@ std::vector<ExcelRange::Run> ExcelRange::format_runs(int left, int top) {
     return runs;
 }
 
+// The office gives a cell the text format "@" where a text it gets through
+// setDataArray would read as a number or a formula there, and its undo does
+// not take that format back. So a run not formatted as text gets "@" first
+// and its own format back afterwards, each step one that the undo takes back.
+// A format of the cells' own comes back as such, one from their style by
+// taking their own away.
 void ExcelRange::put_marked_text(const Run &run, const QString &text) {
-    std::vector<Variant> ranges;
+    const bool keep = !is_text_format(run.format);
+    const bool own = keep && run.first.invoke(QStringLiteral("getPropertyState"), {QStringLiteral("NumberFormat")})
+                                     .toInt() == property_direct_value;
+    if (keep)
+        run.cells.put(QStringLiteral("NumberFormat"), number_format_key(QStringLiteral("@")));
     for (const Part &part : run.parts)
-        ranges.push_back(part.range);
-    keeping_number_format(run.first, run.format, ranges, [&] {
-        for (const Part &part : run.parts)
-            fill(part.range, part.columns, part.rows, text);
-    });
+        fill(part.range, part.columns, part.rows, text);
+    if (!keep)
+        return;
+    if (own)
+        run.cells.put(QStringLiteral("NumberFormat"), run.format);
+    else
+        run.cells.invoke(QStringLiteral("setPropertyToDefault"), {QStringLiteral("NumberFormat")});
 }
 
-// Runs `write`, which puts a text into `cells` (`first` among them, all with
-// the number format `format`), and gives them that format back where the
-// office changed it: it gives a cell the text format "@" where the text it
-// gets would read as a number or a formula there. A format of the cell's own
-// comes back as such, one from the cell's style by taking the cell's own away.
-void ExcelRange::keeping_number_format(const Variant &first, int format, const std::vector<Variant> &cells,
-                                       const std::function<void()> &write) {
+// Runs `write`, which puts a text into `cell` (of the number format
+// `format`), and gives it that format back where the office changed it (to
+// "@", as above).
+void ExcelRange::keeping_number_format(const Variant &cell, int format, const std::function<void()> &write) {
     if (is_text_format(format)) {
         write();
         return;
     }
-    const bool own = first.invoke(QStringLiteral("getPropertyState"), {QStringLiteral("NumberFormat")}).toInt() ==
+    const bool own = cell.invoke(QStringLiteral("getPropertyState"), {QStringLiteral("NumberFormat")}).toInt() ==
                      property_direct_value;
     write();
-    if (first.get(QStringLiteral("NumberFormat")).toInt() == format)
+    if (cell.get(QStringLiteral("NumberFormat")).toInt() == format)
         return;
-    for (const Variant &c : cells) {
-        if (own)
-            c.put(QStringLiteral("NumberFormat"), format);
-        else
-            c.invoke(QStringLiteral("setPropertyToDefault"), {QStringLiteral("NumberFormat")});
-    }
+    if (own)
+        cell.put(QStringLiteral("NumberFormat"), format);
+    else
+        cell.invoke(QStringLiteral("setPropertyToDefault"), {QStringLiteral("NumberFormat")});
 }
 
 // Excel's rules for a value: a leading apostrophe marks a text and is not
@@ -323,7 +423,7 @@ void ExcelRange::put_value(const Member &member, const Variant &cell, const Vari
         if (!format)
             format = cell.get(QStringLiteral("NumberFormat")).toInt();
         if (s.startsWith(QLatin1Char('\'')))
-            keeping_number_format(cell, *format, {cell}, [&] { cell.invoke(QStringLiteral("setString"), {s.mid(1)}); });
+            keeping_number_format(cell, *format, [&] { cell.invoke(QStringLiteral("setString"), {s.mid(1)}); });
         else if (is_text_format(*format))
             cell.invoke(QStringLiteral("setString"), {s});
         else if (s.startsWith(QLatin1Char('=')))
@@ -405,6 +505,10 @@ bool ExcelRange::is_text_format(int key) {
 }
 
 void ExcelRange::put_number_format(const QString &format) {
+    range_.put(QStringLiteral("NumberFormat"), number_format_key(format));
+}
+
+int ExcelRange::number_format_key(const QString &format) {
     int key = doc_->format_keys.value(format, -1);
     if (key < 0) {
         const Variant formats = doc_->model.invoke(QStringLiteral("getNumberFormats"));
@@ -425,7 +529,7 @@ void ExcelRange::put_number_format(const QString &format) {
         }
         doc_->format_keys.insert(format, key);
     }
-    range_.put(QStringLiteral("NumberFormat"), key);
+    return key;
 }
 
 }  // namespace ExcelServer

@@ -23,8 +23,10 @@ private:
         Variant range;
         int columns, rows;
     };
-    // Cells formatted alike: their rectangles, the first cell and their number format.
+    // Cells formatted alike: all of them, their rectangles, the first cell
+    // and their number format.
     struct Run {
+        Variant cells;
         std::vector<Part> parts;
         Variant first;
         int format = 0;
@@ -33,23 +35,26 @@ private:
     // Excel's rules; raises for a value no cell takes.
     enum class Put { clear, number, text };
     Put kind_of(const Member &member, const Variant &value) const;
+    void refuse_locked_cells(const Member &member);
     void put_range(const Member &member, const Variant &value, bool formula);
+    void all_or_nothing(const std::function<void()> &write);
     std::vector<Run> format_runs(int left, int top);
     void put_marked_text(const Run &run, const QString &text);
-    void keeping_number_format(const Variant &first, int format, const std::vector<Variant> &cells,
-                               const std::function<void()> &write);
+    void keeping_number_format(const Variant &cell, int format, const std::function<void()> &write);
     void put_value(const Member &member, const Variant &cell, const Variant &value,
                    std::optional<int> format = std::nullopt);
     void put_formula(const Member &member, const Variant &cell, const QString &formula);
     Variant formula_tokens(const Member &member, const QString &formula, const Variant &position);
     Variant trial_sheet();
     void put_number_format(const QString &format);
+    int number_format_key(const QString &format);
     bool is_text_format(int key);
     Variant formula_parser();
 
     DocumentPtr doc_;
     SheetPtr sheet_;
     Variant range_;
+    QString address_;
     bool single_cell_;
 };
 

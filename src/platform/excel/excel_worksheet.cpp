@@ -5,11 +5,7 @@
 namespace ExcelServer {
 
 ExcelWorksheet::ExcelWorksheet(OfficePtr office, DocumentPtr doc, const Variant &sheet)
-    : ExcelObject(std::move(office)), doc_(std::move(doc)), sheet_(std::make_shared<Sheet>()) {
-    sheet_->object = sheet;
-    sheet_->page = sheet.invoke(QStringLiteral("getDrawPage"));
-    sheet_->name = sheet.invoke(QStringLiteral("getName")).toString();
-}
+    : ExcelObject(std::move(office)), doc_(std::move(doc)), sheet_(std::make_shared<Sheet>(sheet)) {}
 
 Variant ExcelWorksheet::call(CallKind kind, const Member &member, Args &args) {
     return of_workbook(*doc_, member, [&] { return worksheet_call(kind, member, args); });
@@ -39,7 +35,7 @@ Variant ExcelWorksheet::worksheet_call(CallKind kind, const Member &member, Args
                 address += QLatin1Char(':') + to;
         }
         // Only a range's use writes: whether the sheet is still there is
-        // looked at then, one call per use.
+        // looked at then.
         const Variant range = sheet_->object.invoke(QStringLiteral("getCellRangeByName"), {address});
         return Variant(std::make_shared<ExcelRange>(office_, doc_, sheet_, range, address));
     }
