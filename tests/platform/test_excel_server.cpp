@@ -778,8 +778,9 @@ TEST_F(ExcelServerTest, a_value_for_a_range_reaches_every_cell_by_its_format) {
             EXPECT_EQ(office_docs::cell(doc, cells[i]).invoke("getString").toString(), QString::fromUtf8(r.shown[i]))
                 << cells[i];
         EXPECT_EQ(office_docs::cell(doc, "A1").invoke("getType").toInt(), r.type_a1);
-        if (r.type_a1 == 2)  // a text stays a text also where the format is not
+        if (r.type_a1 == 2) {  // a text stays a text also where the format is not
             EXPECT_EQ(office_docs::cell(doc, "A3").invoke("getType").toInt(), 2);
+        }
     }
     // The references of a formula are relative to each cell, as in Excel.
     put(ws.Range("C1", "C3"), dispid_value2, 4);
