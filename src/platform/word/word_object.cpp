@@ -376,6 +376,12 @@ Variant Document::container_window() {
     return window;
 }
 
+Automation::OfficeWindow &Document::office_window(const Variant &smgr) {
+    if (!frame)
+        frame.emplace(container_window(), smgr);
+    return *frame;
+}
+
 int Document::main_position() const {
     if (sel.story == main)
         return sel.shape ? sel.shape->pos : sel.start;
