@@ -298,7 +298,12 @@ void Document::removed(Story &s, int from, int to, Removal how) {
             }
         }
     }
+    // Paragraphs joined keep the values of the first of them in the office,
+    // unless the span began at its start: then those of the last. So does
+    // Word's automatic spacing in the record, whose mark is the last's.
+    const bool joined_keeps_first = s.paragraph_start(from) != from;
     int sections_before = 0;
+    size_t marks_before = 0;
     std::vector<Mark> kept;
     std::vector<Mark> gone;
     for (const Mark &m : s.marks) {
@@ -308,9 +313,15 @@ void Document::removed(Story &s, int from, int to, Removal how) {
             kept.push_back(m);
             if (m.pos >= to)
                 kept.back().pos -= to - from;
+            else
+                ++marks_before;
         }
         if (m.section && m.pos < from)
             ++sections_before;
+    }
+    if (!gone.empty() && joined_keeps_first) {
+        kept[marks_before].auto_before = gone.front().auto_before;
+        kept[marks_before].auto_after = gone.front().auto_after;
     }
     s.marks = std::move(kept);
     std::erase_if(s.wide, [&](int w) { return w >= from && w < to; });
