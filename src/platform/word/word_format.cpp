@@ -3,7 +3,6 @@
 #include "platform/word/word_edit.h"
 #include "platform/word/word_gathering.h"
 #include "platform/word/word_handover.h"
-#include "platform/word/word_paragraph_marks.h"
 #include "platform/word/word_server.h"
 
 #include <algorithm>
@@ -143,29 +142,8 @@ Values caret_char_values(Story &s, int pos) {
 void selection_placed(Document &doc, const SelectionState &before) {
     if (doc.sel == before)
         return;
-    const auto forget = [&doc] {
-        doc.format.clear();
-        doc.caret_format_due = true;
-    };
-    try {
-        Story &s = *before.story;
-        const int pos = before.start;
-        const bool in_empty_paragraph = !before.shape && !before.field && before.end == pos &&
-                                        s.paragraph_start(pos) == pos &&
-                                        s.marks[size_t(s.paragraph_index(pos))].pos == pos;
-        const bool chars_set = std::any_of(doc.format.office.begin(), doc.format.office.end(),
-                                           [](const Format::Value &v) { return is_char(v.property); });
-        if (in_empty_paragraph && chars_set) {
-            if (!gather_paragraph_start(doc, s, pos))
-                mark_paragraph_end(doc, s, pos);
-            else if (!doc.locks.controllers)
-                s.flush();
-        }
-    } catch (...) {
-        forget();
-        throw;
-    }
-    forget();
+    doc.format.clear();
+    doc.caret_format_due = true;
 }
 
 void take_caret_format(Document &doc, Story &s, int pos) {
@@ -179,10 +157,15 @@ void take_caret_format(Document &doc, Story &s, int pos) {
     doc.caret_format_due = false;
 }
 
-// A value set only records it, unless it goes to selected text at once.
+// A value set only records it, unless it goes to selected text or to an
+// empty paragraph's end at once: there only the gathered text ending there
+// takes it without the office.
 bool WordFont::runsHere(CallKind kind, const Member &, const Args &) const {
     const SelectionState &sel = doc_->sel;
-    return kind == CallKind::Put && (sel.shape || sel.field || sel.end <= sel.start);
+    if (kind != CallKind::Put || sel.end > sel.start)
+        return false;
+    return sel.shape || sel.field || !in_empty_paragraph(*sel.story, sel.start) ||
+           gathers_on(*doc_, *sel.story, sel.start, QString());
 }
 
 Variant WordFont::call(CallKind kind, const Member &member, Args &args) {
