@@ -699,6 +699,58 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              para().put("SpaceBeforeAuto", false);
              EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_6}));
          }},
+        {"a deletion from the first paragraph's start to the last one's end keeps the first one's automatic spacing",
+         [&] {
+             type("ab");
+             para().put("SpaceBefore", 6.0);
+             para().put("SpaceBeforeAuto", true);
+             type("\rcd");
+             para().put("SpaceBefore", 12.0);
+             selection().put("Start", 0);
+             selection().put("End", 5);
+             selection().invoke("Delete");
+         },
+         [&] {
+             EXPECT_EQ(check("Delete").text.toStdString(), "");
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_14}));
+             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), -1);
+             para().put("SpaceBeforeAuto", false);
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_6}));
+         }},
+        // Word's characters of a span: its text and paragraph ends; the
+        // office's own answer there counts the paragraph after the span in.
+        {"a size set on a span over an empty paragraph answers as set, read anew",
+         [&] {
+             type("a\r\rb");
+             selection().invoke("Paste");
+             wdoc.Range(0, 3).invoke("Select");
+             font().put("Size", 6.0);
+             caret(4);
+             wdoc.Range(0, 3).invoke("Select");
+         },
+         [&] {
+             check("Range(0, 3).Select");
+             EXPECT_EQ(font().get("Size").toDouble(), 6.0);
+             EXPECT_EQ(font().get("Bold").toInt(), 0);
+             EXPECT_EQ(font().get("Underline").toInt(), 0);
+             EXPECT_FALSE(font().get("Name").toString().isEmpty());
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 0.0);
+         }},
+        {"an underline set on a span over a text box's anchor answers as set, read anew",
+         [&] {
+             type("cd\ref");
+             textbox();
+             wdoc.Range(0, 4).invoke("Select");
+             font().put("Underline", 1);
+             caret(1);
+             wdoc.Range(0, 4).invoke("Select");
+         },
+         [&] {
+             check("Range(0, 4).Select");
+             EXPECT_EQ(font().get("Underline").toInt(), 1);
+             EXPECT_EQ(font().get("Italic").toInt(), 0);
+             EXPECT_NE(font().get("Size").toInt(), wdUndefined);
+         }},
         {"a font set in an empty paragraph formats its end at once",
          [&] {
              type("abc\r");
@@ -966,18 +1018,25 @@ TEST_F(WordRecordTest, generated_call_lists_keep_the_record_the_offices_document
     });
 }
 
-// Word's answers for the character format the office has over `at`: a value
-// that differs over a span is Word's undefined one (for the name an empty
-// text).
-QStringList font_answers(const Variant &at, bool span) {
+// Word's answers for the character format the office has at each of
+// `looks` (an office object at one character, or a paragraph for its end):
+// a value that differs among them is Word's undefined one (for the name an
+// empty text).
+QStringList font_answers(const std::vector<Variant> &looks) {
     const QStringList names{"CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharUnderline"};
     std::vector<Variant> list;
     for (const QString &n : names)
         list.push_back(n);
-    const Variant values = at.invoke("getPropertyValues", {Variant::array(list)});
-    const Variant states = at.invoke("getPropertyStates", {Variant::array(list)});
-    const auto value = [&](int k) { return values.at(values.lowBound() + k); };
-    const auto mixed = [&](int k) { return span && states.at(states.lowBound() + k).toInt() == 2; };
+    std::vector<Variant> values;
+    for (const Variant &at : looks)
+        values.push_back(at.invoke("getPropertyValues", {Variant::array(list)}));
+    const auto value = [&](int k) { return values.front().at(values.front().lowBound() + k); };
+    const auto mixed = [&](int k) {
+        for (const Variant &v : values)
+            if (v.at(v.lowBound() + k).toString() != value(k).toString())
+                return true;
+        return false;
+    };
     const QString undefined = QString::number(wdUndefined);
     int underline = 1;  // single, and any other line Word has no value for here
     switch (value(4).toInt()) {
@@ -1294,11 +1353,25 @@ protected:
             return at >= 0 && at < s.length() && s.pieces[size_t(at)].size() == 1 &&
                 s.pieces[size_t(at)][0].isLowSurrogate();
         };
-        const Variant at = span           ? s.cursor(start, std::min(end, s.length() - 1))
-                           : start > from ? s.cursor(wide(start - 1) ? start - 2 : start - 1, start)
-                           : start < last ? s.cursor(start, wide(start + 1) ? start + 2 : start + 1)
-                                          : s.cursor(start, start);
-        QStringList font = font_answers(at, span);
+        // Over a span, Word's characters in it: each character, picture and
+        // field of the text, and each paragraph end (the paragraph's own
+        // values in the office); a floating shape's anchor is none.
+        std::vector<Variant> looks;
+        if (span) {
+            for (int q = start; q < end; ++q) {
+                if (wide(q))
+                    continue;  // the second half of the character before
+                if (s.pieces[size_t(q)] == "\r")
+                    looks.push_back(s.paragraphs[size_t(s.paragraph_of(q))]);
+                else
+                    looks.push_back(s.cursor(q, wide(q + 1) ? q + 2 : q + 1));
+            }
+        } else {
+            looks.push_back(start > from ? s.cursor(wide(start - 1) ? start - 2 : start - 1, start)
+                            : start < last ? s.cursor(start, wide(start + 1) ? start + 2 : start + 1)
+                                           : s.cursor(start, start));
+        }
+        QStringList font = font_answers(looks);
         for (QString &answer : font) {
             const QString name = answer.section('=', 0, 0);
             if (p.set.count(name))

@@ -299,9 +299,11 @@ void Document::removed(Story &s, int from, int to, Removal how) {
         }
     }
     // Paragraphs joined keep the values of the first of them in the office,
-    // unless the span began at its start: then those of the last. So does
-    // Word's automatic spacing in the record, whose mark is the last's.
-    const bool joined_keeps_first = s.paragraph_start(from) != from;
+    // unless the span began at its start and ends before the end of the
+    // last one's text: then those of the last. So does Word's automatic
+    // spacing in the record, whose mark is the last's.
+    const bool joined_keeps_first =
+        s.paragraph_start(from) != from || s.marks[size_t(s.paragraph_index(to))].pos == to;
     int sections_before = 0;
     size_t marks_before = 0;
     std::vector<Mark> kept;
