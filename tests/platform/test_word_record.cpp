@@ -618,6 +618,17 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              type("\r");
          },
          spaced("ParaBottomMargin", "SpaceAfter", {hmm_12, hmm_12}, 12.0)},
+        {"automatic space after switched off at text kept back holds for the paragraph typed after it",
+         [&] {
+             type("ab");
+             para().put("SpaceAfter", 12.0);
+             para().put("SpaceAfterAuto", true);
+             caret(0);
+             to_end();
+             para().put("SpaceAfterAuto", false);
+             type("\rc");
+         },
+         spaced("ParaBottomMargin", "SpaceAfter", {hmm_12, hmm_12}, 12.0)},
         {"a space before given after automatic spacing switches it off",
          [&] {
              para().put("SpaceBeforeAuto", true);
