@@ -553,6 +553,27 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
             EXPECT_EQ(para().get(QString::fromLatin1(member) + "Auto").toInt(), 0);
         };
     };
+    // Deletes the span from..to as a user of Word does: selected, then Delete.
+    const auto delete_span = [this](int from, int to) {
+        caret(from);
+        selection().put("End", to);
+        selection().invoke("Delete");
+    };
+    // After paragraphs were joined: the text left, the office's space of the
+    // joined paragraph and the automatic spacing answered there; switched
+    // off, the space the office then holds and the server answers.
+    const auto joined = [&](const char *property, const char *member, const char *text, int hmm, int automatic,
+                            int hmm_off) {
+        return [&, property, member, text, hmm, automatic, hmm_off] {
+            EXPECT_EQ(check("Delete").text.toStdString(), text);
+            EXPECT_EQ(office_spacing(doc, property), (std::vector<int>{hmm}));
+            const QString auto_member = QString::fromLatin1(member) + "Auto";
+            EXPECT_EQ(para().get(auto_member).toInt(), automatic);
+            para().put(auto_member, false);
+            EXPECT_EQ(office_spacing(doc, property), (std::vector<int>{hmm_off}));
+            EXPECT_EQ(para().get(member).toDouble(), points_of_twips(hmm_off));
+        };
+    };
     const auto only_the_first_spaced = [&] {
         check("TypeText \\r");
         EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
@@ -659,57 +680,34 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), 0);
          }},
         // Joined by deleting a paragraph end, paragraphs keep the values of
-        // the first one, unless the deletion begins at its start.
+        // the first one, unless the deletion begins at its start and ends
+        // before the last one's end.
         {"a paragraph end deleted after the second paragraph's automatic spacing leaves the first one's space",
          [&] {
              type("ab\rcd");
              para().put("SpaceBefore", 6.0);
              para().put("SpaceBeforeAuto", true);
-             caret(2);
-             selection().invoke("Delete");
+             delete_span(2, 3);
          },
-         [&] {
-             EXPECT_EQ(check("Delete").text.toStdString(), "abcd");
-             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), 0);
-             para().put("SpaceBeforeAuto", false);
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{0}));
-             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 0.0);
-         }},
+         joined("ParaTopMargin", "SpaceBefore", "abcd", 0, 0, 0)},
         {"a paragraph end deleted after the first paragraph's automatic spacing keeps it on",
          [&] {
              type("ab");
              para().put("SpaceAfter", 6.0);
              para().put("SpaceAfterAuto", true);
              type("\rcd");
-             caret(5);
              para().put("SpaceAfter", 12.0);
-             caret(2);
-             selection().invoke("Delete");
+             delete_span(2, 3);
          },
-         [&] {
-             EXPECT_EQ(check("Delete").text.toStdString(), "abcd");
-             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_14}));
-             EXPECT_EQ(para().get("SpaceAfterAuto").toInt(), -1);
-             para().put("SpaceAfterAuto", false);
-             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6}));
-             EXPECT_EQ(para().get("SpaceAfter").toDouble(), 6.0);
-         }},
+         joined("ParaBottomMargin", "SpaceAfter", "abcd", hmm_14, -1, hmm_6)},
         {"a deletion from the first paragraph's start keeps the last one's automatic spacing",
          [&] {
              type("ab\rcd");
              para().put("SpaceBefore", 6.0);
              para().put("SpaceBeforeAuto", true);
-             selection().put("Start", 0);
-             selection().put("End", 4);
-             selection().invoke("Delete");
+             delete_span(0, 4);
          },
-         [&] {
-             EXPECT_EQ(check("Delete").text.toStdString(), "d");
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_14}));
-             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), -1);
-             para().put("SpaceBeforeAuto", false);
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_6}));
-         }},
+         joined("ParaTopMargin", "SpaceBefore", "d", hmm_14, -1, hmm_6)},
         {"a deletion from the first paragraph's start to the last one's end keeps the first one's automatic spacing",
          [&] {
              type("ab");
@@ -717,17 +715,9 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              para().put("SpaceBeforeAuto", true);
              type("\rcd");
              para().put("SpaceBefore", 12.0);
-             selection().put("Start", 0);
-             selection().put("End", 5);
-             selection().invoke("Delete");
+             delete_span(0, 5);
          },
-         [&] {
-             EXPECT_EQ(check("Delete").text.toStdString(), "");
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_14}));
-             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), -1);
-             para().put("SpaceBeforeAuto", false);
-             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{hmm_6}));
-         }},
+         joined("ParaTopMargin", "SpaceBefore", "", hmm_14, -1, hmm_6)},
         // Word's characters of a span: its text and paragraph ends; the
         // office's own answer there counts the paragraph after the span in.
         {"a size set on a span over an empty paragraph answers as set, read anew",
