@@ -504,7 +504,8 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
         type("x");
         check("TypeText x");
     };
-    const int hmm_3_5 = 123, hmm_6 = 212, hmm_12 = 423;  // 3.5, 6 and 12 pt as the office keeps them
+    // 3.5, 6, 12 and 14 pt (Word's automatic spacing) as the office keeps them
+    const int hmm_3_5 = 123, hmm_6 = 212, hmm_12 = 423, hmm_14 = 494;
     // An underline (Word's value) in effect, a space before given, a section
     // break and a paragraph end: three paragraphs, each with the space.
     const auto underlined_break = [&](int underline) {
@@ -550,6 +551,27 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
             EXPECT_EQ(office_spacing(doc, property), hmm);
             EXPECT_EQ(para().get(member).toDouble(), points);
             EXPECT_EQ(para().get(QString::fromLatin1(member) + "Auto").toInt(), 0);
+        };
+    };
+    // Deletes the span from..to as a user of Word does: selected, then Delete.
+    const auto delete_span = [this](int from, int to) {
+        caret(from);
+        selection().put("End", to);
+        selection().invoke("Delete");
+    };
+    // After paragraphs were joined: the text left, the office's space of the
+    // joined paragraph and the automatic spacing answered there; switched
+    // off, the space the office then holds and the server answers.
+    const auto joined = [&](const char *property, const char *member, const char *text, int hmm, int automatic,
+                            int hmm_off) {
+        return [&, property, member, text, hmm, automatic, hmm_off] {
+            EXPECT_EQ(check("Delete").text.toStdString(), text);
+            EXPECT_EQ(office_spacing(doc, property), (std::vector<int>{hmm}));
+            const QString auto_member = QString::fromLatin1(member) + "Auto";
+            EXPECT_EQ(para().get(auto_member).toInt(), automatic);
+            para().put(auto_member, false);
+            EXPECT_EQ(office_spacing(doc, property), (std::vector<int>{hmm_off}));
+            EXPECT_EQ(para().get(member).toDouble(), points_of_twips(hmm_off));
         };
     };
     const auto only_the_first_spaced = [&] {
@@ -617,6 +639,17 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              type("\r");
          },
          spaced("ParaBottomMargin", "SpaceAfter", {hmm_12, hmm_12}, 12.0)},
+        {"automatic space after switched off at text kept back holds for the paragraph typed after it",
+         [&] {
+             type("ab");
+             para().put("SpaceAfter", 12.0);
+             para().put("SpaceAfterAuto", true);
+             caret(0);
+             to_end();
+             para().put("SpaceAfterAuto", false);
+             type("\rc");
+         },
+         spaced("ParaBottomMargin", "SpaceAfter", {hmm_12, hmm_12}, 12.0)},
         {"a space before given after automatic spacing switches it off",
          [&] {
              para().put("SpaceBeforeAuto", true);
@@ -630,6 +663,109 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              para().put("SpaceBeforeAuto", false);
          },
          spaced("ParaTopMargin", "SpaceBefore", {hmm_12}, 12.0)},
+        {"automatic space before switched on answers True and gives the paragraph Word's 14 pt",
+         [&] {
+             type("ab\rcd");
+             para().put("SpaceBefore", 6.0);
+             para().put("SpaceBeforeAuto", true);
+             para().put("SpaceAfterAuto", -1);
+         },
+         [&] {
+             check("SpaceAfterAuto");
+             EXPECT_EQ(office_spacing(doc, "ParaTopMargin"), (std::vector<int>{0, hmm_14}));
+             EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{0, hmm_14}));
+             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), -1);
+             EXPECT_EQ(para().get("SpaceAfterAuto").toInt(), -1);
+             caret(0);
+             EXPECT_EQ(para().get("SpaceBeforeAuto").toInt(), 0);
+         }},
+        // Joined by deleting a paragraph end, paragraphs keep the values of
+        // the first one, unless the deletion begins at its start and ends
+        // before the last one's end.
+        {"a paragraph end deleted after the second paragraph's automatic spacing leaves the first one's space",
+         [&] {
+             type("ab\rcd");
+             para().put("SpaceBefore", 6.0);
+             para().put("SpaceBeforeAuto", true);
+             delete_span(2, 3);
+         },
+         joined("ParaTopMargin", "SpaceBefore", "abcd", 0, 0, 0)},
+        {"a paragraph end deleted after the first paragraph's automatic spacing keeps it on",
+         [&] {
+             type("ab");
+             para().put("SpaceAfter", 6.0);
+             para().put("SpaceAfterAuto", true);
+             type("\rcd");
+             para().put("SpaceAfter", 12.0);
+             delete_span(2, 3);
+         },
+         joined("ParaBottomMargin", "SpaceAfter", "abcd", hmm_14, -1, hmm_6)},
+        {"a deletion from the first paragraph's start keeps the last one's automatic spacing",
+         [&] {
+             type("ab\rcd");
+             para().put("SpaceBefore", 6.0);
+             para().put("SpaceBeforeAuto", true);
+             delete_span(0, 4);
+         },
+         joined("ParaTopMargin", "SpaceBefore", "d", hmm_14, -1, hmm_6)},
+        {"a deletion from the first paragraph's start to the last one's end keeps the first one's automatic spacing",
+         [&] {
+             type("ab");
+             para().put("SpaceBefore", 6.0);
+             para().put("SpaceBeforeAuto", true);
+             type("\rcd");
+             para().put("SpaceBefore", 12.0);
+             delete_span(0, 5);
+         },
+         joined("ParaTopMargin", "SpaceBefore", "", hmm_14, -1, hmm_6)},
+        // Word's characters of a span: its text and paragraph ends; the
+        // office's own answer there counts the paragraph after the span in.
+        {"a size set on a span over an empty paragraph answers as set, read anew",
+         [&] {
+             type("a\r\rb");
+             selection().invoke("Paste");
+             wdoc.Range(0, 3).invoke("Select");
+             font().put("Size", 6.0);
+             caret(4);
+             wdoc.Range(0, 3).invoke("Select");
+         },
+         [&] {
+             check("Range(0, 3).Select");
+             EXPECT_EQ(font().get("Size").toDouble(), 6.0);
+             EXPECT_EQ(font().get("Bold").toInt(), 0);
+             EXPECT_EQ(font().get("Underline").toInt(), 0);
+             EXPECT_FALSE(font().get("Name").toString().isEmpty());
+             EXPECT_EQ(para().get("SpaceBefore").toDouble(), 0.0);
+         }},
+        {"an underline set on a span over a text box's anchor answers as set, read anew",
+         [&] {
+             type("cd\ref");
+             textbox();
+             wdoc.Range(0, 4).invoke("Select");
+             font().put("Underline", 1);
+             caret(1);
+             wdoc.Range(0, 4).invoke("Select");
+         },
+         [&] {
+             check("Range(0, 4).Select");
+             EXPECT_EQ(font().get("Underline").toInt(), 1);
+             EXPECT_EQ(font().get("Italic").toInt(), 0);
+             EXPECT_NE(font().get("Size").toInt(), wdUndefined);
+         }},
+        {"a font set in an empty paragraph formats its end at once",
+         [&] {
+             type("abc\r");
+             font().put("Size", 20.0);
+             font().put("Underline", 1);
+         },
+         [&] {
+             check("Font.Underline");
+             const Variant last = office_paragraphs(doc).back();
+             EXPECT_EQ(last.get("CharHeight").toDouble(), 20.0);
+             EXPECT_EQ(last.get("CharUnderline").toInt(), 1);
+             EXPECT_NE(office_paragraphs(doc).front().get("CharHeight").toDouble(), 20.0);
+             EXPECT_EQ(font().get("Size").toDouble(), 20.0);
+         }},
         {"an empty range at the end of the text holds no paragraph end",
          [&] { type("ab\rc"); },
          [&] {
@@ -883,18 +1019,25 @@ TEST_F(WordRecordTest, generated_call_lists_keep_the_record_the_offices_document
     });
 }
 
-// Word's answers for the character format the office has over `at`: a value
-// that differs over a span is Word's undefined one (for the name an empty
-// text).
-QStringList font_answers(const Variant &at, bool span) {
+// Word's answers for the character format the office has at each of
+// `looks` (an office object at one character, or a paragraph for its end):
+// a value that differs among them is Word's undefined one (for the name an
+// empty text).
+QStringList font_answers(const std::vector<Variant> &looks) {
     const QStringList names{"CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharUnderline"};
     std::vector<Variant> list;
     for (const QString &n : names)
         list.push_back(n);
-    const Variant values = at.invoke("getPropertyValues", {Variant::array(list)});
-    const Variant states = at.invoke("getPropertyStates", {Variant::array(list)});
-    const auto value = [&](int k) { return values.at(values.lowBound() + k); };
-    const auto mixed = [&](int k) { return span && states.at(states.lowBound() + k).toInt() == 2; };
+    std::vector<Variant> values;
+    for (const Variant &at : looks)
+        values.push_back(at.invoke("getPropertyValues", {Variant::array(list)}));
+    const auto value = [&](int k) { return values.front().at(values.front().lowBound() + k); };
+    const auto mixed = [&](int k) {
+        for (const Variant &v : values)
+            if (v.at(v.lowBound() + k).toString() != value(k).toString())
+                return true;
+        return false;
+    };
     const QString undefined = QString::number(wdUndefined);
     int underline = 1;  // single, and any other line Word has no value for here
     switch (value(4).toInt()) {
@@ -978,6 +1121,24 @@ struct Call {
     int a = 0, b = 0, c = 0;
 };
 
+// Calls whose place the list takes from the office's text (a position amid a
+// character outside the Basic Multilingual Plane, a paragraph's start, a
+// picture's position).
+bool placed_by_office_text(Call::Kind kind) {
+    switch (kind) {
+    case Call::Move:
+    case Call::Span:
+    case Call::MoveRight:
+    case Call::HomeKey:
+    case Call::DeleteCount:
+    case Call::AddPictureLast:
+    case Call::ToShape:
+    case Call::BackToMain:
+    case Call::SelectRange: return true;
+    default: return false;
+    }
+}
+
 std::vector<Call> calls_of(unsigned seed, int n) {
     std::mt19937 random(seed);
     // Typing and formats come more often than the rest.
@@ -999,13 +1160,15 @@ std::vector<Call> calls_of(unsigned seed, int n) {
 // paragraph formats on an insertion point and on selected text, pictures
 // added, pasted, sized and converted both ways, shapes moved and wrapped,
 // text boxes typed into, page set-up, section breaks anywhere, fields, screen
-// updating switched on and off in the middle), after every call held against
-// the office read back through UNO: the pictures and anchors, the paragraphs
+// updating switched on and off in the middle), after every call (with screen
+// updating off after a stretch of calls, the text kept back across them) held
+// against the office read back through UNO: the pictures and anchors, the paragraphs
 // and their ranges, ranges' text, the sections and their page set-up, the
 // text boxes' text, where the selection is (as a list of Word's rules places
 // it), and the character and paragraph format the server answers there (a
 // value set at the insertion point since it was placed, else the office's
-// text there by Word's rule). QUARVEL_WORD_LIST_SEEDS ("first-last") and
+// text there by Word's rule, automatic spacing where the office has Word's
+// 14 pt). QUARVEL_WORD_LIST_SEEDS ("first-last") and
 // QUARVEL_WORD_LIST_CALLS (calls a list) try others.
 class WordCallListTest : public WordRecordTest {
 protected:
@@ -1158,7 +1321,7 @@ protected:
 
     // Where the selection is and the format the server answers there; which
     // automatic spacing it answers on.
-    QStringList server_selection(std::vector<QString> &automatic) const {
+    QStringList server_selection() const {
         QStringList server;
         const Variant sel = selection();
         server << QStringLiteral("Markierung %1-%2").arg(sel.get("Start").toInt()).arg(sel.get("End").toInt());
@@ -1169,11 +1332,8 @@ protected:
                           (v.kind() == Variant::Kind::String ? v.toString() : number(v.toDouble()));
         }
         const Variant pf = sel.get("ParagraphFormat");
-        for (const char *name : {"SpaceBefore", "SpaceAfter", "LineSpacingRule"})
+        for (const char *name : {"SpaceBefore", "SpaceAfter", "LineSpacingRule", "SpaceBeforeAuto", "SpaceAfterAuto"})
             server << QString::fromLatin1(name) + "=" + number(pf.get(name).toDouble());
-        for (const char *name : {"SpaceBeforeAuto", "SpaceAfterAuto"})
-            if (pf.get(name).toInt() == -1)
-                automatic.push_back(QString::fromLatin1(name));
         return server;
     }
 
@@ -1181,9 +1341,9 @@ protected:
     // set at the insertion point since it was placed, else by Word's rule the
     // character before the insertion point, at a paragraph's start the one
     // after it, in an empty paragraph its end; selected text's own values.
-    // Automatic spacing, which the office has not, is on only where the
-    // paragraphs have Word's 14 pt.
-    QStringList office_selection(const Placed &p, const std::vector<QString> &automatic) const {
+    // Automatic spacing, which the office has not, is on where a paragraph
+    // has Word's 14 pt: no list gives that space itself.
+    QStringList office_selection(const Placed &p) const {
         QStringList office{QStringLiteral("Markierung %1-%2").arg(p.start).arg(p.end)};
         const OfficeStory s = story_of(p);
         const int start = std::min(p.start, s.length() - 1);
@@ -1194,11 +1354,25 @@ protected:
             return at >= 0 && at < s.length() && s.pieces[size_t(at)].size() == 1 &&
                 s.pieces[size_t(at)][0].isLowSurrogate();
         };
-        const Variant at = span           ? s.cursor(start, std::min(end, s.length() - 1))
-                           : start > from ? s.cursor(wide(start - 1) ? start - 2 : start - 1, start)
-                           : start < last ? s.cursor(start, wide(start + 1) ? start + 2 : start + 1)
-                                          : s.cursor(start, start);
-        QStringList font = font_answers(at, span);
+        // Over a span, Word's characters in it: each character, picture and
+        // field of the text, and each paragraph end (the paragraph's own
+        // values in the office); a floating shape's anchor is none.
+        std::vector<Variant> looks;
+        if (span) {
+            for (int q = start; q < end; ++q) {
+                if (wide(q))
+                    continue;  // the second half of the character before
+                if (s.pieces[size_t(q)] == "\r")
+                    looks.push_back(s.paragraphs[size_t(s.paragraph_of(q))]);
+                else
+                    looks.push_back(s.cursor(q, wide(q + 1) ? q + 2 : q + 1));
+            }
+        } else {
+            looks.push_back(start > from ? s.cursor(wide(start - 1) ? start - 2 : start - 1, start)
+                            : start < last ? s.cursor(start, wide(start + 1) ? start + 2 : start + 1)
+                                           : s.cursor(start, start));
+        }
+        QStringList font = font_answers(looks);
         for (QString &answer : font) {
             const QString name = answer.section('=', 0, 0);
             if (p.set.count(name))
@@ -1207,11 +1381,13 @@ protected:
         office << font;
         const int first = s.paragraph_of(start), last_paragraph = s.paragraph_of(std::max(start, end - 1));
         office << paragraph_answers(s, first, last_paragraph);
-        for (const QString &name : automatic) {
-            const char *property = name == "SpaceBeforeAuto" ? "ParaTopMargin" : "ParaBottomMargin";
-            for (int k = first; k <= last_paragraph; ++k)
-                EXPECT_EQ(s.paragraphs[size_t(k)].get(property).toInt(), 494)
-                    << name.toStdString() << " answers True for paragraph " << k + 1 << " without Word's 14 pt";
+        for (const char *property : {"ParaTopMargin", "ParaBottomMargin"}) {
+            const auto automatic = [&](int k) { return s.paragraphs[size_t(k)].get(property).toInt() == 494; };
+            bool mixed = false;
+            for (int k = first + 1; k <= last_paragraph; ++k)
+                mixed = mixed || automatic(k) != automatic(first);
+            office << QString::fromLatin1(property == QLatin1String("ParaTopMargin") ? "SpaceBeforeAuto=" : "SpaceAfterAuto=") +
+                    (mixed ? QString::number(wdUndefined) : automatic(first) ? "-1" : "0");
         }
         return office;
     }
@@ -1225,10 +1401,9 @@ protected:
     QString check_list_call(Placed &p, bool updating, unsigned seed_of_ranges, const QString &call) const {
         // The format at the selection first: the checks after it place the
         // selection anew. A shape's place is its anchor.
-        std::vector<QString> automatic;
         QStringList server_answers, office_answers;
         if (!p.shape)
-            server_answers = server_selection(automatic);
+            server_answers = server_selection();
         // What the server keeps back goes to the office, so that the
         // document is there to be read.
         if (!updating) {
@@ -1236,7 +1411,7 @@ protected:
             app.Set_ScreenUpdating(false);
         }
         if (!p.shape)
-            office_answers = office_selection(p, automatic);
+            office_answers = office_selection(p);
         const OfficeStory main = office_story(doc.invoke("getText"));
         const auto ranges = ranges_of(main, seed_of_ranges);
         office_answers << office_document(main, ranges);
@@ -1268,7 +1443,10 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
     const Variant sel = selection();
     const OfficeStory s = story_of(p);
     const int length = s.length();
-    const int main_length = p.box < 0 ? length : office_story(doc.invoke("getText")).length();
+    // The main text's length from the server: with screen updating off the
+    // office may not have the text kept back yet. (A wrong length parts the
+    // server's paragraphs and ranges from the office's at the next check.)
+    const int main_length = content_end();
     const Placed before = p;
     const auto placed = [&] {
         if (!p.same_place(before))
@@ -1677,24 +1855,47 @@ TEST_F(WordCallListTest, generated_lists_of_every_call_keep_the_record_the_offic
         : 60;
     for_each_seed("QUARVEL_WORD_LIST_SEEDS", 4, [&](unsigned seed) {
         bool held = true;
+        // With screen updating off the server keeps typed text back across
+        // calls: the list is held against the office after stretches of 5 to
+        // 30 calls, at its end, and before a call placed by the office's text
+        // while the office lacks text kept back; with it on, after every call.
+        std::mt19937 stretches(seed ^ 0x5713e7c4u);
+        const auto stretch = [&] { return 5 + int(stretches() % 26); };
+        const std::vector<Call> calls = calls_of(seed, n);
         for (const bool first_updating : {true, false}) {
             add_document(first_updating);
             bool updating = first_updating;
             Placed p;
             QStringList done;
             unsigned k = 0;
-            for (const Call &c : calls_of(seed, n)) {
+            int unchecked = 0, length = stretch();
+            // Whether the list still holds after the calls done.
+            const auto holds = [&](const QString &call) {
+                unchecked = 0;
+                length = stretch();
+                const QString differ = check_list_call(p, updating, seed * 1000 + k, verbose ? call : QString());
+                if (differ.isEmpty())
+                    return true;
+                ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                              << "\n  calls: " << done.join("; ").toStdString() << differ.toStdString();
+                return false;
+            };
+            for (const Call &c : calls) {
                 ++k;
                 try {
+                    if (unchecked > 0 && placed_by_office_text(c.kind) &&
+                        office_story(doc.invoke("getText")).length() != content_end() && !holds(QString())) {
+                        held = false;
+                        break;
+                    }
                     const QString call = perform(c, p, updating);
-                    if (call.isEmpty())
+                    if (!call.isEmpty()) {
+                        done << call;
+                        ++unchecked;
+                    }
+                    const bool last = k == calls.size();
+                    if (unchecked == 0 || (!updating && !last && unchecked < length) || holds(call))
                         continue;
-                    done << call;
-                    const QString differ = check_list_call(p, updating, seed * 1000 + k, verbose ? call : QString());
-                    if (differ.isEmpty())
-                        continue;
-                    ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
-                                  << "\n  calls: " << done.join("; ").toStdString() << differ.toStdString();
                 } catch (const Error &e) {
                     ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
                                   << "\n  calls: " << done.join("; ").toStdString() << "\n  call " << k << " (kind "

@@ -1290,6 +1290,48 @@ TEST_F(WordServerTest, a_document_whose_text_gave_up_closes_unsaved_and_refuses_
     loaded.invoke("close", {true});
 }
 
+// A font set in an empty paragraph formats its end at once, as Word gives its
+// line the new height: stored or closed with saving right after, the last
+// paragraph's end has it, with screen updating on and off.
+TEST_F(WordServerTest, a_font_set_in_an_empty_last_paragraph_is_stored_with_its_end) {
+    QTemporaryDir dir;
+    int n = 0;
+    for (const bool updating : {true, false}) {
+        for (const bool close : {false, true}) {
+            SCOPED_TRACE(std::string(updating ? "screen updating on" : "screen updating off") +
+                         (close ? ", Close with saving" : ", SaveAs"));
+            add_document();
+            app.Set_ScreenUpdating(updating);
+            type("abc\r");
+            const QString file = dir.filePath(QString("marke-%1.doc").arg(++n));
+            if (close)
+                wdoc.SaveAs(file, wdFormatDocument);
+            font.Set_Size(20);
+            font.Set_Bold(1);
+            if (close) {
+                wdoc.Close(-1);  // wdSaveChanges
+            } else {
+                wdoc.SaveAs(file, wdFormatDocument);
+                wdoc.Close(false, false, false);
+            }
+            app.Set_ScreenUpdating(true);
+            wdoc.Disconnect();
+            font.Disconnect();
+            paragraph.Disconnect();
+            const auto loaded = office_docs::open_hidden(file);
+            const auto paras = loaded.invoke("getText").invoke("createEnumeration");
+            std::vector<Variant> all;
+            while (paras.invoke("hasMoreElements").toBool())
+                all.push_back(paras.invoke("nextElement"));
+            ASSERT_EQ(all.size(), 2u);
+            EXPECT_EQ(all[1].invoke("getString").toString().toStdString(), "");
+            EXPECT_EQ(all[1].get("CharHeight").toDouble(), 20.0);
+            EXPECT_EQ(all[1].get("CharWeight").toDouble(), 150.0);
+            loaded.invoke("close", {true});
+        }
+    }
+}
+
 // With screen updating on typed text goes to the office at once: when its
 // hand-over fails and the story gives up there, that call raises with the
 // refusal every later call gives, and the office keeps what went in.

@@ -20,9 +20,6 @@ enum AppMember {
     Top, Width, Height, ScreenUpdating
 };
 
-// Window position and size flags of com.sun.star.awt.PosSize.
-constexpr int pos_x = 1, pos_y = 2, pos_width = 4, pos_height = 8;
-
 // The default font of a new spreadsheet depends on the installation only, so
 // it is read once per office.
 struct FontCache {
@@ -42,21 +39,28 @@ QString office_key() {
 
 int to_pixels(double points, double ppi) { return static_cast<int>(std::nearbyint(points * ppi / 72.0)); }
 
-void apply_geometry(const ApplicationState &s, const OfficePtr &office, Document &doc) {
-    int flags = 0;
-    int x = 0, y = 0, w = 0, h = 0;
-    if (s.left) { x = to_pixels(*s.left, office->pixels_per_inch); flags |= pos_x; }
-    if (s.top) { y = to_pixels(*s.top, office->pixels_per_inch); flags |= pos_y; }
-    if (s.width) { w = to_pixels(*s.width, office->pixels_per_inch); flags |= pos_width; }
-    if (s.height) { h = to_pixels(*s.height, office->pixels_per_inch); flags |= pos_height; }
-    if (flags)
-        document_window(doc).invoke(QStringLiteral("setPosSize"), {x, y, w, h, flags});
+Automation::OfficeWindow &office_window(const OfficePtr &office, Document &doc) {
+    if (!doc.frame)
+        doc.frame.emplace(document_window(doc), office->smgr);
+    return *doc.frame;
 }
 
-void apply_window_state(int state, Document &doc) {
-    const Variant window = document_window(doc);
-    window.put(QStringLiteral("IsMinimized"), state == xlMinimized);
-    window.put(QStringLiteral("IsMaximized"), state == xlMaximized);
+void apply_geometry(const ApplicationState &s, const OfficePtr &office, Document &doc) {
+    using namespace Automation;
+    int flags = 0;
+    WindowRect place;
+    if (s.left) { place.x = to_pixels(*s.left, office->pixels_per_inch); flags |= place_x; }
+    if (s.top) { place.y = to_pixels(*s.top, office->pixels_per_inch); flags |= place_y; }
+    if (s.width) { place.width = to_pixels(*s.width, office->pixels_per_inch); flags |= place_width; }
+    if (s.height) { place.height = to_pixels(*s.height, office->pixels_per_inch); flags |= place_height; }
+    office_window(office, doc).set_place(flags, place);
+}
+
+void apply_window_state(int state, const OfficePtr &office, Document &doc) {
+    using Automation::WindowState;
+    office_window(office, doc).set_state(state == xlMaximized   ? WindowState::maximised
+                                         : state == xlMinimized ? WindowState::minimised
+                                                                : WindowState::normal);
 }
 
 void lock(Document &doc) { Automation::lock_document(doc.model, doc.locks, true); }
@@ -97,7 +101,7 @@ void ApplicationState::forget(const DocumentPtr &doc) noexcept {
 void ApplicationState::adopt(const OfficePtr &office, const DocumentPtr &doc) {
     workbooks.push_back(doc);
     if (window_state)
-        apply_window_state(*window_state, *doc);
+        apply_window_state(*window_state, office, *doc);
     apply_geometry(*this, office, *doc);
     if (!screen_updating)
         lock(*doc);
@@ -243,7 +247,7 @@ void ExcelApplication::set_window_state(int state) {
                     QStringLiteral("unbekannter Fensterzustand %1").arg(state));
     state_->window_state = state;
     for (const DocumentPtr &doc : state_->open_workbooks())
-        apply_window_state(state, *doc);
+        apply_window_state(state, office_, *doc);
 }
 
 void ExcelApplication::set_geometry(std::optional<double> ApplicationState::*field, double points) {

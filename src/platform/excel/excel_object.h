@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/automation/office_object.h"
+#include "platform/automation/office_window.h"
 
 #include <QHash>
 #include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 // What the objects of the Excel-compatible server share.
 namespace ExcelServer {
@@ -39,6 +41,7 @@ struct Document {
     Variant model;
     QString title;         // as the office last named it, to name it once closed
     Variant window;        // the frame's container window, once asked for
+    std::optional<Automation::OfficeWindow> frame;  // the same as Excel's window, once asked for
     Variant parser;        // formula parser with Excel's English names
     Automation::ScreenLocks locks;  // of ScreenUpdating off
     QHash<QString, int> format_keys;  // format string -> number format key

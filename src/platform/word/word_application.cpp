@@ -13,23 +13,21 @@ namespace WordServer {
 
 namespace {
 
-// Window position and size flags of com.sun.star.awt.PosSize.
-constexpr int pos_x = 1, pos_y = 2, pos_width = 4, pos_height = 8;
 // com.sun.star.view.DocumentZoomType.
 constexpr int zoom_optimal = 0, zoom_page_width = 1, zoom_entire_page = 2, zoom_by_value = 3;
 
 int to_pixels(double points, double ppi) { return static_cast<int>(std::nearbyint(points * ppi / 72.0)); }
 
 void apply_geometry(const OfficeState &s, std::optional<double> OfficeState::*only, Document &doc) {
+    using namespace Automation;
     int flags = 0;
-    int x = 0, y = 0, w = 0, h = 0;
+    WindowRect place;
     const auto wanted = [&](std::optional<double> OfficeState::*field) { return (!only || only == field) && s.*field; };
-    if (wanted(&OfficeState::left)) { x = to_pixels(*s.left, s.pixels_per_inch); flags |= pos_x; }
-    if (wanted(&OfficeState::top)) { y = to_pixels(*s.top, s.pixels_per_inch); flags |= pos_y; }
-    if (wanted(&OfficeState::width)) { w = to_pixels(*s.width, s.pixels_per_inch); flags |= pos_width; }
-    if (wanted(&OfficeState::height)) { h = to_pixels(*s.height, s.pixels_per_inch); flags |= pos_height; }
-    if (flags)
-        doc.container_window().invoke(QStringLiteral("setPosSize"), {x, y, w, h, flags});
+    if (wanted(&OfficeState::left)) { place.x = to_pixels(*s.left, s.pixels_per_inch); flags |= place_x; }
+    if (wanted(&OfficeState::top)) { place.y = to_pixels(*s.top, s.pixels_per_inch); flags |= place_y; }
+    if (wanted(&OfficeState::width)) { place.width = to_pixels(*s.width, s.pixels_per_inch); flags |= place_width; }
+    if (wanted(&OfficeState::height)) { place.height = to_pixels(*s.height, s.pixels_per_inch); flags |= place_height; }
+    doc.office_window(s.smgr).set_place(flags, place);
 }
 
 std::mutex build_mutex;
@@ -37,18 +35,20 @@ QHash<QString, QString> builds;  // per office: its version
 
 }  // namespace
 
-void apply_window_state(int state, Document &doc) {
+void apply_window_state(const OfficeState &office, int state, Document &doc) {
+    using Automation::WindowState;
     if (state != wdWindowStateNormal && state != wdWindowStateMaximize && state != wdWindowStateMinimize)
         throw Error(QStringLiteral("WindowState"), QStringLiteral("Window"),
                     QStringLiteral("unbekannter Fensterzustand %1").arg(state));
-    const Variant window = doc.container_window();
-    window.put(QStringLiteral("IsMinimized"), state == wdWindowStateMinimize);
-    window.put(QStringLiteral("IsMaximized"), state == wdWindowStateMaximize);
+    doc.office_window(office.smgr)
+        .set_state(state == wdWindowStateMaximize   ? WindowState::maximised
+                   : state == wdWindowStateMinimize ? WindowState::minimised
+                                                    : WindowState::normal);
 }
 
 void apply_window(const OfficeState &office, Document &doc) {
     if (office.window_state)
-        apply_window_state(*office.window_state, doc);
+        apply_window_state(office, *office.window_state, doc);
     apply_geometry(office, nullptr, doc);
 }
 
@@ -188,7 +188,7 @@ void WordApplication::set_window_state(int state) {
                     QStringLiteral("unbekannter Fensterzustand %1").arg(state));
     office_->window_state = state;
     for (const DocumentPtr &doc : office_->documents)
-        apply_window_state(state, *doc);
+        apply_window_state(*office_, state, *doc);
 }
 
 void WordApplication::set_geometry(std::optional<double> OfficeState::*field, double points) {
@@ -222,13 +222,14 @@ Variant WordWindow::call(CallKind kind, const Member &member, Args &args) {
     case WindowState: {
         property(kind, member, args, true);
         if (kind == CallKind::Put) {
-            apply_window_state(args.back().toInt(), *doc_);
+            apply_window_state(*office_, args.back().toInt(), *doc_);
             return {};
         }
-        const Variant window = doc_->container_window();
-        if (window.get(QStringLiteral("IsMaximized")).toBool())
-            return wdWindowStateMaximize;
-        return window.get(QStringLiteral("IsMinimized")).toBool() ? wdWindowStateMinimize : wdWindowStateNormal;
+        switch (doc_->office_window(office_->smgr).state()) {
+        case Automation::WindowState::maximised: return wdWindowStateMaximize;
+        case Automation::WindowState::minimised: return wdWindowStateMinimize;
+        default: return wdWindowStateNormal;
+        }
     }
     case View:
         property(kind, member, args, false);

@@ -75,6 +75,6 @@ private:
 
 // Applies the application's window state and place to a document's window.
 void apply_window(const OfficeState &office, Document &doc);
-void apply_window_state(int state, Document &doc);
+void apply_window_state(const OfficeState &office, int state, Document &doc);
 
 }  // namespace WordServer

@@ -109,11 +109,24 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
     // once, also when nothing is typed there after it.
     std::vector<std::pair<QString, Variant>> para;
     for (const auto &[name, value] : office)
-        if (!name.startsWith(QLatin1String("Char")))
+        if (!is_char(name))
             para.emplace_back(name, value);
-    if (para.empty())
+    if (!para.empty())
+        give_paragraph_values(doc, *sel.story, sel.start, para);
+    // So does a character value the end of an empty paragraph there, as in
+    // Word (the line takes its height at once), and the document keeps it
+    // stored when nothing is typed there.
+    Story &s = *sel.story;
+    if (para.size() == office.size() || !in_empty_paragraph(s, sel.start))
         return;
-    give_paragraph_values(doc, *sel.story, sel.start, para);
+    if (!gather_paragraph_start(doc, s, sel.start))
+        mark_paragraph_end(doc, s, sel.start);
+    else if (!doc.locks.controllers)
+        s.flush();
+}
+
+bool in_empty_paragraph(const Story &s, int pos) {
+    return s.paragraph_start(pos) == pos && s.marks[size_t(s.paragraph_index(pos))].pos == pos;
 }
 
 namespace {

@@ -20,6 +20,8 @@ void apply_format(Document &doc, Story &s);
 // Sets one format value for the text typed next and on the selected text.
 void set_format(Document &doc, const QString &word_name, const Variant &word_value,
                 const std::vector<std::pair<QString, Variant>> &office);
+// Whether pos is the end of a paragraph that holds nothing.
+bool in_empty_paragraph(const Story &s, int pos);
 
 void insert_text(Document &doc, Story &s, int pos, const QString &text);
 void delete_range(Document &doc, Story &s, int from, int to);

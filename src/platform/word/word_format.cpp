@@ -3,7 +3,6 @@
 #include "platform/word/word_edit.h"
 #include "platform/word/word_gathering.h"
 #include "platform/word/word_handover.h"
-#include "platform/word/word_paragraph_marks.h"
 #include "platform/word/word_server.h"
 
 #include <algorithm>
@@ -60,6 +59,46 @@ const Pending *gathered_end_at(const Story &s, int pos) {
     return s.pending && pos == s.pending->start + s.pending->length ? s.pending.get() : nullptr;
 }
 
+// Adds what `part` of a span answers: a value differing from the rest, or
+// within the part, differs.
+void add_part(Read &r, bool first, const Read &part) {
+    if (first)
+        r.values = part.values;
+    for (const auto &[name, v] : differing(part.values, r.values))
+        if (!r.is_mixed(name))
+            r.mixed.push_back(name);
+    for (const QString &name : part.mixed)
+        if (!r.is_mixed(name))
+            r.mixed.push_back(name);
+}
+
+// The character values of Word's characters from..to: each character,
+// picture and field of the text of the paragraphs the span takes in, and
+// each paragraph end within it. The office's answer over a span that takes in
+// a paragraph end counts in the paragraph after it, and a paragraph's own
+// values where the span takes in only part of it: neither is a character of
+// the span, so each paragraph's text and each end is read by itself.
+Read font_of_span(Story &s, int from, int to) {
+    const std::vector<Variant> names = char_property_names();
+    Read r;
+    bool first = true;
+    const int last = s.paragraph_index(std::min(to, s.length()) - 1);
+    for (int k = s.paragraph_index(from); k <= last; ++k) {
+        const int mark = s.marks[size_t(k)].pos;
+        const int text_from = std::max(from, s.paragraph_start(mark)), text_to = std::min(to, mark);
+        if (s.steps(text_from, text_to) > 0) {
+            add_part(r, first, read_span(s.cursor_over(text_from, text_to), names));
+            first = false;
+        }
+        if (mark < to) {
+            s.flush_and_move_cursor(mark);
+            add_part(r, first, {values_of(s.cursor.get(QStringLiteral("TextParagraph")), names), {}});
+            first = false;
+        }
+    }
+    return r;
+}
+
 // The character values of the selection's text: selected text's own, at an
 // insertion point Word's format there.
 Read font_of_selection(Document &doc) {
@@ -67,7 +106,7 @@ Read font_of_selection(Document &doc) {
     Story &s = *sel.story;
     const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
     if (!sel.shape && !sel.field && s.steps(start, std::min(sel.end, s.length() - 1)) > 0)
-        return read_span(s.cursor_over(start, sel.end), char_property_names());
+        return font_of_span(s, start, sel.end);
     return {caret_char_values(s, start), {}};
 }
 
@@ -143,29 +182,8 @@ Values caret_char_values(Story &s, int pos) {
 void selection_placed(Document &doc, const SelectionState &before) {
     if (doc.sel == before)
         return;
-    const auto forget = [&doc] {
-        doc.format.clear();
-        doc.caret_format_due = true;
-    };
-    try {
-        Story &s = *before.story;
-        const int pos = before.start;
-        const bool in_empty_paragraph = !before.shape && !before.field && before.end == pos &&
-                                        s.paragraph_start(pos) == pos &&
-                                        s.marks[size_t(s.paragraph_index(pos))].pos == pos;
-        const bool chars_set = std::any_of(doc.format.office.begin(), doc.format.office.end(),
-                                           [](const Format::Value &v) { return is_char(v.property); });
-        if (in_empty_paragraph && chars_set) {
-            if (!gather_paragraph_start(doc, s, pos))
-                mark_paragraph_end(doc, s, pos);
-            else if (!doc.locks.controllers)
-                s.flush();
-        }
-    } catch (...) {
-        forget();
-        throw;
-    }
-    forget();
+    doc.format.clear();
+    doc.caret_format_due = true;
 }
 
 void take_caret_format(Document &doc, Story &s, int pos) {
@@ -179,10 +197,15 @@ void take_caret_format(Document &doc, Story &s, int pos) {
     doc.caret_format_due = false;
 }
 
-// A value set only records it, unless it goes to selected text at once.
+// A value set only records it, unless it goes to selected text or to an
+// empty paragraph's end at once: there only the gathered text ending there
+// takes it without the office.
 bool WordFont::runsHere(CallKind kind, const Member &, const Args &) const {
     const SelectionState &sel = doc_->sel;
-    return kind == CallKind::Put && (sel.shape || sel.field || sel.end <= sel.start);
+    if (kind != CallKind::Put || sel.end > sel.start)
+        return false;
+    return sel.shape || sel.field || !in_empty_paragraph(*sel.story, sel.start) ||
+           gathers_on(*doc_, *sel.story, sel.start, QString());
 }
 
 Variant WordFont::call(CallKind kind, const Member &member, Args &args) {

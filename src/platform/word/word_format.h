@@ -11,8 +11,8 @@ namespace WordServer {
 Values caret_char_values(Story &s, int pos);
 
 // Called where a call placed the selection anew. Moved elsewhere, it drops
-// the format set at the insertion point, as Word does; what was set in an
-// empty paragraph Word gives that paragraph's end, where it stays.
+// the format set at the insertion point, as Word does (what was set in an
+// empty paragraph its end took at once, and keeps).
 void selection_placed(Document &doc, const SelectionState &before);
 
 // Once the selection was placed anew, text put in at pos takes the format of

@@ -291,6 +291,9 @@ void give_paragraph_values(Document &doc, Story &s, int pos, const std::vector<s
             para.insert_or_assign(name, value_from_office(name, v));
         if (attributes(para)) {
             s.pending->current().para = std::move(para);
+            // A paragraph end typed on splits this paragraph: both parts carry them.
+            for (const auto &[name, v] : values)
+                s.pending->para.insert_or_assign(name, value_from_office(name, v));
             return;
         }
     }

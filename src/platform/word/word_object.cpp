@@ -298,7 +298,14 @@ void Document::removed(Story &s, int from, int to, Removal how) {
             }
         }
     }
+    // Paragraphs joined keep the values of the first of them in the office,
+    // unless the span began at its start and ends before the end of the
+    // last one's text: then those of the last. So does Word's automatic
+    // spacing in the record, whose mark is the last's.
+    const bool joined_keeps_first =
+        s.paragraph_start(from) != from || s.marks[size_t(s.paragraph_index(to))].pos == to;
     int sections_before = 0;
+    size_t marks_before = 0;
     std::vector<Mark> kept;
     std::vector<Mark> gone;
     for (const Mark &m : s.marks) {
@@ -308,9 +315,15 @@ void Document::removed(Story &s, int from, int to, Removal how) {
             kept.push_back(m);
             if (m.pos >= to)
                 kept.back().pos -= to - from;
+            else
+                ++marks_before;
         }
         if (m.section && m.pos < from)
             ++sections_before;
+    }
+    if (!gone.empty() && joined_keeps_first) {
+        kept[marks_before].auto_before = gone.front().auto_before;
+        kept[marks_before].auto_after = gone.front().auto_after;
     }
     s.marks = std::move(kept);
     std::erase_if(s.wide, [&](int w) { return w >= from && w < to; });
@@ -374,6 +387,12 @@ Variant Document::container_window() {
     if (!window.isObject())
         window = controller.invoke(QStringLiteral("getFrame")).invoke(QStringLiteral("getContainerWindow"));
     return window;
+}
+
+Automation::OfficeWindow &Document::office_window(const Variant &smgr) {
+    if (!frame)
+        frame.emplace(container_window(), smgr);
+    return *frame;
 }
 
 int Document::main_position() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/automation/office_object.h"
+#include "platform/automation/office_window.h"
 
 #include <QHash>
 #include <atomic>
@@ -198,6 +199,7 @@ struct Document {
     Variant model;
     Variant controller;
     Variant window;
+    std::optional<Automation::OfficeWindow> frame;  // once asked for
     Variant page_styles;  // the office's page styles, once asked for
     // A paragraph style's own format (the road changes no style), by name.
     std::map<QString, std::map<QString, Variant>> paragraph_style_values;
@@ -234,6 +236,8 @@ struct Document {
     int section_at(int pos) const;
     std::pair<int, int> section_span(int index) const;
     Variant container_window();
+    // The container window as Word's window, its state and place; `smgr` the office's.
+    Automation::OfficeWindow &office_window(const Variant &smgr);
     // The selection's story as a main-text position (a text box: its anchor).
     int main_position() const;
 };
