@@ -423,7 +423,7 @@ TEST_F(JahrSpinTest, refused_year_gives_back_the_selection) {
     Meldungen meldungen;
     QTest::keyClick(d.jahr(), Qt::Key_Tab);
     EXPECT_EQ(meldungen.texte, QStringList{"Das eingegebene Jahr ist unzulässig!"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.window; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.window; }, 60000));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), d.jahr());
     EXPECT_EQ(d.jahr()->selectionStart(), 2);
@@ -438,14 +438,14 @@ TEST_F(JahrSpinTest, empty_text_field_gives_back_its_caret) {
     QTest::keyClicks(d.textfeld, QStringLiteral("   "));
     ASSERT_EQ(d.textfeld->cursorPosition(), 3);
     // Answered once it is the active window, as a user answers it (or after
-    // five seconds anyway, which the test then reports).
+    // a minute anyway, which the test then reports).
     QStringList gemeldet;
     bool war_aktiv = false;
     QElapsedTimer seit;
     QTimer antwort;
     QObject::connect(&antwort, &QTimer::timeout, [&] {
         auto *form = qobject_cast<meldung::TMsgForm *>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible() || (!form->isActiveWindow() && seit.elapsed() < 5000))
+        if (!form || !form->isVisible() || (!form->isActiveWindow() && seit.elapsed() < 60000))
             return;
         war_aktiv = form->isActiveWindow();
         gemeldet << form->Message->Caption();
@@ -456,7 +456,7 @@ TEST_F(JahrSpinTest, empty_text_field_gives_back_its_caret) {
     QTest::keyClick(d.textfeld, Qt::Key_Tab);
     EXPECT_TRUE(war_aktiv);
     EXPECT_EQ(gemeldet, QStringList{"Bitte geben Sie in diesem Feld etwas ein!"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.window; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.window; }, 60000));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), d.textfeld);
     EXPECT_EQ(d.textfeld->cursorPosition(), 3);

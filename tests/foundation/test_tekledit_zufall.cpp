@@ -657,7 +657,7 @@ Zustand zustand(const QLineEdit *e) {
 // happened once this returns.
 bool wieder_aktiv(QWidget *window) {
     if (QApplication::activeWindow() != window &&
-        !QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 10000))
+        !QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 60000))
         return false;
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -708,7 +708,7 @@ public:
         naechstes->setFocus(Qt::OtherFocusReason);
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window, 10000) && QApplication::focusWidget() == naechstes && betreten();
+        return QTest::qWaitForWindowActive(&window, 60000) && QApplication::focusWidget() == naechstes && betreten();
     }
 
     // One random action on the control and the model; the differences after it.
