@@ -9,6 +9,7 @@
 #include "foundation/tekledit.h"
 #include "foundation/tools.h"
 #include "foundation/typendef.h"
+#include "output/output_fixture.h"
 #include "output/r_print.h"
 #include "output/r_puffer.h"
 #include "output/word_docs.h"
@@ -80,10 +81,7 @@ Outcome runs_in(const QString &setting) {
     sheet_test::release_excel_wrappers();
     excel_2007_com::excelmemo = nullptr;
     R_print::wordmemo = nullptr;
-    R_print::WordParagraphFormat.reset();
-    R_print::WordFont.reset();
-    R_print::WordDoc.reset();
-    R_print::WordApp.reset();
+    output_test::release_word_wrappers();
     Typendef::prot_export = false;
     R_puffer::dr_zeile = 0;
     return o;

@@ -5,14 +5,11 @@
 #include "platform/automation/uno_provider.h"
 #include "platform/system/regional.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
 
 // A regional setting as a user's: the C library's locale definition generated
@@ -71,26 +68,11 @@ public:
     }
 
 private:
-    // Its documents unsaved; killed when it does not end as the user ends it.
     static void end_office() {
-        if (Uno::office_pid() == 0) {
+        if (Uno::office_pid() == 0)
             Uno::disconnect();
-            return;
-        }
-        try {
-            office_docs::close_spreadsheets();
-            office_docs::close_text_documents();
-            office_docs::desktop().invoke("terminate");
-        } catch (const std::exception &e) {
-            printf("office not ended by its desktop: %s\n", e.what());
-        }
-        for (int sig : {0, SIGKILL}) {
-            if (sig)
-                Uno::signal_office(sig);
-            for (QDeadlineTimer limit(30000); Uno::office_pid() != 0 && !limit.hasExpired();)
-                QThread::msleep(100);
-        }
-        Uno::disconnect();
+        else
+            office_env::end_own_office();
     }
 
     struct Saved {
