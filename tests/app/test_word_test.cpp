@@ -46,10 +46,7 @@ protected:
         uquarvel::anwendung = nullptr;
         window.reset();
         R_print::wordmemo = nullptr;
-        R_print::WordParagraphFormat.reset();
-        R_print::WordFont.reset();
-        R_print::WordDoc.reset();
-        R_print::WordApp.reset();
+        output_test::release_word_wrappers();
         Typendef::prot_export = false;
         R_puffer::dr_zeile = 0;
     }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "common/office_docs.h"
 #include "platform/automation/uno_provider.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
 
 // The test offices that scripts/services.sh starts. Tests talk to them only;
 // without them a test fails instead of starting an office on the user's profile.
@@ -74,6 +80,28 @@ inline void use_own_office(const QString &profile, const QString &pipe) {
     o.profile = profile;
     o.startOffice = true;
     Uno::set_options(o);
+}
+
+// Ends the office use_own_office started as the user ends it, its documents
+// unsaved; killed when it does not end so.
+inline void end_own_office() {
+    try {
+        for (const char *service : {"com.sun.star.text.TextDocument", "com.sun.star.sheet.SpreadsheetDocument"})
+            for (const auto &doc : office_docs::documents(service)) {
+                doc.invoke("setModified", {false});
+                doc.invoke("close", {true});
+            }
+        office_docs::desktop().invoke("terminate");
+    } catch (const std::exception &e) {
+        printf("office not ended by its desktop: %s\n", e.what());
+    }
+    for (int sig : {0, SIGKILL}) {
+        if (sig)
+            Uno::signal_office(sig);
+        for (QDeadlineTimer limit(30000); Uno::office_pid() != 0 && !limit.hasExpired();)
+            QThread::msleep(100);
+    }
+    Uno::disconnect();
 }
 
 // A start program in `folder` that never opens an office: it sleeps for

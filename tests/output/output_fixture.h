@@ -29,6 +29,15 @@ namespace output_test {
 using message_dialogs::answering_dialogs;
 using message_dialogs::Shown;
 
+// The Word road's wrappers, and with them the office's objects, go before a
+// test connects afresh.
+inline void release_word_wrappers() {
+    R_print::WordParagraphFormat.reset();
+    R_print::WordFont.reset();
+    R_print::WordDoc.reset();
+    R_print::WordApp.reset();
+}
+
 // The settings of "Word-Test", an empty buffer and no letterhead; the step
 // log into a memo of its own, on or off.
 class Ausgabe {
@@ -57,10 +66,7 @@ public:
         Typendef::prot_export = false;
         R_puffer::dr_zeile = 0;
         diagramm_anbindung::set_ersatz({});
-        R_print::WordParagraphFormat.reset();
-        R_print::WordFont.reset();
-        R_print::WordDoc.reset();
-        R_print::WordApp.reset();
+        release_word_wrappers();
     }
     QStringList zeilen() const {
         const QString t = memo_.toPlainText();

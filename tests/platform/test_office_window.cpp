@@ -109,25 +109,7 @@ void window_calls_on_this_display(bool manager_in_between) {
     Ended end_manager{manager};
     struct EndOffice {
         ~EndOffice() {
-            // The office ends as the user ends it, its documents unsaved;
-            // killed only when it does not.
-            try {
-                for (const char *service : {"com.sun.star.text.TextDocument", "com.sun.star.sheet.SpreadsheetDocument"})
-                    for (const Variant &doc : office_docs::documents(service)) {
-                        doc.invoke("setModified", {false});
-                        doc.invoke("close", {true});
-                    }
-                office_docs::desktop().invoke("terminate");
-            } catch (const Error &e) {
-                printf("office not ended by its desktop: %s\n", e.what());
-            }
-            for (int sig : {0, SIGKILL}) {
-                if (sig)
-                    Uno::signal_office(sig);
-                for (QDeadlineTimer limit(30000); Uno::office_pid() != 0 && !limit.hasExpired();)
-                    QThread::msleep(100);
-            }
-            Uno::disconnect();
+            office_env::end_own_office();
         }
     } end_office;
 

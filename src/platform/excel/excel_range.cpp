@@ -2,9 +2,9 @@
 
 #include "platform/excel/excel_server.h"
 #include "platform/calls/call_thread.h"
+#include "platform/system/office_format.h"
 #include "platform/system/regional.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <mutex>
@@ -109,33 +109,6 @@ Variant excel_english_names(const Variant &model) {
                     .invoke(QStringLiteral("getAvailableMappings"),
                             {formula_language_xl_english, formula_map_all_except_special});
     return names;
-}
-
-// The locale a format is read in. Separators in it are those of the regional
-// settings, so it is read in that locale; a format without any ("@", "0%") in
-// the office's own, so that it carries no language of its own into the file.
-Variant format_locale(const QString &format) {
-    const QLocale l = Regional::system_locale();
-    Variant locale = office_struct(QStringLiteral("com.sun.star.lang.Locale"));
-    if (!format.contains(l.decimalPoint()) && !format.contains(l.groupSeparator()))
-        return locale;
-    if (l.language() == QLocale::C) {
-        locale.put(QStringLiteral("Language"), QStringLiteral("en"));
-        locale.put(QStringLiteral("Country"), QStringLiteral("US"));
-    } else {
-        const QStringList parts = l.name().split(QLatin1Char('_'));
-        locale.put(QStringLiteral("Language"), parts.value(0));
-        locale.put(QStringLiteral("Country"), parts.value(1));
-    }
-    return locale;
-}
-
-// The colour word of a format is in Excel's language; the office reads colour
-// words in English in every locale.
-QString english_colours(QString format) {
-    static const QRegularExpression red(QStringLiteral("\\[(rot|rouge|rosso|červené|red)\\]"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return format.replace(red, QStringLiteral("[RED]"));
 }
 
 }  // namespace
@@ -511,22 +484,8 @@ void ExcelRange::put_number_format(const QString &format) {
 int ExcelRange::number_format_key(const QString &format) {
     int key = doc_->format_keys.value(format, -1);
     if (key < 0) {
-        const Variant formats = doc_->model.invoke(QStringLiteral("getNumberFormats"));
-        const Variant locale = format_locale(format);
-        const auto key_of = [&](const QString &f) {
-            int k = formats.invoke(QStringLiteral("queryKey"), {f, locale, false}).toInt();
-            if (k < 0)
-                k = formats.invoke(QStringLiteral("addNew"), {f, locale}).toInt();
-            return k;
-        };
-        try {
-            key = key_of(format);
-        } catch (const Error &) {
-            const QString english = english_colours(format);
-            if (english == format)
-                throw;
-            key = key_of(english);
-        }
+        // Excel reads the format with the regional settings' separators.
+        key = OfficeFormat::key(office_->smgr, doc_->model, format, Regional::system_settings());
         doc_->format_keys.insert(format, key);
     }
     return key;
