@@ -3,7 +3,6 @@
 #include "foundation/meldung.h"
 #include "foundation/tools.h"
 #include "platform/automation/automation.h"
-#include "platform/system/office_format.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -181,16 +180,6 @@ bool set_cell_formula_oo(const QString &zelle, const QString &formel, TUsedSheet
     if (parameter_trennstring != QLatin1String(";"))
         f.replace(parameter_trennstring, QStringLiteral(";"));
     one_cell_range(zelle, used_sheet).put(QStringLiteral("formula"), f);
-    return true;
-}
-
-bool set_cells_numberformat_oo(const QString &zellbereich, const QString &zahlenformat, TUsedSheet used_sheet) {
-    const Variant range = zellbereich.contains(QLatin1Char(':'))
-                              ? sheet_of(used_sheet).invoke(QStringLiteral("getcellrangebyname"), {zellbereich})
-                              : one_cell_range(zellbereich, used_sheet);
-    // The formats are built with the separators the program started with.
-    range.put(QStringLiteral("NumberFormat"),
-              OfficeFormat::key(oServiceManager, oDocument, zahlenformat, Regional::process_settings()));
     return true;
 }
 

@@ -18,10 +18,6 @@ bool set_sheet_name_oo(const QString &s, com_calc::TUsedSheet used_sheet);
 bool set_cell_number_oo(const QString &zelle, double zahlenwert, com_calc::TUsedSheet used_sheet);
 bool set_cell_text_oo(const QString &zelle, const QString &textwert, com_calc::TUsedSheet used_sheet);
 bool set_cell_formula_oo(const QString &zelle, const QString &formel, com_calc::TUsedSheet used_sheet);
-// The number format of a cell or a range (A1:C5), written as the formats of
-// com_calc are: with the regional separators.
-bool set_cells_numberformat_oo(const QString &zellbereich, const QString &zahlenformat,
-                               com_calc::TUsedSheet used_sheet);
 bool screen_update_oo(bool scr_updaten);
 bool delete_cells_all_oo(const QString &zellbereich, com_calc::TUsedSheet used_sheet);
 QString get_cell_text_oo(const QString &zelle, com_calc::TUsedSheet used_sheet);

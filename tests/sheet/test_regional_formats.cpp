@@ -8,6 +8,8 @@
 #include "sheet/excel_2000_com.h"
 #include "sheet/excel_2007_com.h"
 #include "sheet/oo_com.h"
+#include "platform/system/office_format.h"
+#include "platform/system/regional.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +30,8 @@ struct Setting {
     const char *name;
     QChar thousands, decimal;
 };
+
+void PrintTo(const Setting &s, std::ostream *os) { *os << s.name; }
 
 const Setting settings[] = {
     {"de_DE", u'.', u','},      {"de_AT", u'\u00A0', u','}, {"de_CH", u'\u2019', u'.'},
@@ -194,7 +198,13 @@ bool set_format(Backend b, const QString &cell, const QString &format) {
     case Backend::excel_2007:
         return excel_2007_com::set_cells_numberformat_excel_2007(cell, format, main_sheet);
     case Backend::calc:
-        return Oo_com::set_cells_numberformat_oo(cell, format, main_sheet);
+        // The Calc back-end sets no cell format itself: its formats are put on
+        // the cell as a caller of the office would, through the same boundary.
+        com_calc::oSheet.invoke(QStringLiteral("getCellRangeByName"), {cell})
+            .put(QStringLiteral("NumberFormat"),
+                 OfficeFormat::key(com_calc::oServiceManager, com_calc::oDocument, format,
+                                   Regional::process_settings()));
+        return true;
     }
     return false;
 }
