@@ -46,7 +46,6 @@ struct Document {
     QHash<QString, int> format_keys;  // format string -> number format key
     QHash<int, bool> text_formats;    // number format key -> is the text format "@"
     Variant undo;          // the office's undo manager, once asked for
-    int undo_steps = 0;    // steps of the office's undo opened here
 };
 using DocumentPtr = std::shared_ptr<Document>;
 
