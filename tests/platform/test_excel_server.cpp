@@ -1,6 +1,7 @@
 #include "common/failing_calls.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/office_user.h"
 #include "common/seeds.h"
 #include "platform/automation/automation.h"
 #include "platform/excel/excel_server.h"
@@ -78,6 +79,22 @@ public:  // for the steps of a table's rows
     Variant held;        // a range taken before the user's change
     Variant held_sheets;       // the workbook's Worksheets, taken before
     TExcelWorksheet held_sheet;  // another worksheet, taken before
+    // A user beside the program, through a connection of its own, at the
+    // workbook made last.
+    OfficeUser &user() {
+        if (!user_)
+            user_ = std::make_unique<OfficeUser>(qEnvironmentVariable("QUARVEL_UNO_PIPE"));
+        if (user_row_ != row) {
+            (*user_)({{"op", "attach"}, {"title", title}});
+            user_row_ = row;
+        }
+        return *user_;
+    }
+    int row = 0;  // of a table, each with a workbook of its own
+
+private:
+    std::unique_ptr<OfficeUser> user_;
+    int user_row_ = -1;
 };
 
 }  // namespace
@@ -526,6 +543,15 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
                              protected_number_format = protected_sheet1(dispid_number_format),
                              protected_clear = protected_sheet1(dispid_clear);
     const Step a1_a2_empty = holds({{"A1", "leer | General"}, {"A2", "leer | General"}});
+    // Requests of the user beside the program, in turn.
+    const auto user_acts = [](std::vector<QJsonObject> requests) {
+        return Step([=](ExcelServerTest &t) {
+            for (const QJsonObject &r : requests)
+                t.user()(r);
+        });
+    };
+    const Step delete_ours_by_the_user =
+        user_acts({{{"op", "insert_sheet"}, {"name", "UserSheet"}, {"pos", 1}}, {{"op", "remove_sheet"}, {"name", "Sheet1"}}});
     const struct {
         const char *name;
         Step user;          // in the office
@@ -551,6 +577,56 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
              EXPECT_TRUE(locked(docs.front()));
              t.app.Set_ScreenUpdating(0x409, true);
              EXPECT_FALSE(locked(docs.front()));
+         }},
+        // Regressions: once the watched last cell was gone with the rows or
+        // columns the user deleted through the sheet's end, the sheet's
+        // deletion went unheard and the write landed in A1 of the user's
+        // sheet that took its place. The user acts through a connection of
+        // its own.
+        {"rows_deleted_through_the_end_then_worksheet_deleted",
+         then(user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 19}, {"count", "end"}}}),
+              then(write("A1", dispid_value2, 1), delete_ours_by_the_user)),
+         write("A1", dispid_value2, 42), gone_sheet1, user_sheet_untouched},
+        {"columns_deleted_through_the_end_then_worksheet_deleted",
+         then(user_acts({{{"op", "columns"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 10}, {"count", "end"}}}),
+              then(write("A1", dispid_value2, 1), delete_ours_by_the_user)),
+         write("A1", dispid_value2, 42), gone_sheet1, user_sheet_untouched},
+        {"last_row_deleted_then_worksheet_deleted_range_held_from_before",
+         then(user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 1048575}, {"count", 1}}}),
+              delete_ours_by_the_user),
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, "Text"); }, gone_sheet1, user_sheet_untouched},
+        {"rows_deleted_through_the_end_then_workbook_closed",
+         then(user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 0}, {"count", "end"}}}),
+              then(write("A1", dispid_value2, 1), close_workbook)),
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, 42); },
+         "DispID 1388 (Range): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen", nothing},
+        // A sheet moved behind others, a copy of it put before it: Excel
+        // writes where the worksheet went, never into the copy.
+        {"worksheet_moved_and_copied_by_the_user",
+         user_acts({{{"op", "insert_sheet"}, {"name", "Vorne"}, {"pos", 0}},
+                    {{"op", "insert_sheet"}, {"name", "Hinten"}, {"pos", 2}},
+                    {{"op", "move_sheet"}, {"name", "Sheet1"}, {"pos", 3}},
+                    {{"op", "copy_sheet"}, {"name", "Sheet1"}, {"new", "Kopie"}, {"pos", 0}}}),
+         then(write("A1", dispid_value2, 7), [](ExcelServerTest &t) { put(t.held, dispid_value2, 8); }), nullptr,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(t.user()({{"op", "sheets"}}).toArray(),
+                       QJsonArray({"Kopie", "Vorne", "Hinten", "Sheet1"}));
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 3).toStdString(), "Zahl 7 | General");
+             EXPECT_EQ(office_docs::seen(t.doc, "B2", 3).toStdString(), "Zahl 8 | General");
+             for (int i : {0, 1, 2})
+                 EXPECT_TRUE(t.user()({{"op", "cells"}, {"sheet", sheet_name(t, i)}}).toObject().isEmpty()) << i;
+         }},
+        // The original deleted after the copy was made: the copy took its
+        // place and its contents, the held worksheet is gone.
+        {"worksheet_copied_renamed_and_deleted_by_the_user",
+         then(write("A1", dispid_value2, 1),
+              user_acts({{{"op", "copy_sheet"}, {"name", "Sheet1"}, {"new", "Kopie"}, {"pos", 1}},
+                         {{"op", "rename_sheet"}, {"name", "Sheet1"}, {"new", "Umbenannt"}},
+                         {{"op", "remove_sheet"}, {"name", "Umbenannt"}}})),
+         write("A1", dispid_value2, 42), gone_sheet1,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(t.user()({{"op", "sheets"}}).toArray(), QJsonArray({"Kopie"}));
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 0).toStdString(), "Zahl 1 | General");
          }},
         // Regression: a held range said "CodeName (com.sun.star.sheet.XSpreadsheet)",
         // the sheets "getCount (Object): Variant enthält kein Objekt".
@@ -694,6 +770,15 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
         {"protected_sheet_number_format", protect, write("A1", dispid_number_format, "0.00"),
          protected_number_format.c_str(), a1_a2_empty},
         {"protected_sheet_cleared", then(five_in_a1, protect), clear("A1"), protected_clear.c_str(), five_kept},
+        // Excel's protection refuses formatting also of unlocked cells; their
+        // contents are the user's to change. Regression: both went through.
+        {"protected_sheet_number_format_of_unlocked_cells", protect_unlocking("B1:B2"),
+         write("B1:B2", dispid_number_format, "0.00"), protected_number_format.c_str(),
+         holds({{"B1", "leer | General"}, {"B2", "leer | General"}})},
+        {"protected_sheet_clear_of_unlocked_cells", then(typed({{"B1", 5.0}}), protect_unlocking("B1:B2")),
+         clear("B1"), protected_clear.c_str(), holds({{"B1", "Zahl 5 | General"}})},
+        {"protected_sheet_unlocked_cells_emptied_by_a_value", then(typed({{"B1", 5.0}}), protect_unlocking("B1:B2")),
+         write("B1:B2", dispid_value2, Variant()), nullptr, holds({{"B1", "leer | General"}})},
         {"protected_sheet_emptied_by_a_value", then(five_in_a1, protect), write("A1:A2", dispid_value2, Variant()),
          protected_value2.c_str(), five_kept},
         // Cells the user unlocked before protecting stay writable.
@@ -724,6 +809,7 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
         office_docs::close_spreadsheets();
         app.Connect();
         add_workbook();
+        ++row;
         first_name = ws.Get_Name();
         title = doc.invoke("getTitle").toString();
         held = ws.Range("B2", "B2");
