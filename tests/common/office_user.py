@@ -131,8 +131,13 @@ def op_undo_titles(r):
     return list(doc.getUndoManager().getAllUndoActionTitles())
 
 
+# Leaving a context is refused where none is open; an open one is closed.
 def op_in_undo_context(r):
-    return doc.getUndoManager().isInContext()
+    try:
+        doc.getUndoManager().leaveUndoContext()
+        return True
+    except uno.getClass("com.sun.star.util.InvalidStateException"):
+        return False
 
 
 def op_type(r):

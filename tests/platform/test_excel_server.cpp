@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <random>
 #include <signal.h>
 #include <variant>
@@ -1234,6 +1237,100 @@ TEST_F(ExcelServerTest, a_range_write_failing_at_any_office_call_leaves_every_ce
             EXPECT_THROW(undo.invoke("leaveUndoContext"), Error) << "a step of the undo left open";
         }
     }
+}
+
+// The program's warnings while it lives, from any thread.
+class Warnings {
+public:
+    Warnings() {
+        std::lock_guard lock(mutex());
+        seen().clear();
+        previous() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &m) {
+            {
+                std::lock_guard lock(mutex());
+                seen() << m;
+            }
+            previous()(type, context, m);
+        });
+    }
+    ~Warnings() { qInstallMessageHandler(previous()); }
+    QStringList lines() const {
+        std::lock_guard lock(mutex());
+        return seen();
+    }
+
+private:
+    static std::mutex &mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList &seen() {
+        static QStringList s;
+        return s;
+    }
+    static QtMessageHandler &previous() {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+};
+
+// A range write of several office calls holds no step of the office's undo
+// open: given up midway (the office silent past the call limit, the
+// connection dropped), the user's next edits are steps of their own that
+// Edit > Undo takes back. Regression: the step "Excel: A1:C4 (1)" stayed
+// open for good and took in every later edit of the user.
+TEST_F(ExcelServerTest, a_range_write_given_up_midway_leaves_no_undo_step_open) {
+    add_workbook();
+    title = doc.invoke("getTitle").toString();
+    put(ws.Range("B2", "B2"), dispid_number_format, "@");
+    put(ws.Range("A3", "A3"), dispid_number_format, "0.00");
+    const Variant range = ws.Range("A1", "C4");
+    OfficeUser &beside = user();
+    // The second array of the write waits past the short limit.
+    std::atomic<int> arrays{0};
+    set_failure_hook([&](const Object &, CallKind, const Member &m) {
+        if (m.text().compare("setDataArray", Qt::CaseInsensitive) == 0 && ++arrays == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    });
+    Uno::set_call_timeout(1000);
+    EXPECT_THROW(put(range, dispid_value2, "50%"), Error);
+    set_failure_hook(nullptr);
+    Uno::set_call_timeout(office_env::call_limit_ms);
+    EXPECT_GE(arrays.load(), 2);
+    beside({{"op", "type"}, {"sheet", "Sheet1"}, {"cell", "Z9"}, {"text", "mein"}});
+    EXPECT_EQ(beside({{"op", "undo"}}).toString(), "Input");
+    EXPECT_FALSE(beside({{"op", "cells"}, {"sheet", "Sheet1"}, {"area", "Z9"}}).toObject().contains("0,0"));
+    EXPECT_FALSE(beside({{"op", "in_undo_context"}}).toBool());
+    app.Disconnect();
+}
+
+// A failing write takes back its own steps only: an edit the user made
+// meanwhile stays. A refused formula writes nothing and has nothing to take
+// back. Regressions: the user's edit went into the write's undo step and was
+// taken back with it.
+TEST_F(ExcelServerTest, a_failing_write_never_takes_back_an_edit_of_the_user) {
+    add_workbook();
+    title = doc.invoke("getTitle").toString();
+    put(ws.Range("B2", "B2"), dispid_number_format, "@");
+    put(ws.Range("A3", "A3"), dispid_number_format, "0.00");
+    Warnings warnings;
+    {
+        const failing_calls::Options meanwhile(
+            failing_calls::Counted::office, failing_calls::Name(Member(dispid_value2).text(), "Range"),
+            [&] { office_docs::cell(doc, "E5").invoke("setFormula", {"mein"}); });
+        failing_calls::FailingCalls fail(failing_calls::Fault::of(failing_calls::Name("setDataArray"), 2), meanwhile);
+        EXPECT_THROW(put(ws.Range("A1", "C4"), dispid_value2, "50%"), Error);
+        ASSERT_GT(fail.record().failed, 0);
+    }
+    EXPECT_EQ(office_docs::seen(doc, "E5").toStdString(), "Text mein | General");
+    EXPECT_THROW(doc.invoke("getUndoManager").invoke("leaveUndoContext"), Error) << "a step of the undo left open";
+    const qsizetype after_failure = warnings.lines().size();
+    for (const char *formula : {"=1+", "=RC[-1]", "=1+*2"}) {
+        EXPECT_THROW(put(ws.Range("A1", "C4"), dispid_formula, formula), Error) << formula;
+        EXPECT_THROW(put(ws.Range("A1", "A1"), dispid_formula, formula), Error) << formula;
+        EXPECT_THROW(put(ws.Range("A1", "C4"), dispid_value2, formula), Error) << formula;
+    }
+    EXPECT_EQ(warnings.lines().mid(after_failure), QStringList());
 }
 
 // A large range is written in a few office calls: well within a call limit

@@ -1,6 +1,7 @@
 #include "platform/excel/excel_range.h"
 
 #include "platform/excel/excel_server.h"
+#include "platform/automation/uno_provider.h"
 #include "platform/calls/call_thread.h"
 #include "platform/system/regional.h"
 
@@ -321,7 +322,9 @@ void ExcelRange::all_or_nothing(const std::function<void()> &write) {
     } catch (const Calls::GivenUp &) {
         throw;  // the caller moved on: the record is no longer this call's
     } catch (...) {
-        take_back(undo, before, changes_, empty);
+        // Work given up goes no further; without the connection nothing is taken back.
+        if (!Calls::CallThread::given_up() && Uno::connected())
+            take_back(undo, before, changes_, empty);
         throw;
     }
 }
