@@ -6,8 +6,11 @@
 #                                  answer a line on stdout: {"ok": result} or
 #                                  {"error": text}
 #   office_user.py PIPE --end      closes every document and ends the office
+#   office_user.py PIPE --wait S   waits up to S seconds for the office to answer
 import json
+import os
 import sys
+import time
 
 import uno
 from com.sun.star.beans import PropertyValue  # noqa: F401 (loads the types)
@@ -15,7 +18,19 @@ from com.sun.star.beans import PropertyValue  # noqa: F401 (loads the types)
 pipe = sys.argv[1]
 ctx = uno.getComponentContext()
 resolver = ctx.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", ctx)
-office = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+url = "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe
+if len(sys.argv) > 2 and sys.argv[2] == "--wait":
+    # An office just started: answering within the given seconds.
+    end = time.time() + float(sys.argv[3])
+    while True:
+        try:
+            resolver.resolve(url)
+            sys.exit(0)
+        except Exception:
+            if time.time() > end:
+                sys.exit("office on pipe %s does not answer" % pipe)
+            time.sleep(0.2)
+office = resolver.resolve(url)
 desktop = office.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", office)
 
 
@@ -37,8 +52,12 @@ if len(sys.argv) > 2 and sys.argv[2] == "--end":
     for d in docs:
         d.close(True)
     print("closed %d" % len(docs), flush=True)
-    desktop.terminate()
-    sys.exit(0)
+    try:
+        desktop.terminate()
+    except uno.getClass("com.sun.star.lang.DisposedException"):
+        pass  # the office ended while it answered
+    # The interpreter's own end may fault on the bridge the office dropped.
+    os._exit(0)
 
 doc = None
 
