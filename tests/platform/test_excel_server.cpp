@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -1237,6 +1238,391 @@ TEST_F(ExcelServerTest, a_range_write_failing_at_any_office_call_leaves_every_ce
             EXPECT_THROW(undo.invoke("leaveUndoContext"), Error) << "a step of the undo left open";
         }
     }
+}
+
+// Excel's rules for a workbook that a user changes beside the program, as the
+// generated test below holds the server to them: a Worksheet object stays
+// bound to its sheet whatever its name or place; once the sheet is deleted
+// every use of it raises, and once the workbook is closed every use of any of
+// its objects; a Range object follows its cells as rows and columns are
+// inserted or deleted before or inside it. The default protection refuses
+// formatting, and any write to a locked cell. A Range whose every cell was
+// deleted is not used again (Excel raises there; the office knows no such
+// state), nor one whose sheet the user took back a change of (the office's
+// undo restores where its ranges stood, Excel's has no such rule).
+namespace beside {
+
+constexpr int max_rows = 1048576, max_columns = 1024;  // the office's sheet
+
+struct Rect {
+    int top, left, bottom, right;  // from 0
+    bool holds(int r, int c) const { return r >= top && r <= bottom && c >= left && c <= right; }
+    QString address() const {
+        const auto cell = [](int r, int c) {
+            QString col;
+            for (int n = c + 1; n > 0; n = (n - 1) / 26)
+                col.prepend(QChar('A' + (n - 1) % 26));
+            return col + QString::number(r + 1);
+        };
+        return cell(top, left) + ":" + cell(bottom, right);
+    }
+};
+
+// What a cell shows: a number, a text, or a formula and its value.
+struct Cell {
+    enum Kind { number, text, formula } kind;
+    double value = 0;
+    QString words;  // the text, or the formula
+    bool operator==(const Cell &) const = default;
+};
+
+struct Sheet {
+    int id;
+    QString name;
+    std::map<std::pair<int, int>, Cell> cells;
+    bool protect = false;
+    Rect unlocked{-1, -1, -1, -1};
+};
+
+// Rows (or columns) [at, at + count) inserted (count > 0) or deleted
+// (count < 0): where index i goes, or nothing where it was deleted.
+std::optional<int> moved(int i, int at, int count) {
+    if (i < at)
+        return i;
+    if (count > 0)
+        return i + count;
+    if (i < at - count)
+        return std::nullopt;
+    return i + count;
+}
+
+struct Model {
+    std::vector<Sheet> sheets;  // in the workbook's order
+    bool closed = false;
+    int next_id = 0;
+    Sheet *find(int id) {
+        for (Sheet &s : sheets)
+            if (s.id == id)
+                return &s;
+        return nullptr;
+    }
+    int index(const QString &name) const {
+        for (size_t i = 0; i < sheets.size(); ++i)
+            if (sheets[i].name == name)
+                return int(i);
+        return -1;
+    }
+};
+
+// A held object of the server: a worksheet, or a range of one.
+struct Held {
+    Variant object;
+    int sheet;
+    std::optional<Rect> rect;  // a range's cells
+};
+
+}  // namespace beside
+
+// Random writes of the server (numbers, texts, formulas, empty, formats,
+// Clear; through held ranges and new ones) and random actions of a user
+// through a connection of its own (rows and columns inserted or deleted
+// anywhere, through the sheet's end too; sheets inserted, moved, copied,
+// renamed, deleted, protected with some cells unlocked and unprotected; a
+// change of rows or columns taken back; the workbook closed), each step
+// judged against Excel's rules above: the cells of every sheet and the
+// sheets' names read back through the office, and which write raises with
+// which message. QUARVEL_EXCEL_BESIDE_SEEDS=first-last, _STEPS=n.
+TEST_F(ExcelServerTest, generated_writes_beside_a_user_land_where_excel_writes) {
+    using namespace beside;
+    const int steps = qEnvironmentVariableIsSet("QUARVEL_EXCEL_BESIDE_STEPS")
+                          ? qEnvironmentVariableIntValue("QUARVEL_EXCEL_BESIDE_STEPS")
+                          : 40;
+    for_each_seed("QUARVEL_EXCEL_BESIDE_SEEDS", 3, [&](unsigned seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        const auto chance = [&](int percent) { return pick(100) < percent; };
+        QStringList done;  // the steps so far, printed with a failure
+        bool held_up = true;
+        const auto fail = [&](const QString &what) {
+            if (held_up)
+                ADD_FAILURE() << "seed " << seed << ": " << what.toStdString() << "\nsteps:\n"
+                              << done.join('\n').toStdString();
+            held_up = false;
+        };
+
+        app.Disconnect();
+        office_docs::close_spreadsheets();
+        app.Connect();
+        add_workbook();
+        ++row;
+        title = doc.invoke("getTitle").toString();
+        Model m;
+        m.sheets.push_back({m.next_id++, ws.Get_Name(), {}});
+        std::vector<Held> held{{Variant(), 0, std::nullopt}};
+        held.front().object = wkbk.Worksheets().get("Item", {1});
+        std::optional<std::pair<int, std::map<std::pair<int, int>, Cell>>> undoable;  // a sheet's cells before
+        int names = 0;
+
+        // The office read back against the model.
+        const auto judge = [&] {
+            if (m.closed)
+                return;
+            QStringList expected_names;
+            for (const Sheet &s : m.sheets)
+                expected_names << s.name;
+            QStringList names_seen;
+            for (const QJsonValue &n : user()({{"op", "sheets"}}).toArray())
+                names_seen << n.toString();
+            if (names_seen != expected_names)
+                return fail("sheets " + names_seen.join(',') + ", expected " + expected_names.join(','));
+            for (const Sheet &s : m.sheets) {
+                const QJsonObject seen = user()({{"op", "cells"}, {"sheet", s.name}}).toObject();
+                std::map<std::pair<int, int>, Cell> got;
+                for (auto it = seen.begin(); it != seen.end(); ++it) {
+                    const QStringList at = it.key().split(',');
+                    const QJsonArray v = it.value().toArray();
+                    const QString f = v.at(1).toString();
+                    Cell c{Cell::text, 0, v.at(0).toString()};
+                    if (f.startsWith('='))
+                        c = Cell{Cell::formula, v.at(0).toDouble(), f};
+                    else if (v.at(0).isDouble())
+                        c = Cell{Cell::number, v.at(0).toDouble(), {}};
+                    got[{at[0].toInt(), at[1].toInt()}] = c;
+                }
+                if (got != s.cells) {
+                    QStringList diff;
+                    for (const auto &[at, c] : got)
+                        if (!s.cells.count(at) || !(s.cells.at(at) == c))
+                            diff << QStringLiteral("%1,%2 is %3/%4").arg(at.first).arg(at.second).arg(c.value).arg(c.words);
+                    for (const auto &[at, c] : s.cells)
+                        if (!got.count(at))
+                            diff << QStringLiteral("%1,%2 empty, expected %3/%4").arg(at.first).arg(at.second).arg(c.value).arg(c.words);
+                    return fail("sheet " + s.name + ": " + diff.join("; "));
+                }
+            }
+        };
+        const auto unprotected_sheet = [&]() -> Sheet * {
+            std::vector<Sheet *> open;
+            for (Sheet &s : m.sheets)
+                if (!s.protect)
+                    open.push_back(&s);
+            return open.empty() ? nullptr : open[size_t(pick(int(open.size())))];
+        };
+        // Rows (or columns) changed on sheet s: its cells and the ranges held on it follow.
+        const auto lines_changed = [&](Sheet &s, bool rows, int at, int count) {
+            std::map<std::pair<int, int>, Cell> cells;
+            for (const auto &[pos, c] : s.cells) {
+                const auto i = moved(rows ? pos.first : pos.second, at, count);
+                if (i)
+                    cells[rows ? std::pair{*i, pos.second} : std::pair{pos.first, *i}] = c;
+            }
+            s.cells = std::move(cells);
+            for (auto h = held.begin(); h != held.end();) {
+                if (h->sheet != s.id || !h->rect) {
+                    ++h;
+                    continue;
+                }
+                Rect &r = *h->rect;
+                int &first = rows ? r.top : r.left, &last = rows ? r.bottom : r.right;
+                std::optional<int> a, b;
+                for (int i = first; i <= last; ++i)
+                    if (const auto to = moved(i, at, count)) {
+                        a = a ? a : to;
+                        b = to;
+                    }
+                if (!a) {
+                    h = held.erase(h);  // every cell deleted: not used again
+                    continue;
+                }
+                if (count > 0 && first < at && at <= last)
+                    b = last + count;  // inserted inside: the range grows
+                first = *a;
+                last = *b;
+                ++h;
+            }
+        };
+
+        for (int step = 0; step < steps && held_up; ++step) {
+            const bool user_turn = chance(45);
+            if (user_turn && !m.closed) {
+                const int kind = pick(100);
+                QJsonObject r;
+                if (kind < 40) {
+                    Sheet *s = unprotected_sheet();
+                    if (!s)
+                        continue;
+                    const bool rows = chance(50), insert = chance(45);
+                    const int at = rows ? pick(16) : pick(9);
+                    const bool to_end = !insert && chance(25);
+                    const int size = rows ? max_rows : max_columns;
+                    const int count = to_end ? size - at : 1 + pick(3);
+                    r = {{"op", rows ? "rows" : "columns"}, {"sheet", s->name}, {"insert", insert}, {"at", at},
+                         {"count", to_end ? QJsonValue("end") : QJsonValue(count)}};
+                    undoable = {s->id, s->cells};
+                    lines_changed(*s, rows, at, insert ? count : -count);
+                } else if (kind < 47 && undoable) {
+                    r = {{"op", "undo"}};
+                    Sheet *s = m.find(undoable->first);
+                    s->cells = undoable->second;
+                    std::erase_if(held, [&](const Held &h) { return h.sheet == s->id && h.rect; });
+                } else if (kind < 55) {
+                    const QString name = QStringLiteral("N%1").arg(++names);
+                    const int pos = pick(int(m.sheets.size()) + 1);
+                    r = {{"op", "insert_sheet"}, {"name", name}, {"pos", pos}};
+                    m.sheets.insert(m.sheets.begin() + pos, Sheet{m.next_id++, name, {}});
+                } else if (kind < 63) {
+                    const int from = pick(int(m.sheets.size()));
+                    const int pos = pick(int(m.sheets.size()) + 1);
+                    r = {{"op", "move_sheet"}, {"name", m.sheets[size_t(from)].name}, {"pos", pos}};
+                    Sheet s = m.sheets[size_t(from)];
+                    m.sheets.insert(m.sheets.begin() + pos, s);
+                    m.sheets.erase(m.sheets.begin() + (pos <= from ? from + 1 : from));
+                } else if (kind < 70) {
+                    Sheet *s = unprotected_sheet();
+                    if (!s)
+                        continue;
+                    const QString name = QStringLiteral("K%1").arg(++names);
+                    const int pos = pick(int(m.sheets.size()) + 1);
+                    r = {{"op", "copy_sheet"}, {"name", s->name}, {"new", name}, {"pos", pos}};
+                    Sheet copy{m.next_id++, name, s->cells};
+                    m.sheets.insert(m.sheets.begin() + pos, copy);
+                } else if (kind < 77) {
+                    Sheet &s = m.sheets[size_t(pick(int(m.sheets.size())))];
+                    const QString name = QStringLiteral("R%1").arg(++names);
+                    r = {{"op", "rename_sheet"}, {"name", s.name}, {"new", name}};
+                    s.name = name;
+                } else if (kind < 87) {
+                    if (m.sheets.size() < 2)
+                        continue;
+                    const int i = pick(int(m.sheets.size()));
+                    r = {{"op", "remove_sheet"}, {"name", m.sheets[size_t(i)].name}};
+                    m.sheets.erase(m.sheets.begin() + i);
+                } else if (kind < 97) {
+                    Sheet &s = m.sheets[size_t(pick(int(m.sheets.size())))];
+                    if (s.protect) {
+                        r = {{"op", "unprotect"}, {"sheet", s.name}};
+                        s.protect = false;
+                    } else {
+                        const int top = pick(10), left = pick(5);
+                        s.unlocked = {top, left, top + pick(4), left + pick(3)};
+                        r = {{"op", "protect"}, {"sheet", s.name}, {"unlocked", QJsonArray{s.unlocked.address()}}};
+                        s.protect = true;
+                    }
+                } else {
+                    r = {{"op", "close"}};
+                    m.closed = true;
+                }
+                if (r.value("op") != "undo" && !r.value("op").toString().startsWith("rows") &&
+                    !r.value("op").toString().startsWith("columns"))
+                    undoable.reset();
+                if (r.value("op") == "undo")
+                    undoable.reset();
+                done << "user " + QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact));
+                const OfficeUser::Answer a = user().ask(r);
+                if (!a.error.isEmpty())
+                    fail("the user's step refused: " + a.error);
+                judge();
+                continue;
+            }
+            // The server: a held object, maybe a new worksheet or a new range of a held worksheet.
+            if (chance(15) && !m.closed) {
+                const int i = pick(int(m.sheets.size()));
+                done << QStringLiteral("server Worksheets(%1)").arg(i + 1);
+                held.push_back({wkbk.Worksheets().get("Item", {i + 1}), m.sheets[size_t(i)].id, std::nullopt});
+            }
+            Held h = held[size_t(pick(int(held.size())))];
+            Sheet *s = m.closed ? nullptr : m.find(h.sheet);
+            const QString gone = m.closed ? QStringLiteral("wurde in LibreOffice geschlossen")
+                                          : QStringLiteral("es wurde in LibreOffice gelöscht");
+            if (!h.rect && chance(20)) {
+                done << "server Name";
+                try {
+                    TExcelWorksheet w;
+                    w.ConnectTo(h.object);
+                    const QString name = w.Get_Name();
+                    if (!s)
+                        fail("Name answered " + name + ", expected an error");
+                    else if (name != s->name)
+                        fail("Name answered " + name + ", expected " + s->name);
+                } catch (const Error &e) {
+                    if (s || !QString::fromUtf8(e.what()).contains(gone))
+                        fail(QStringLiteral("Name raised ") + e.what());
+                }
+                continue;
+            }
+            bool fresh = false;
+            if (!h.rect) {
+                const int top = pick(12), left = pick(6);
+                h.rect = Rect{top, left, top + pick(3), left + pick(3)};
+                fresh = true;
+            }
+            const Rect r = *h.rect;
+            enum { number, text, formula, empty, format, clear } what = decltype(what)(pick(6));
+            const int n = 1 + pick(999);
+            const char *names_of[] = {"number", "text", "formula", "empty", "format", "Clear"};
+            done << QStringLiteral("server %1range %2 of sheet %3: %4 %5")
+                        .arg(fresh ? "new " : "held ")
+                        .arg(r.address())
+                        .arg(h.sheet)
+                        .arg(names_of[what])
+                        .arg(n);
+            // What Excel does: raise (with these words), or write.
+            QString raises;
+            if (!s) {
+                raises = gone;
+            } else if (s->protect) {
+                bool locked = what == format || what == clear;
+                for (int y = r.top; y <= r.bottom && !locked; ++y)
+                    for (int x = r.left; x <= r.right && !locked; ++x)
+                        locked = !s->unlocked.holds(y, x);
+                if (locked)
+                    raises = QStringLiteral("ist in LibreOffice geschützt");
+            }
+            try {
+                Variant range = h.object;
+                if (fresh) {
+                    const QString a = r.address();
+                    TExcelWorksheet w;
+                    w.ConnectTo(h.object);
+                    range = w.Range(a.section(':', 0, 0), a.section(':', 1));
+                }
+                if (what == clear)
+                    call(range, CallKind::Method, Member(dispid_clear));
+                else if (what == format)
+                    put(range, dispid_number_format, "0.00");
+                else if (what == formula)
+                    put(range, dispid_formula, QStringLiteral("=%1+1").arg(n));
+                else
+                    put(range, dispid_value2,
+                        what == number ? Variant(n) : what == text ? Variant(QStringLiteral("t%1").arg(n)) : Variant());
+                if (!raises.isEmpty()) {
+                    fail("no error, expected one saying " + raises);
+                    continue;
+                }
+                if (fresh)
+                    held.push_back({range, h.sheet, r});
+                for (int y = r.top; y <= r.bottom; ++y)
+                    for (int x = r.left; x <= r.right; ++x) {
+                        auto &cells = s->cells;
+                        if (what == number)
+                            cells[{y, x}] = {Cell::number, double(n), {}};
+                        else if (what == text)
+                            cells[{y, x}] = {Cell::text, 0, QStringLiteral("t%1").arg(n)};
+                        else if (what == formula)
+                            cells[{y, x}] = {Cell::formula, double(n + 1), QStringLiteral("=%1+1").arg(n)};
+                        else if (what == empty || what == clear)
+                            cells.erase({y, x});
+                    }
+                undoable.reset();  // the office's undo would take back this write first
+            } catch (const Error &e) {
+                if (raises.isEmpty() || !QString::fromUtf8(e.what()).contains(raises))
+                    fail(QStringLiteral("raised ") + e.what() + (raises.isEmpty() ? "" : ", expected " + raises));
+            }
+            judge();
+        }
+        app.Disconnect();
+        return held_up;
+    });
 }
 
 // The program's warnings while it lives, from any thread.

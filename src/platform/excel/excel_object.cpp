@@ -39,11 +39,31 @@ Sheet::Sheet(const Variant &sheet)
     : object(sheet), page(sheet.invoke(QStringLiteral("getDrawPage"))),
       name(sheet.invoke(QStringLiteral("getName")).toString()) {}
 
+namespace {
+
+// The sheet whose drawing page is `page` among the document's, or none.
+Variant sheet_of_page(Document &doc, const Variant &page) {
+    const Variant sheets = doc.model.invoke(QStringLiteral("getSheets"));
+    for (int i = 0, n = sheets.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
+        Variant sheet = sheets.invoke(QStringLiteral("getByIndex"), {i});
+        if (Uno::same_object(sheet.invoke(QStringLiteral("getDrawPage")), page))
+            return sheet;
+    }
+    return {};
+}
+
+}  // namespace
+
 const Variant &live_sheet(Document &doc, Sheet &sheet, const QString &operation, const QString &object) {
     if (!sheet.gone) {
         try {
             if (Uno::same_object(sheet.object.invoke(QStringLiteral("getDrawPage")), sheet.page))
                 return sheet.object;
+            if (Variant found = sheet_of_page(doc, sheet.page); found.isObject()) {
+                sheet.object = std::move(found);
+                ++sheet.renewed;
+                return sheet.object;
+            }
         } catch (const Error &) {
             if (!Uno::connected() || !is_closed(doc))
                 throw;

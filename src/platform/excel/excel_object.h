@@ -50,10 +50,12 @@ struct Document {
 using DocumentPtr = std::shared_ptr<Document>;
 
 // One worksheet, shared by its ranges. The office's sheet object answers for
-// whichever sheet takes its place once the user deletes the sheet, and a new
-// sheet may take the deleted one's name and code name. Its drawing page is the
+// whichever sheet takes its place once the user deletes the sheet, and for
+// the first sheet once the user deletes all its rows or columns; a new sheet
+// may take a deleted one's name and code name. Its drawing page is the
 // office's one object that stays with the sheet through renames and moves and
-// goes with it, so it is compared at every use. Nothing is registered with
+// goes with it, so it is compared at every use; where it differs, the sheet is
+// looked for by it among the workbook's sheets. Nothing is registered with
 // the office for it: the office outlives this program, and a listener of a
 // program that is gone makes it fail where it reports to it.
 struct Sheet {
@@ -61,8 +63,9 @@ struct Sheet {
 
     Variant object;
     Variant page;
-    QString name;       // as last read or set here, to name the sheet when it is gone
-    bool gone = false;  // found deleted once: an object of a deleted sheet stays dead
+    QString name;        // as last read or set here, to name the sheet when it is gone
+    bool gone = false;   // found deleted once: an object of a deleted sheet stays dead
+    int renewed = 0;     // times the object was found again in place of one gone astray
 };
 using SheetPtr = std::shared_ptr<Sheet>;
 

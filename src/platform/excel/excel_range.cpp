@@ -135,7 +135,7 @@ QString english_colours(QString format) {
 
 ExcelRange::ExcelRange(OfficePtr office, DocumentPtr doc, SheetPtr sheet, Variant range, const QString &address)
     : ExcelObject(std::move(office)), doc_(std::move(doc)), sheet_(std::move(sheet)), range_(std::move(range)),
-      address_(address), single_cell_(is_single_cell(address)) {}
+      address_(address), single_cell_(is_single_cell(address)), renewed_(sheet_->renewed) {}
 
 Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
     enum { Value, Value2, Formula, NumberFormat, FormulaLocal, Clear };
@@ -148,6 +148,14 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
                              member);
     // The range's object moves to another sheet with the sheet's object.
     live_sheet(*doc_, *sheet_, member.text(), typeName());
+    if (renewed_ != sheet_->renewed) {
+        // Made from the sheet's object while it answered for another sheet,
+        // the range is made again from the sheet found.
+        const Variant page = range_.invoke(QStringLiteral("getSpreadsheet")).invoke(QStringLiteral("getDrawPage"));
+        if (!Uno::same_object(page, sheet_->page))
+            range_ = sheet_->object.invoke(QStringLiteral("getCellRangeByName"), {address_});
+        renewed_ = sheet_->renewed;
+    }
     switch (id) {
     case Clear:
         if (kind == CallKind::Put || !args.empty())

@@ -60,6 +60,7 @@ private:
     Variant range_;
     QString address_;
     bool single_cell_;
+    int renewed_;      // the sheet's object the range was made from or checked against
     int changes_ = 0;  // office calls that changed cells, of the write under way
 };
 
