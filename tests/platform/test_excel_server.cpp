@@ -604,6 +604,19 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
               then(write("A1", dispid_value2, 1), close_workbook)),
          [](ExcelServerTest &t) { put(t.held, dispid_value2, 42); },
          "DispID 1388 (Range): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen", nothing},
+        // All rows of the sheet deleted, then a sheet put before it: the
+        // office's sheet object answers for the first sheet from then on.
+        // Regression: the write landed in A1 of the user's new sheet.
+        {"all_rows_deleted_then_a_sheet_put_before_it",
+         user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 0}, {"count", "end"}},
+                    {{"op", "insert_sheet"}, {"name", "Vorne"}, {"pos", 0}}}),
+         then(write("A1", dispid_value2, 5), [](ExcelServerTest &t) { EXPECT_EQ(t.ws.Get_Name(), "Sheet1"); }),
+         nullptr,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(t.user()({{"op", "sheets"}}).toArray(), QJsonArray({"Vorne", "Sheet1"}));
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 1).toStdString(), "Zahl 5 | General");
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 0).toStdString(), "leer | General");
+         }},
         // A sheet moved behind others, a copy of it put before it: Excel
         // writes where the worksheet went, never into the copy.
         {"worksheet_moved_and_copied_by_the_user",
