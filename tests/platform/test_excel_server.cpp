@@ -1350,7 +1350,7 @@ TEST_F(ExcelServerTest, generated_writes_beside_a_user_land_where_excel_writes) 
     const int steps = qEnvironmentVariableIsSet("QUARVEL_EXCEL_BESIDE_STEPS")
                           ? qEnvironmentVariableIntValue("QUARVEL_EXCEL_BESIDE_STEPS")
                           : 40;
-    for_each_seed("QUARVEL_EXCEL_BESIDE_SEEDS", 3, [&](unsigned seed) {
+    for_each_seed("QUARVEL_EXCEL_BESIDE_SEEDS", 10, [&](unsigned seed) {
         std::mt19937 rng(seed);
         const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
         const auto chance = [&](int percent) { return pick(100) < percent; };
