@@ -66,36 +66,25 @@ def sheet(name):
     return doc.getSheets().getByName(name)
 
 
-def through_end(at, count, size):
-    return size - at if count == "end" else count
-
-
-def op_attach(r):
-    global doc
-    docs = [d for d in spreadsheets() if d.getTitle() == r["title"]]
-    if len(docs) != 1:
-        raise RuntimeError("%d documents titled %s" % (len(docs), r["title"]))
-    doc = docs[0]
+# Rows or columns inserted or deleted, as the sheet's context menu does;
+# "end" as the count: deleted through the sheet's end.
+def lines(r, rows):
+    s = sheet(r["sheet"])
+    end = s.getRangeAddress()
+    lines = s.getRows() if rows else s.getColumns()
+    size = (end.EndRow if rows else end.EndColumn) + 1
+    if r["insert"]:
+        lines.insertByIndex(r["at"], r["count"])
+    else:
+        lines.removeByIndex(r["at"], size - r["at"] if r["count"] == "end" else r["count"])
 
 
 def op_rows(r):
-    s = sheet(r["sheet"])
-    rows = s.getRows()
-    size = s.getRangeAddress().EndRow + 1
-    if r["insert"]:
-        rows.insertByIndex(r["at"], r["count"])
-    else:
-        rows.removeByIndex(r["at"], through_end(r["at"], r["count"], size))
+    lines(r, True)
 
 
 def op_columns(r):
-    s = sheet(r["sheet"])
-    columns = s.getColumns()
-    size = s.getRangeAddress().EndColumn + 1
-    if r["insert"]:
-        columns.insertByIndex(r["at"], r["count"])
-    else:
-        columns.removeByIndex(r["at"], through_end(r["at"], r["count"], size))
+    lines(r, False)
 
 
 def op_insert_sheet(r):

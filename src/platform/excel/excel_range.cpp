@@ -70,6 +70,9 @@ void take_back(const Variant &undo, const Variant &before, int added, const Vari
     if (added == 0)
         return;
     try {
+        // Locked by another program, the undo holds none of the steps.
+        if (undo.invoke(QStringLiteral("isLocked")).toBool())
+            return;
         if (!only_added(before, undo.invoke(QStringLiteral("getAllUndoActionTitles")), added)) {
             qWarning("Excel-Server: abgebrochenes Schreiben nicht zurückgenommen: in LibreOffice wurde "
                      "inzwischen etwas anderes geändert");
