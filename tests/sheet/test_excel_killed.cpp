@@ -18,14 +18,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
 // Run as a child of the test below: this program, the test's filter, the
 // office's pipe and profile in the environment, QUARVEL_TEST_KILLED the
 // registry's CurVer. Writes through the spreadsheet layer, says so, then
-// waits to be killed.
+// waits to be killed, or with QUARVEL_TEST_KILLED_END ends as the program
+// ends when the user closes it.
 TEST(ExcelKilledChild, DISABLED_writes_then_waits) {
     const QString curver = qEnvironmentVariable("QUARVEL_TEST_KILLED");
     ASSERT_FALSE(curver.isEmpty());
@@ -43,7 +46,8 @@ TEST(ExcelKilledChild, DISABLED_writes_then_waits) {
     ASSERT_TRUE(com_calc::set_cell_formula(QStringLiteral("C1"), QStringLiteral("=A1*2"), com_calc::main_sheet));
     std::printf("geschrieben\n");
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::minutes(5));
+    if (qEnvironmentVariableIsEmpty("QUARVEL_TEST_KILLED_END"))
+        std::this_thread::sleep_for(std::chrono::minutes(5));
 }
 
 // An office of the test's own, in a process group of its own; ended and
@@ -97,15 +101,17 @@ private:
     qint64 group_ = 0;
 };
 
-class ExcelKilledTest : public ::testing::TestWithParam<int> {};
+// The back-end's CurVer version, and whether the program is killed (or ends).
+class ExcelKilledTest : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 }  // namespace
 
-// Each back-end, killed with SIGKILL once the workbook is written (the Excel
-// 2000 back-end holds its worksheet until the program ends); then the user
-// closes the workbook and ends the office. Regression: the office aborted
-// while it destroyed the document, calling a listener of the program gone.
-TEST_P(ExcelKilledTest, office_ends_by_itself_after_the_program_was_killed) {
+// Each back-end, killed with SIGKILL once the workbook is written, or ended
+// (the Excel 2000 back-end holds its worksheet until the program ends); then
+// the user closes the workbook and ends the office. Regression: the office
+// aborted while it destroyed the document, calling a listener of the program
+// gone.
+TEST_P(ExcelKilledTest, the_office_ends_by_itself_once_the_user_ends_it_after_the_program) {
     REQUIRE_TEST_OFFICE();
     OwnOffice office;
     ASSERT_TRUE(office.answers()) << office.process().readAll().toStdString();
@@ -114,7 +120,10 @@ TEST_P(ExcelKilledTest, office_ends_by_itself_after_the_program_was_killed) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUARVEL_UNO_PIPE"), office.pipe);
     env.insert(QStringLiteral("QUARVEL_UNO_PROFILE"), office.profile());
-    env.insert(QStringLiteral("QUARVEL_TEST_KILLED"), QStringLiteral("Excel.Application.%1").arg(GetParam()));
+    const auto [version, killed] = GetParam();
+    env.insert(QStringLiteral("QUARVEL_TEST_KILLED"), QStringLiteral("Excel.Application.%1").arg(version));
+    if (!killed)
+        env.insert(QStringLiteral("QUARVEL_TEST_KILLED_END"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -128,10 +137,15 @@ TEST_P(ExcelKilledTest, office_ends_by_itself_after_the_program_was_killed) {
         out += child.readAll();
     }
     const bool written = out.contains("geschrieben\n");
+    if (written && !killed)
+        EXPECT_TRUE(child.waitForFinished(office_env::call_limit_ms)) << "the program does not end";
     if (child.state() != QProcess::NotRunning)
         ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished(30000);
+    out += child.readAll();
     ASSERT_TRUE(written) << out.toStdString();
+    if (!killed)
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
 
     // The user, through a connection of its own: every document closed, the office ended.
     QProcess user;
@@ -150,5 +164,8 @@ TEST_P(ExcelKilledTest, office_ends_by_itself_after_the_program_was_killed) {
     EXPECT_FALSE(log.contains(QStringLiteral("abort"), Qt::CaseInsensitive)) << log.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Excel, ExcelKilledTest, ::testing::Values(11, 16),
-                         [](const auto &info) { return info.param >= 12 ? "excel_2007" : "excel_2000"; });
+INSTANTIATE_TEST_SUITE_P(Excel, ExcelKilledTest, ::testing::Combine(::testing::Values(11, 16), ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) >= 12 ? "excel_2007" : "excel_2000") +
+                                    (std::get<1>(info.param) ? "_killed" : "_ended");
+                         });
