@@ -66,6 +66,14 @@ def sheet(name):
     return doc.getSheets().getByName(name)
 
 
+def op_attach(r):
+    global doc
+    docs = [d for d in spreadsheets() if d.getTitle() == r["title"]]
+    if len(docs) != 1:
+        raise RuntimeError("%d documents titled %s" % (len(docs), r["title"]))
+    doc = docs[0]
+
+
 # Rows or columns inserted or deleted, as the sheet's context menu does;
 # "end" as the count: deleted through the sheet's end.
 def lines(r, rows):
