@@ -606,7 +606,7 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
          "DispID 1388 (Range): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen", nothing},
         // All rows of the sheet deleted, then a sheet put before it: the
         // office's sheet object answers for the first sheet from then on.
-        // Regression: the write landed in A1 of the user's new sheet.
+        // Regression: the write raised that the sheet had been deleted.
         {"all_rows_deleted_then_a_sheet_put_before_it",
          user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 0}, {"count", "end"}},
                     {{"op", "insert_sheet"}, {"name", "Vorne"}, {"pos", 0}}}),
