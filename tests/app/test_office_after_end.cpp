@@ -392,32 +392,46 @@ ChildRun scenario(Road road, End end, long at) {
     return r;
 }
 
-// Kill points: every call when `every`, else at most `most` spread evenly,
-// the first and the one after the last always among them. `calls + 1` kills
-// the program after its run, with the message shown.
-std::vector<long> kill_points(long calls, bool every, long most) {
+// Which kill points a test takes: every one, or at most `most` spread
+// evenly; `part` of `parts` takes every parts-th of them, so that one run's
+// points can be shared by several tests of reasonable length. Point
+// `calls + 1` kills the program after its run, with its message shown.
+struct Points {
+    bool every = true;
+    long most = 0;
+    long part = 0, parts = 1;
+};
+
+std::vector<long> kill_points(long calls, const Points &p) {
     std::set<long> points;
     const long last = calls + 1;
-    if (every || last <= most) {
+    if (p.every || last <= p.most) {
         for (long k = 1; k <= last; ++k)
             points.insert(k);
     } else {
-        for (long i = 0; i < most; ++i)
-            points.insert(1 + (last - 1) * i / (most - 1));
+        for (long i = 0; i < p.most; ++i)
+            points.insert(1 + (last - 1) * i / (p.most - 1));
     }
-    return {points.begin(), points.end()};
+    std::vector<long> mine;
+    for (const long k : points)
+        if (k % p.parts == p.part)
+            mine.push_back(k);
+    return mine;
 }
 
-void every_end(Road road, bool every_call, long most) {
+// The program closed normally, its session given up (where its document is
+// held and at the end of its run; in the first part only), and killed before
+// each chosen office call.
+void every_end(Road road, const Points &chosen) {
     const ChildRun clean = scenario(road, End::closed, 0);
     ASSERT_TRUE(clean.ended_well) << clean.output.toStdString();
     const long calls = clean.calls.size();
     ASSERT_GT(calls, 0) << clean.output.toStdString();
     std::cout << road_name(road) << ": " << calls << " office calls" << std::endl;
-    // Given up where its document is held and at the end of its run.
-    for (const long at : {calls / 2, calls})
-        scenario(road, End::given_up, at);
-    const std::vector<long> points = kill_points(calls, every_call, most);
+    if (chosen.part == 0)
+        for (const long at : {calls / 2, calls})
+            scenario(road, End::given_up, at);
+    const std::vector<long> points = kill_points(calls, chosen);
     std::cout << road_name(road) << ": killed before " << points.size() << " of " << calls + 1
               << " points (every office call and after the run)" << std::endl;
     for (const long k : points) {
@@ -522,22 +536,36 @@ TEST(OfficeAfterEnd, DISABLED_program_run) {
     delete window;
 }
 
-TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call) {
+// Every office call of "Excel-Test" on the Excel 2000 back-end, in three
+// parts of about 85 kill points each.
+TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_1) {
     REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2000, true, 0);
+    every_end(Road::excel_2000, {true, 0, 0, 3});
 }
 
+TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_2) {
+    REQUIRE_TEST_OFFICE();
+    every_end(Road::excel_2000, {true, 0, 1, 3});
+}
+
+TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_3) {
+    REQUIRE_TEST_OFFICE();
+    every_end(Road::excel_2000, {true, 0, 2, 3});
+}
+
+// The 2007 back-end's run adds the discovery of the office's function names:
+// 24 kill points spread over it.
 TEST(OfficeAfterEnd, excel_2007_test_every_end_sampled_calls) {
     REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2007, false, 24);
+    every_end(Road::excel_2007, {false, 24});
 }
 
 TEST(OfficeAfterEnd, word_test_every_end_sampled_calls) {
     REQUIRE_TEST_OFFICE();
-    every_end(Road::word, false, 24);
+    every_end(Road::word, {false, 24});
 }
 
 TEST(OfficeAfterEnd, clipboard_picture_every_end_every_call) {
     REQUIRE_TEST_OFFICE();
-    every_end(Road::clipboard, true, 0);
+    every_end(Road::clipboard, {});
 }
