@@ -1,6 +1,7 @@
 #include "common/failing_calls.h"
 #include "common/office_docs.h"
 #include "common/office_env.h"
+#include "common/office_user.h"
 #include "common/seeds.h"
 #include "platform/automation/automation.h"
 #include "platform/excel/excel_server.h"
@@ -13,8 +14,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <random>
 #include <signal.h>
 #include <variant>
@@ -78,6 +83,22 @@ public:  // for the steps of a table's rows
     Variant held;        // a range taken before the user's change
     Variant held_sheets;       // the workbook's Worksheets, taken before
     TExcelWorksheet held_sheet;  // another worksheet, taken before
+    // A user beside the program, through a connection of its own, at the
+    // workbook made last.
+    OfficeUser &user() {
+        if (!user_)
+            user_ = std::make_unique<OfficeUser>(qEnvironmentVariable("QUARVEL_UNO_PIPE"));
+        if (user_row_ != row) {
+            (*user_)({{"op", "attach"}, {"title", title}});
+            user_row_ = row;
+        }
+        return *user_;
+    }
+    int row = 0;  // of a table, each with a workbook of its own
+
+private:
+    std::unique_ptr<OfficeUser> user_;
+    int user_row_ = -1;
 };
 
 }  // namespace
@@ -526,6 +547,15 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
                              protected_number_format = protected_sheet1(dispid_number_format),
                              protected_clear = protected_sheet1(dispid_clear);
     const Step a1_a2_empty = holds({{"A1", "leer | General"}, {"A2", "leer | General"}});
+    // Requests of the user beside the program, in turn.
+    const auto user_acts = [](std::vector<QJsonObject> requests) {
+        return Step([=](ExcelServerTest &t) {
+            for (const QJsonObject &r : requests)
+                t.user()(r);
+        });
+    };
+    const Step delete_ours_by_the_user =
+        user_acts({{{"op", "insert_sheet"}, {"name", "UserSheet"}, {"pos", 1}}, {{"op", "remove_sheet"}, {"name", "Sheet1"}}});
     const struct {
         const char *name;
         Step user;          // in the office
@@ -551,6 +581,69 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
              EXPECT_TRUE(locked(docs.front()));
              t.app.Set_ScreenUpdating(0x409, true);
              EXPECT_FALSE(locked(docs.front()));
+         }},
+        // Regressions: once the watched last cell was gone with the rows or
+        // columns the user deleted through the sheet's end, the sheet's
+        // deletion went unheard and the write landed in A1 of the user's
+        // sheet that took its place. The user acts through a connection of
+        // its own.
+        {"rows_deleted_through_the_end_then_worksheet_deleted",
+         then(user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 19}, {"count", "end"}}}),
+              then(write("A1", dispid_value2, 1), delete_ours_by_the_user)),
+         write("A1", dispid_value2, 42), gone_sheet1, user_sheet_untouched},
+        {"columns_deleted_through_the_end_then_worksheet_deleted",
+         then(user_acts({{{"op", "columns"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 10}, {"count", "end"}}}),
+              then(write("A1", dispid_value2, 1), delete_ours_by_the_user)),
+         write("A1", dispid_value2, 42), gone_sheet1, user_sheet_untouched},
+        {"last_row_deleted_then_worksheet_deleted_range_held_from_before",
+         then(user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 1048575}, {"count", 1}}}),
+              delete_ours_by_the_user),
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, "Text"); }, gone_sheet1, user_sheet_untouched},
+        {"rows_deleted_through_the_end_then_workbook_closed",
+         then(user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 0}, {"count", "end"}}}),
+              then(write("A1", dispid_value2, 1), close_workbook)),
+         [](ExcelServerTest &t) { put(t.held, dispid_value2, 42); },
+         "DispID 1388 (Range): die Arbeitsmappe „{Mappe}“ wurde in LibreOffice geschlossen", nothing},
+        // All rows of the sheet deleted, then a sheet put before it: the
+        // office's sheet object answers for the first sheet from then on.
+        // Regression: the write landed in A1 of the user's new sheet.
+        {"all_rows_deleted_then_a_sheet_put_before_it",
+         user_acts({{{"op", "rows"}, {"sheet", "Sheet1"}, {"insert", false}, {"at", 0}, {"count", "end"}},
+                    {{"op", "insert_sheet"}, {"name", "Vorne"}, {"pos", 0}}}),
+         then(write("A1", dispid_value2, 5), [](ExcelServerTest &t) { EXPECT_EQ(t.ws.Get_Name(), "Sheet1"); }),
+         nullptr,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(t.user()({{"op", "sheets"}}).toArray(), QJsonArray({"Vorne", "Sheet1"}));
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 1).toStdString(), "Zahl 5 | General");
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 0).toStdString(), "leer | General");
+         }},
+        // A sheet moved behind others, a copy of it put before it: Excel
+        // writes where the worksheet went, never into the copy.
+        {"worksheet_moved_and_copied_by_the_user",
+         user_acts({{{"op", "insert_sheet"}, {"name", "Vorne"}, {"pos", 0}},
+                    {{"op", "insert_sheet"}, {"name", "Hinten"}, {"pos", 2}},
+                    {{"op", "move_sheet"}, {"name", "Sheet1"}, {"pos", 3}},
+                    {{"op", "copy_sheet"}, {"name", "Sheet1"}, {"new", "Kopie"}, {"pos", 0}}}),
+         then(write("A1", dispid_value2, 7), [](ExcelServerTest &t) { put(t.held, dispid_value2, 8); }), nullptr,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(t.user()({{"op", "sheets"}}).toArray(),
+                       QJsonArray({"Kopie", "Vorne", "Hinten", "Sheet1"}));
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 3).toStdString(), "Zahl 7 | General");
+             EXPECT_EQ(office_docs::seen(t.doc, "B2", 3).toStdString(), "Zahl 8 | General");
+             for (int i : {0, 1, 2})
+                 EXPECT_TRUE(t.user()({{"op", "cells"}, {"sheet", sheet_name(t, i)}}).toObject().isEmpty()) << i;
+         }},
+        // The original deleted after the copy was made: the copy took its
+        // place and its contents, the held worksheet is gone.
+        {"worksheet_copied_renamed_and_deleted_by_the_user",
+         then(write("A1", dispid_value2, 1),
+              user_acts({{{"op", "copy_sheet"}, {"name", "Sheet1"}, {"new", "Kopie"}, {"pos", 1}},
+                         {{"op", "rename_sheet"}, {"name", "Sheet1"}, {"new", "Umbenannt"}},
+                         {{"op", "remove_sheet"}, {"name", "Umbenannt"}}})),
+         write("A1", dispid_value2, 42), gone_sheet1,
+         [&](ExcelServerTest &t) {
+             EXPECT_EQ(t.user()({{"op", "sheets"}}).toArray(), QJsonArray({"Kopie"}));
+             EXPECT_EQ(office_docs::seen(t.doc, "A1", 0).toStdString(), "Zahl 1 | General");
          }},
         // Regression: a held range said "CodeName (com.sun.star.sheet.XSpreadsheet)",
         // the sheets "getCount (Object): Variant enthält kein Objekt".
@@ -694,6 +787,15 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
         {"protected_sheet_number_format", protect, write("A1", dispid_number_format, "0.00"),
          protected_number_format.c_str(), a1_a2_empty},
         {"protected_sheet_cleared", then(five_in_a1, protect), clear("A1"), protected_clear.c_str(), five_kept},
+        // Excel's protection refuses formatting also of unlocked cells; their
+        // contents are the user's to change. Regression: both went through.
+        {"protected_sheet_number_format_of_unlocked_cells", protect_unlocking("B1:B2"),
+         write("B1:B2", dispid_number_format, "0.00"), protected_number_format.c_str(),
+         holds({{"B1", "leer | General"}, {"B2", "leer | General"}})},
+        {"protected_sheet_clear_of_unlocked_cells", then(typed({{"B1", 5.0}}), protect_unlocking("B1:B2")),
+         clear("B1"), protected_clear.c_str(), holds({{"B1", "Zahl 5 | General"}})},
+        {"protected_sheet_unlocked_cells_emptied_by_a_value", then(typed({{"B1", 5.0}}), protect_unlocking("B1:B2")),
+         write("B1:B2", dispid_value2, Variant()), nullptr, holds({{"B1", "leer | General"}})},
         {"protected_sheet_emptied_by_a_value", then(five_in_a1, protect), write("A1:A2", dispid_value2, Variant()),
          protected_value2.c_str(), five_kept},
         // Cells the user unlocked before protecting stay writable.
@@ -724,6 +826,7 @@ TEST_F(ExcelServerTest, calls_raise_where_excel_raises_and_write_where_excel_wri
         office_docs::close_spreadsheets();
         app.Connect();
         add_workbook();
+        ++row;
         first_name = ws.Get_Name();
         title = doc.invoke("getTitle").toString();
         held = ws.Range("B2", "B2");
@@ -1138,10 +1241,495 @@ TEST_F(ExcelServerTest, a_range_write_failing_at_any_office_call_leaves_every_ce
                         raised.endsWith(failing_calls::text))
                 << raised.toStdString();
             EXPECT_EQ(seen_around().join('\n').toStdString(), before.join('\n').toStdString());
-            EXPECT_EQ(undo.invoke("getCurrentUndoActionTitle").toString().toStdString(), top_step.toStdString());
+            // The office's undo of an array written leaves its values in cells
+            // that were empty; emptying them again is a step of its own.
+            Variant titles = undo.invoke("getAllUndoActionTitles");
+            QString top = undo.invoke("getCurrentUndoActionTitle").toString();
+            if (top != top_step && top == "Delete" && titles.count() > 1)
+                top = titles.at(titles.lowBound() + 1).toString();
+            EXPECT_EQ(top.toStdString(), top_step.toStdString());
             EXPECT_THROW(undo.invoke("leaveUndoContext"), Error) << "a step of the undo left open";
         }
     }
+}
+
+// Excel's rules for a workbook that a user changes beside the program, as the
+// generated test below holds the server to them: a Worksheet object stays
+// bound to its sheet whatever its name or place; once the sheet is deleted
+// every use of it raises, and once the workbook is closed every use of any of
+// its objects; a Range object follows its cells as rows and columns are
+// inserted or deleted before or inside it. The default protection refuses
+// formatting, and any write to a locked cell. A Range whose every cell was
+// deleted is not used again (Excel raises there; the office knows no such
+// state), nor one whose sheet the user took back a change of (the office's
+// undo restores where its ranges stood, Excel's has no such rule).
+namespace beside {
+
+constexpr int max_rows = 1048576, max_columns = 1024;  // the office's sheet
+
+struct Rect {
+    int top, left, bottom, right;  // from 0
+    bool holds(int r, int c) const { return r >= top && r <= bottom && c >= left && c <= right; }
+    QString address() const {
+        const auto cell = [](int r, int c) {
+            QString col;
+            for (int n = c + 1; n > 0; n = (n - 1) / 26)
+                col.prepend(QChar('A' + (n - 1) % 26));
+            return col + QString::number(r + 1);
+        };
+        return cell(top, left) + ":" + cell(bottom, right);
+    }
+};
+
+// What a cell shows: a number, a text, or a formula and its value.
+struct Cell {
+    enum Kind { number, text, formula } kind;
+    double value = 0;
+    QString words;  // the text, or the formula
+    bool operator==(const Cell &) const = default;
+};
+
+struct Sheet {
+    int id;
+    QString name;
+    std::map<std::pair<int, int>, Cell> cells;
+    bool protect = false;
+    Rect unlocked{-1, -1, -1, -1};
+};
+
+// Rows (or columns) [at, at + count) inserted (count > 0) or deleted
+// (count < 0): where index i goes, or nothing where it was deleted.
+std::optional<int> moved(int i, int at, int count) {
+    if (i < at)
+        return i;
+    if (count > 0)
+        return i + count;
+    if (i < at - count)
+        return std::nullopt;
+    return i + count;
+}
+
+struct Model {
+    std::vector<Sheet> sheets;  // in the workbook's order
+    bool closed = false;
+    int next_id = 0;
+    Sheet *find(int id) {
+        for (Sheet &s : sheets)
+            if (s.id == id)
+                return &s;
+        return nullptr;
+    }
+    int index(const QString &name) const {
+        for (size_t i = 0; i < sheets.size(); ++i)
+            if (sheets[i].name == name)
+                return int(i);
+        return -1;
+    }
+};
+
+// A held object of the server: a worksheet, or a range of one.
+struct Held {
+    Variant object;
+    int sheet;
+    std::optional<Rect> rect;  // a range's cells
+};
+
+}  // namespace beside
+
+// Random writes of the server (numbers, texts, formulas, empty, formats,
+// Clear; through held ranges and new ones) and random actions of a user
+// through a connection of its own (rows and columns inserted or deleted
+// anywhere, through the sheet's end too; sheets inserted, moved, copied,
+// renamed, deleted, protected with some cells unlocked and unprotected; a
+// change of rows or columns taken back; the workbook closed), each step
+// judged against Excel's rules above: the cells of every sheet and the
+// sheets' names read back through the office, and which write raises with
+// which message. QUARVEL_EXCEL_BESIDE_SEEDS=first-last, _STEPS=n.
+TEST_F(ExcelServerTest, generated_writes_beside_a_user_land_where_excel_writes) {
+    using namespace beside;
+    const int steps = qEnvironmentVariableIsSet("QUARVEL_EXCEL_BESIDE_STEPS")
+                          ? qEnvironmentVariableIntValue("QUARVEL_EXCEL_BESIDE_STEPS")
+                          : 40;
+    for_each_seed("QUARVEL_EXCEL_BESIDE_SEEDS", 10, [&](unsigned seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        const auto chance = [&](int percent) { return pick(100) < percent; };
+        QStringList done;  // the steps so far, printed with a failure
+        bool held_up = true;
+        const auto fail = [&](const QString &what) {
+            if (held_up)
+                ADD_FAILURE() << "seed " << seed << ": " << what.toStdString() << "\nsteps:\n"
+                              << done.join('\n').toStdString();
+            held_up = false;
+        };
+
+        app.Disconnect();
+        office_docs::close_spreadsheets();
+        app.Connect();
+        add_workbook();
+        ++row;
+        title = doc.invoke("getTitle").toString();
+        Model m;
+        m.sheets.push_back({m.next_id++, ws.Get_Name(), {}});
+        std::vector<Held> held{{Variant(), 0, std::nullopt}};
+        held.front().object = wkbk.Worksheets().get("Item", {1});
+        std::optional<std::pair<int, std::map<std::pair<int, int>, Cell>>> undoable;  // a sheet's cells before
+        int names = 0;
+
+        // The office read back against the model.
+        const auto judge = [&] {
+            if (m.closed)
+                return;
+            QStringList expected_names;
+            for (const Sheet &s : m.sheets)
+                expected_names << s.name;
+            QStringList names_seen;
+            for (const QJsonValue &n : user()({{"op", "sheets"}}).toArray())
+                names_seen << n.toString();
+            if (names_seen != expected_names)
+                return fail("sheets " + names_seen.join(',') + ", expected " + expected_names.join(','));
+            for (const Sheet &s : m.sheets) {
+                const QJsonObject seen = user()({{"op", "cells"}, {"sheet", s.name}}).toObject();
+                std::map<std::pair<int, int>, Cell> got;
+                for (auto it = seen.begin(); it != seen.end(); ++it) {
+                    const QStringList at = it.key().split(',');
+                    const QJsonArray v = it.value().toArray();
+                    const QString f = v.at(1).toString();
+                    Cell c{Cell::text, 0, v.at(0).toString()};
+                    if (f.startsWith('='))
+                        c = Cell{Cell::formula, v.at(0).toDouble(), f};
+                    else if (v.at(0).isDouble())
+                        c = Cell{Cell::number, v.at(0).toDouble(), {}};
+                    got[{at[0].toInt(), at[1].toInt()}] = c;
+                }
+                if (got != s.cells) {
+                    QStringList diff;
+                    for (const auto &[at, c] : got)
+                        if (!s.cells.count(at) || !(s.cells.at(at) == c))
+                            diff << QStringLiteral("%1,%2 is %3/%4").arg(at.first).arg(at.second).arg(c.value).arg(c.words);
+                    for (const auto &[at, c] : s.cells)
+                        if (!got.count(at))
+                            diff << QStringLiteral("%1,%2 empty, expected %3/%4").arg(at.first).arg(at.second).arg(c.value).arg(c.words);
+                    return fail("sheet " + s.name + ": " + diff.join("; "));
+                }
+            }
+        };
+        const auto unprotected_sheet = [&]() -> Sheet * {
+            std::vector<Sheet *> open;
+            for (Sheet &s : m.sheets)
+                if (!s.protect)
+                    open.push_back(&s);
+            return open.empty() ? nullptr : open[size_t(pick(int(open.size())))];
+        };
+        // Rows (or columns) changed on sheet s: its cells and the ranges held on it follow.
+        const auto lines_changed = [&](Sheet &s, bool rows, int at, int count) {
+            std::map<std::pair<int, int>, Cell> cells;
+            for (const auto &[pos, c] : s.cells) {
+                const auto i = moved(rows ? pos.first : pos.second, at, count);
+                if (i)
+                    cells[rows ? std::pair{*i, pos.second} : std::pair{pos.first, *i}] = c;
+            }
+            s.cells = std::move(cells);
+            for (auto h = held.begin(); h != held.end();) {
+                if (h->sheet != s.id || !h->rect) {
+                    ++h;
+                    continue;
+                }
+                Rect &r = *h->rect;
+                int &first = rows ? r.top : r.left, &last = rows ? r.bottom : r.right;
+                std::optional<int> a, b;
+                for (int i = first; i <= last; ++i)
+                    if (const auto to = moved(i, at, count)) {
+                        a = a ? a : to;
+                        b = to;
+                    }
+                if (!a) {
+                    h = held.erase(h);  // every cell deleted: not used again
+                    continue;
+                }
+                if (count > 0 && first < at && at <= last)
+                    b = last + count;  // inserted inside: the range grows
+                first = *a;
+                last = *b;
+                ++h;
+            }
+        };
+
+        for (int step = 0; step < steps && held_up; ++step) {
+            const bool user_turn = chance(45);
+            if (user_turn && !m.closed) {
+                const int kind = pick(100);
+                QJsonObject r;
+                if (kind < 40) {
+                    Sheet *s = unprotected_sheet();
+                    if (!s)
+                        continue;
+                    const bool rows = chance(50), insert = chance(45);
+                    const int at = rows ? pick(16) : pick(9);
+                    const bool to_end = !insert && chance(25);
+                    const int size = rows ? max_rows : max_columns;
+                    const int count = to_end ? size - at : 1 + pick(3);
+                    r = {{"op", rows ? "rows" : "columns"}, {"sheet", s->name}, {"insert", insert}, {"at", at},
+                         {"count", to_end ? QJsonValue("end") : QJsonValue(count)}};
+                    undoable = {s->id, s->cells};
+                    lines_changed(*s, rows, at, insert ? count : -count);
+                } else if (kind < 47 && undoable) {
+                    r = {{"op", "undo"}};
+                    Sheet *s = m.find(undoable->first);
+                    s->cells = undoable->second;
+                    std::erase_if(held, [&](const Held &h) { return h.sheet == s->id && h.rect; });
+                } else if (kind < 55) {
+                    const QString name = QStringLiteral("N%1").arg(++names);
+                    const int pos = pick(int(m.sheets.size()) + 1);
+                    r = {{"op", "insert_sheet"}, {"name", name}, {"pos", pos}};
+                    m.sheets.insert(m.sheets.begin() + pos, Sheet{m.next_id++, name, {}});
+                } else if (kind < 63) {
+                    const int from = pick(int(m.sheets.size()));
+                    const int pos = pick(int(m.sheets.size()) + 1);
+                    r = {{"op", "move_sheet"}, {"name", m.sheets[size_t(from)].name}, {"pos", pos}};
+                    Sheet s = m.sheets[size_t(from)];
+                    m.sheets.insert(m.sheets.begin() + pos, s);
+                    m.sheets.erase(m.sheets.begin() + (pos <= from ? from + 1 : from));
+                } else if (kind < 70) {
+                    Sheet *s = unprotected_sheet();
+                    if (!s)
+                        continue;
+                    const QString name = QStringLiteral("K%1").arg(++names);
+                    const int pos = pick(int(m.sheets.size()) + 1);
+                    r = {{"op", "copy_sheet"}, {"name", s->name}, {"new", name}, {"pos", pos}};
+                    Sheet copy{m.next_id++, name, s->cells};
+                    m.sheets.insert(m.sheets.begin() + pos, copy);
+                } else if (kind < 77) {
+                    Sheet &s = m.sheets[size_t(pick(int(m.sheets.size())))];
+                    const QString name = QStringLiteral("R%1").arg(++names);
+                    r = {{"op", "rename_sheet"}, {"name", s.name}, {"new", name}};
+                    s.name = name;
+                } else if (kind < 87) {
+                    if (m.sheets.size() < 2)
+                        continue;
+                    const int i = pick(int(m.sheets.size()));
+                    r = {{"op", "remove_sheet"}, {"name", m.sheets[size_t(i)].name}};
+                    m.sheets.erase(m.sheets.begin() + i);
+                } else if (kind < 97) {
+                    Sheet &s = m.sheets[size_t(pick(int(m.sheets.size())))];
+                    if (s.protect) {
+                        r = {{"op", "unprotect"}, {"sheet", s.name}};
+                        s.protect = false;
+                    } else {
+                        const int top = pick(10), left = pick(5);
+                        s.unlocked = {top, left, top + pick(4), left + pick(3)};
+                        r = {{"op", "protect"}, {"sheet", s.name}, {"unlocked", QJsonArray{s.unlocked.address()}}};
+                        s.protect = true;
+                    }
+                } else {
+                    r = {{"op", "close"}};
+                    m.closed = true;
+                }
+                if (r.value("op") != "undo" && !r.value("op").toString().startsWith("rows") &&
+                    !r.value("op").toString().startsWith("columns"))
+                    undoable.reset();
+                if (r.value("op") == "undo")
+                    undoable.reset();
+                done << "user " + QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact));
+                const OfficeUser::Answer a = user().ask(r);
+                if (!a.error.isEmpty())
+                    fail("the user's step refused: " + a.error);
+                judge();
+                continue;
+            }
+            // The server: a held object, maybe a new worksheet or a new range of a held worksheet.
+            if (chance(15) && !m.closed) {
+                const int i = pick(int(m.sheets.size()));
+                done << QStringLiteral("server Worksheets(%1)").arg(i + 1);
+                held.push_back({wkbk.Worksheets().get("Item", {i + 1}), m.sheets[size_t(i)].id, std::nullopt});
+            }
+            Held h = held[size_t(pick(int(held.size())))];
+            Sheet *s = m.closed ? nullptr : m.find(h.sheet);
+            const QString gone = m.closed ? QStringLiteral("wurde in LibreOffice geschlossen")
+                                          : QStringLiteral("es wurde in LibreOffice gelöscht");
+            if (!h.rect && chance(20)) {
+                done << "server Name";
+                try {
+                    TExcelWorksheet w;
+                    w.ConnectTo(h.object);
+                    const QString name = w.Get_Name();
+                    if (!s)
+                        fail("Name answered " + name + ", expected an error");
+                    else if (name != s->name)
+                        fail("Name answered " + name + ", expected " + s->name);
+                } catch (const Error &e) {
+                    if (s || !QString::fromUtf8(e.what()).contains(gone))
+                        fail(QStringLiteral("Name raised ") + e.what());
+                }
+                continue;
+            }
+            bool fresh = false;
+            if (!h.rect) {
+                const int top = pick(12), left = pick(6);
+                h.rect = Rect{top, left, top + pick(3), left + pick(3)};
+                fresh = true;
+            }
+            const Rect r = *h.rect;
+            enum { number, text, formula, empty, format, clear } what = decltype(what)(pick(6));
+            const int n = 1 + pick(999);
+            const char *names_of[] = {"number", "text", "formula", "empty", "format", "Clear"};
+            done << QStringLiteral("server %1range %2 of sheet %3: %4 %5")
+                        .arg(fresh ? "new " : "held ")
+                        .arg(r.address())
+                        .arg(h.sheet)
+                        .arg(names_of[what])
+                        .arg(n);
+            // What Excel does: raise (with these words), or write.
+            QString raises;
+            if (!s) {
+                raises = gone;
+            } else if (s->protect) {
+                bool locked = what == format || what == clear;
+                for (int y = r.top; y <= r.bottom && !locked; ++y)
+                    for (int x = r.left; x <= r.right && !locked; ++x)
+                        locked = !s->unlocked.holds(y, x);
+                if (locked)
+                    raises = QStringLiteral("ist in LibreOffice geschützt");
+            }
+            try {
+                Variant range = h.object;
+                if (fresh) {
+                    const QString a = r.address();
+                    TExcelWorksheet w;
+                    w.ConnectTo(h.object);
+                    range = w.Range(a.section(':', 0, 0), a.section(':', 1));
+                }
+                if (what == clear)
+                    call(range, CallKind::Method, Member(dispid_clear));
+                else if (what == format)
+                    put(range, dispid_number_format, "0.00");
+                else if (what == formula)
+                    put(range, dispid_formula, QStringLiteral("=%1+1").arg(n));
+                else
+                    put(range, dispid_value2,
+                        what == number ? Variant(n) : what == text ? Variant(QStringLiteral("t%1").arg(n)) : Variant());
+                if (!raises.isEmpty()) {
+                    fail("no error, expected one saying " + raises);
+                    continue;
+                }
+                if (fresh)
+                    held.push_back({range, h.sheet, r});
+                for (int y = r.top; y <= r.bottom; ++y)
+                    for (int x = r.left; x <= r.right; ++x) {
+                        auto &cells = s->cells;
+                        if (what == number)
+                            cells[{y, x}] = {Cell::number, double(n), {}};
+                        else if (what == text)
+                            cells[{y, x}] = {Cell::text, 0, QStringLiteral("t%1").arg(n)};
+                        else if (what == formula)
+                            cells[{y, x}] = {Cell::formula, double(n + 1), QStringLiteral("=%1+1").arg(n)};
+                        else if (what == empty || what == clear)
+                            cells.erase({y, x});
+                    }
+                undoable.reset();  // the office's undo would take back this write first
+            } catch (const Error &e) {
+                if (raises.isEmpty() || !QString::fromUtf8(e.what()).contains(raises))
+                    fail(QStringLiteral("raised ") + e.what() + (raises.isEmpty() ? "" : ", expected " + raises));
+            }
+            judge();
+        }
+        app.Disconnect();
+        return held_up;
+    });
+}
+
+// The program's warnings while it lives, from any thread.
+class Warnings {
+public:
+    Warnings() {
+        std::lock_guard lock(mutex());
+        seen().clear();
+        previous() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &m) {
+            {
+                std::lock_guard lock(mutex());
+                seen() << m;
+            }
+            previous()(type, context, m);
+        });
+    }
+    ~Warnings() { qInstallMessageHandler(previous()); }
+    QStringList lines() const {
+        std::lock_guard lock(mutex());
+        return seen();
+    }
+
+private:
+    static std::mutex &mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList &seen() {
+        static QStringList s;
+        return s;
+    }
+    static QtMessageHandler &previous() {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+};
+
+// A range write of several office calls holds no step of the office's undo
+// open: given up midway (the office silent past the call limit, the
+// connection dropped), the user's next edits are steps of their own that
+// Edit > Undo takes back. Regression: the step "Excel: A1:C4 (1)" stayed
+// open for good and took in every later edit of the user.
+TEST_F(ExcelServerTest, a_range_write_given_up_midway_leaves_no_undo_step_open) {
+    add_workbook();
+    title = doc.invoke("getTitle").toString();
+    put(ws.Range("B2", "B2"), dispid_number_format, "@");
+    put(ws.Range("A3", "A3"), dispid_number_format, "0.00");
+    const Variant range = ws.Range("A1", "C4");
+    OfficeUser &beside = user();
+    // The second array of the write waits past the short limit.
+    std::atomic<int> arrays{0};
+    set_failure_hook([&](const Object &, CallKind, const Member &m) {
+        if (m.text().compare("setDataArray", Qt::CaseInsensitive) == 0 && ++arrays == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    });
+    Uno::set_call_timeout(1000);
+    EXPECT_THROW(put(range, dispid_value2, "50%"), Error);
+    set_failure_hook(nullptr);
+    Uno::set_call_timeout(office_env::call_limit_ms);
+    EXPECT_GE(arrays.load(), 2);
+    beside({{"op", "type"}, {"sheet", "Sheet1"}, {"cell", "Z9"}, {"text", "mein"}});
+    EXPECT_EQ(beside({{"op", "undo"}}).toString(), "Input");
+    EXPECT_FALSE(beside({{"op", "cells"}, {"sheet", "Sheet1"}, {"area", "Z9"}}).toObject().contains("0,0"));
+    EXPECT_FALSE(beside({{"op", "in_undo_context"}}).toBool());
+    app.Disconnect();
+}
+
+// A failing write takes back its own steps only: an edit the user made
+// meanwhile stays. A refused formula writes nothing and has nothing to take
+// back. Regressions: the user's edit went into the write's undo step and was
+// taken back with it.
+TEST_F(ExcelServerTest, a_failing_write_never_takes_back_an_edit_of_the_user) {
+    add_workbook();
+    title = doc.invoke("getTitle").toString();
+    put(ws.Range("B2", "B2"), dispid_number_format, "@");
+    put(ws.Range("A3", "A3"), dispid_number_format, "0.00");
+    Warnings warnings;
+    {
+        const failing_calls::Options meanwhile(
+            failing_calls::Counted::office, failing_calls::Name(Member(dispid_value2).text(), "Range"),
+            [&] { office_docs::cell(doc, "E5").invoke("setFormula", {"mein"}); });
+        failing_calls::FailingCalls fail(failing_calls::Fault::of(failing_calls::Name("setDataArray"), 2), meanwhile);
+        EXPECT_THROW(put(ws.Range("A1", "C4"), dispid_value2, "50%"), Error);
+        ASSERT_GT(fail.record().failed, 0);
+    }
+    EXPECT_EQ(office_docs::seen(doc, "E5").toStdString(), "Text mein | General");
+    EXPECT_THROW(doc.invoke("getUndoManager").invoke("leaveUndoContext"), Error) << "a step of the undo left open";
+    const qsizetype after_failure = warnings.lines().size();
+    for (const char *formula : {"=1+", "=RC[-1]", "=1+*2"}) {
+        EXPECT_THROW(put(ws.Range("A1", "C4"), dispid_formula, formula), Error) << formula;
+        EXPECT_THROW(put(ws.Range("A1", "A1"), dispid_formula, formula), Error) << formula;
+        EXPECT_THROW(put(ws.Range("A1", "C4"), dispid_value2, formula), Error) << formula;
+    }
+    EXPECT_EQ(warnings.lines().mid(after_failure), QStringList());
 }
 
 // A large range is written in a few office calls: well within a call limit

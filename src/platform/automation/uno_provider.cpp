@@ -23,7 +23,6 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/lang/XEventListener.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <com/sun/star/util/XModifyListener.hpp>
 #include <cppuhelper/implbase1.hxx>
 
 // The sessions: connecting to an office (attached or started), the current
@@ -58,16 +57,6 @@ public:
 
 private:
     std::weak_ptr<Session> session_;
-};
-
-class ModifyListener : public cppu::WeakImplHelper1<util::XModifyListener> {
-public:
-    explicit ModifyListener(std::shared_ptr<std::atomic<bool>> changed) : changed_(std::move(changed)) {}
-    void SAL_CALL modified(const lang::EventObject &) override { *changed_ = true; }
-    void SAL_CALL disposing(const lang::EventObject &) override { *changed_ = true; }
-
-private:
-    const std::shared_ptr<std::atomic<bool>> changed_;
 };
 
 std::mutex session_mutex;
@@ -352,16 +341,6 @@ Variant service_manager() {
         started = s->child();
     }
     return office_object(s->serviceManager, s, true);
-}
-
-Variant modify_listener(std::shared_ptr<std::atomic<bool>> changed) {
-    std::shared_ptr<Session> s;
-    {
-        std::lock_guard lock(session_mutex);
-        s = current_session;
-    }
-    const Reference<util::XModifyListener> listener(new ModifyListener(std::move(changed)));
-    return office_object(Any(listener), s);
 }
 
 qint64 office_pid() {

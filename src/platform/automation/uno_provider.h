@@ -5,9 +5,7 @@
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
 // The office suite behind "com.sun.star.ServiceManager": finds soffice,
 // attaches to an office listening on the pipe or starts one, and maps
@@ -35,12 +33,6 @@ Automation::Variant service_manager();
 
 // A new UNO struct by type name ("com.sun.star.awt.Size"), fields by name.
 Automation::Variant create_struct(const QString &typeName);
-
-// An object of this program for an office object's addModifyListener
-// (com.sun.star.util.XModifyListener): sets `changed` whenever the office
-// reports a change or lets go of what it reported on, from the thread the
-// office's call comes in on.
-Automation::Variant modify_listener(std::shared_ptr<std::atomic<bool>> changed);
 
 // Whether a and b hold the same office object (the same XInterface), however
 // often it was asked for; raises Automation::Error when the office cannot tell.

@@ -35,48 +35,46 @@ Error closed_workbook(const Document &doc, const QString &operation, const QStri
                  QStringLiteral("die Arbeitsmappe „%1“ wurde in LibreOffice geschlossen").arg(doc.title));
 }
 
-Sheet::Sheet(const Variant &sheet) : object(sheet) {
-    // Listened to first, so that a change before the page is read is reported.
-    const Variant whole = sheet.invoke(QStringLiteral("getRangeAddress"));
-    watched = sheet.invoke(QStringLiteral("getCellByPosition"),
-                           {whole.get(QStringLiteral("EndColumn")), whole.get(QStringLiteral("EndRow"))});
-    listener = Uno::modify_listener(changed);
-    watched.invoke(QStringLiteral("addModifyListener"), {listener});
-    page = sheet.invoke(QStringLiteral("getDrawPage"));
-    name = sheet.invoke(QStringLiteral("getName")).toString();
+Sheet::Sheet(const Variant &sheet)
+    : object(sheet), page(sheet.invoke(QStringLiteral("getDrawPage"))),
+      name(sheet.invoke(QStringLiteral("getName")).toString()) {}
+
+namespace {
+
+// The sheet whose drawing page is `page` among the document's, or none.
+Variant sheet_of_page(Document &doc, const Variant &page) {
+    const Variant sheets = doc.model.invoke(QStringLiteral("getSheets"));
+    for (int i = 0, n = sheets.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
+        Variant sheet = sheets.invoke(QStringLiteral("getByIndex"), {i});
+        if (Uno::same_object(sheet.invoke(QStringLiteral("getDrawPage")), page))
+            return sheet;
+    }
+    return {};
 }
 
-Sheet::~Sheet() {
-    // At the program's end the connection is gone before the last object.
-    if (!Uno::connected())
-        return;
-    try {
-        watched.invoke(QStringLiteral("removeModifyListener"), {listener});
-    } catch (const std::exception &e) {
-        qWarning("Excel-Server: Arbeitsblatt „%s“ nicht mehr beobachtet: %s", qUtf8Printable(name), e.what());
-    } catch (const Calls::GivenUp &) {
-        qWarning("Excel-Server: Arbeitsblatt „%s“ nicht mehr beobachtet", qUtf8Printable(name));
-    }
-}
+}  // namespace
 
 const Variant &live_sheet(Document &doc, Sheet &sheet, const QString &operation, const QString &object) {
-    if (!sheet.changed->exchange(false))
-        return sheet.object;
-    // A report that comes meanwhile is looked at by the next use; a sheet
-    // that is gone is looked at by every one.
-    try {
-        if (!Uno::same_object(sheet.object.invoke(QStringLiteral("getDrawPage")), sheet.page)) {
-            if (is_closed(doc))
-                throw closed_workbook(doc, operation, object);
-            throw Error(operation, object,
-                        QStringLiteral("das Arbeitsblatt „%1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht")
-                            .arg(sheet.name));
+    if (!sheet.gone) {
+        try {
+            if (Uno::same_object(sheet.object.invoke(QStringLiteral("getDrawPage")), sheet.page))
+                return sheet.object;
+            if (Variant found = sheet_of_page(doc, sheet.page); found.isObject()) {
+                sheet.object = std::move(found);
+                ++sheet.renewed;
+                return sheet.object;
+            }
+        } catch (const Error &) {
+            if (!Uno::connected() || !is_closed(doc))
+                throw;
         }
-    } catch (...) {
-        *sheet.changed = true;
-        throw;
+        sheet.gone = true;
     }
-    return sheet.object;
+    if (is_closed(doc))
+        throw closed_workbook(doc, operation, object);
+    throw Error(operation, object,
+                QStringLiteral("das Arbeitsblatt „%1“ gibt es nicht mehr, es wurde in LibreOffice gelöscht")
+                    .arg(sheet.name));
 }
 
 int ExcelObject::member_id(std::initializer_list<MemberDef> defs, const Member &member) const {

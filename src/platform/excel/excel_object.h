@@ -4,7 +4,6 @@
 #include "platform/automation/office_window.h"
 
 #include <QHash>
-#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -47,32 +46,26 @@ struct Document {
     QHash<QString, int> format_keys;  // format string -> number format key
     QHash<int, bool> text_formats;    // number format key -> is the text format "@"
     Variant undo;          // the office's undo manager, once asked for
-    int undo_steps = 0;    // steps of the office's undo opened here
 };
 using DocumentPtr = std::shared_ptr<Document>;
 
 // One worksheet, shared by its ranges. The office's sheet object answers for
-// whichever sheet takes its place once the user deletes the sheet, and a new
-// sheet may take the deleted one's name and code name. Its drawing page is the
+// whichever sheet takes its place once the user deletes the sheet, and for
+// the first sheet once the user deletes all its rows or columns; a new sheet
+// may take a deleted one's name and code name. Its drawing page is the
 // office's one object that stays with the sheet through renames and moves and
-// goes with it. Asking for it costs a call, so it is asked for only once the
-// office has reported a change that may have taken the sheet away: a sheet
-// deleted, inserted or moved, or the workbook closed, which it reports to a
-// listener on the sheet's last cell (a cell hardly ever written, whose
-// writes are reported too).
+// goes with it, so it is compared at every use; where it differs, the sheet is
+// looked for by it among the workbook's sheets. Nothing is registered with
+// the office for it: the office outlives this program, and a listener of a
+// program that is gone makes it fail where it reports to it.
 struct Sheet {
     explicit Sheet(const Variant &sheet);
-    Sheet(const Sheet &) = delete;
-    Sheet &operator=(const Sheet &) = delete;
-    // Takes the listener off the watched cell.
-    ~Sheet();
 
     Variant object;
     Variant page;
-    QString name;  // as last read or set here, to name the sheet when it is gone
-    // Set by the office's report, cleared once the sheet was found again.
-    const std::shared_ptr<std::atomic<bool>> changed = std::make_shared<std::atomic<bool>>(false);
-    Variant watched, listener;
+    QString name;        // as last read or set here, to name the sheet when it is gone
+    bool gone = false;   // found deleted once: an object of a deleted sheet stays dead
+    int renewed = 0;     // times the object was found again in place of one gone astray
 };
 using SheetPtr = std::shared_ptr<Sheet>;
 

@@ -1,6 +1,7 @@
 #include "platform/excel/excel_range.h"
 
 #include "platform/excel/excel_server.h"
+#include "platform/automation/uno_provider.h"
 #include "platform/calls/call_thread.h"
 #include "platform/system/regional.h"
 
@@ -38,19 +39,6 @@ bool is_syntax_error(int code) {
            code == 520 || code == 521;
 }
 
-void fill(const Variant &range, int columns, int rows, const Variant &v) {
-    const Variant row = Variant::array(std::vector<Variant>(columns, v));
-    range.invoke(QStringLiteral("setDataArray"), {Variant::array(std::vector<Variant>(rows, row))});
-}
-
-// Into every cell of the range: a call for each, the office has no other
-// that sets a formula's tokens.
-void set_tokens(const Variant &range, int columns, int rows, const Variant &tokens) {
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            range.invoke(QStringLiteral("getCellByPosition"), {c, r}).invoke(QStringLiteral("setTokens"), {tokens});
-}
-
 Variant cell_address(int sheet, int column, int row) {
     Variant a = office_struct(QStringLiteral("com.sun.star.table.CellAddress"));
     a.put(QStringLiteral("Sheet"), sheet);
@@ -59,34 +47,42 @@ Variant cell_address(int sheet, int column, int row) {
     return a;
 }
 
-// Whether the office's undo has the step `title` on top: open, or closed
-// with the changes made in it (a step closed without any is dropped).
-bool is_open_step(const Variant &undo, const QString &title) {
-    return undo.invoke(QStringLiteral("getCurrentUndoActionTitle")).toString() == title;
+// Whether the office's undo steps `after` are `before` with `added` steps on
+// top and nothing else: where the user changed something meanwhile, or undid
+// a step, they are not. The oldest steps drop out at the office's limit.
+bool only_added(const Variant &before, const Variant &after, int added) {
+    const int b = before.count(), a = after.count(), kept = a - added;
+    if (kept < 0 || kept > b || (kept < b && a < b))
+        return false;
+    for (int i = 0; i < kept; ++i)
+        if (after.at(after.lowBound() + added + i).toString() != before.at(before.lowBound() + i).toString())
+            return false;
+    return true;
 }
 
-// Closes the step `title` and undoes it, where the office opened it; a write
-// that failed is not left for the user to redo. The office's undo of
+// Undoes the `added` steps of a write that failed, where the office's undo
+// holds them on top of the steps it held before (`before`), and no more: an
+// edit the user made meanwhile is never taken back. The office's undo of
 // setDataArray leaves what it wrote into cells that were empty: `empty`, the
-// cells that were, are emptied again apart from the undo. A failure here
+// cells that were, are emptied again (a step of its own). A failure here
 // leaves the write's own failure to be raised; the cells keep what was written.
-void take_back(const Variant &undo, const QString &title, const Variant &empty) {
+void take_back(const Variant &undo, const Variant &before, int added, const Variant &empty) {
+    if (added == 0)
+        return;
     try {
-        if (!is_open_step(undo, title))
+        // Locked by another program, the undo holds none of the steps.
+        if (undo.invoke(QStringLiteral("isLocked")).toBool())
             return;
-        undo.invoke(QStringLiteral("leaveUndoContext"));
-        if (!is_open_step(undo, title))
+        if (!only_added(before, undo.invoke(QStringLiteral("getAllUndoActionTitles")), added)) {
+            qWarning("Excel-Server: abgebrochenes Schreiben nicht zurückgenommen: in LibreOffice wurde "
+                     "inzwischen etwas anderes geändert");
             return;
-        undo.invoke(QStringLiteral("undo"));
-        undo.invoke(QStringLiteral("clearRedo"));
-        undo.invoke(QStringLiteral("lock"));
-        try {
-            empty.invoke(QStringLiteral("clearContents"), {contents});
-        } catch (...) {
-            undo.invoke(QStringLiteral("unlock"));
-            throw;
         }
-        undo.invoke(QStringLiteral("unlock"));
+        for (int i = 0; i < added; ++i)
+            undo.invoke(QStringLiteral("undo"));
+        undo.invoke(QStringLiteral("clearRedo"));
+        if (empty.invoke(QStringLiteral("queryContentCells"), {contents}).invoke(QStringLiteral("getCount")).toInt() > 0)
+            empty.invoke(QStringLiteral("clearContents"), {contents});
     } catch (const std::exception &e) {
         qWarning("Excel-Server: abgebrochenes Schreiben nicht zurückgenommen: %s", e.what());
     }
@@ -142,7 +138,7 @@ QString english_colours(QString format) {
 
 ExcelRange::ExcelRange(OfficePtr office, DocumentPtr doc, SheetPtr sheet, Variant range, const QString &address)
     : ExcelObject(std::move(office)), doc_(std::move(doc)), sheet_(std::move(sheet)), range_(std::move(range)),
-      address_(address), single_cell_(is_single_cell(address)) {}
+      address_(address), single_cell_(is_single_cell(address)), renewed_(sheet_->renewed) {}
 
 Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
     enum { Value, Value2, Formula, NumberFormat, FormulaLocal, Clear };
@@ -155,11 +151,19 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
                              member);
     // The range's object moves to another sheet with the sheet's object.
     live_sheet(*doc_, *sheet_, member.text(), typeName());
+    if (renewed_ != sheet_->renewed) {
+        // Made from the sheet's object while it answered for another sheet,
+        // the range is made again from the sheet found.
+        const Variant page = range_.invoke(QStringLiteral("getSpreadsheet")).invoke(QStringLiteral("getDrawPage"));
+        if (!Uno::same_object(page, sheet_->page))
+            range_ = sheet_->object.invoke(QStringLiteral("getCellRangeByName"), {address_});
+        renewed_ = sheet_->renewed;
+    }
     switch (id) {
     case Clear:
         if (kind == CallKind::Put || !args.empty())
             fail(member, QStringLiteral("falsche Parameteranzahl (%1)").arg(args.size()));
-        refuse_locked_cells(member);
+        refuse_locked_cells(member, true);
         range_.invoke(QStringLiteral("clearContents"), {everything});
         return {};
     case FormulaLocal:
@@ -173,7 +177,7 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
         expect_args(kind, member, args, 0, false);
         if (kind != CallKind::Put)
             write_only(member);
-        refuse_locked_cells(member);
+        refuse_locked_cells(member, true);
         put_number_format(args.back().toString());
         return {};
     default: {
@@ -181,7 +185,7 @@ Variant ExcelRange::call(CallKind kind, const Member &member, Args &args) {
         expect_args(kind, member, args, 0, id == Value);
         if (kind != CallKind::Put)
             write_only(member);
-        refuse_locked_cells(member);
+        refuse_locked_cells(member, false);
         const Variant &value = args.back();
         const bool formula = id == Formula && value.kind() == Variant::Kind::String &&
                              value.toString().startsWith(QLatin1Char('='));
@@ -218,20 +222,25 @@ ExcelRange::Put ExcelRange::kind_of(const Member &member, const Variant &value) 
 // sheet, and writes nothing; the office's calls write such cells, all but
 // setDataArray. The protection is read at each write: the user may protect
 // or unprotect the sheet at any time. Cells of a run are formatted alike, and
-// so are locked or not alike.
-void ExcelRange::refuse_locked_cells(const Member &member) {
+// so are locked or not alike. Excel's protection also refuses formatting,
+// unlocked cells too (`formats`: the write changes formats).
+void ExcelRange::refuse_locked_cells(const Member &member, bool formats) {
     const Variant &sheet = sheet_->object;
     if (!sheet.invoke(QStringLiteral("isProtected")).toBool())
         return;
-    const Variant runs = range_.invoke(QStringLiteral("getUniqueCellFormatRanges"));
-    for (int i = 0, n = runs.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
-        if (!runs.invoke(QStringLiteral("getByIndex"), {i})
-                 .get(QStringLiteral("CellProtection"))
-                 .get(QStringLiteral("IsLocked"))
-                 .toBool())
-            continue;
+    const auto refuse = [&] {
         sheet_->name = sheet.invoke(QStringLiteral("getName")).toString();
         fail(member, QStringLiteral("das Arbeitsblatt „%1“ ist in LibreOffice geschützt").arg(sheet_->name));
+    };
+    if (formats)
+        refuse();
+    const Variant runs = range_.invoke(QStringLiteral("getUniqueCellFormatRanges"));
+    for (int i = 0, n = runs.invoke(QStringLiteral("getCount")).toInt(); i < n; ++i) {
+        if (runs.invoke(QStringLiteral("getByIndex"), {i})
+                .get(QStringLiteral("CellProtection"))
+                .get(QStringLiteral("IsLocked"))
+                .toBool())
+            refuse();
     }
 }
 
@@ -295,46 +304,66 @@ void ExcelRange::put_range(const Member &member, const Variant &value, bool form
                 type == content_empty ? Variant() : run.first.invoke(QStringLiteral("getDataArray")).at(0).at(0);
             for (const Part &part : run.parts) {
                 if (type == content_empty)
-                    part.range.invoke(QStringLiteral("clearContents"), {contents});
+                    change(part.range, QStringLiteral("clearContents"), {contents});
                 else
                     fill(part.range, part.columns, part.rows, held);
                 if (format_after != run.format)
-                    part.range.put(QStringLiteral("NumberFormat"), format_after);
+                    change_property(part.range, QStringLiteral("NumberFormat"), format_after);
             }
         }
     });
 }
 
-// Runs `write`, which changes the cells in more than one office call, as one
-// step of the office's undo, so that a failure halfway is taken back whole:
-// the cells hold what they held before and the failure is raised. Where the
-// office keeps no undo (switched off, or locked by another program) it opens
-// no step, and a failure leaves what was written up to it.
+// Runs `write`, which changes the cells in more than one office call, so that
+// a failure halfway is taken back whole: the cells hold what they held before
+// and the failure is raised. Each change is a step of the office's undo of its
+// own, counted in changes_: no step is held open across calls (an open undo
+// context of a write given up or cut off would take in the user's later
+// edits for good). Where the office keeps no undo (switched off, or locked by
+// another program) a failure leaves what was written up to it.
 void ExcelRange::all_or_nothing(const std::function<void()> &write) {
     if (!doc_->undo.isObject())
         doc_->undo = doc_->model.invoke(QStringLiteral("getUndoManager"));
     const Variant &undo = doc_->undo;
     const Variant empty = range_.invoke(QStringLiteral("queryEmptyCells"));
-    // A title of its own: only this write's step is ever taken back.
-    const QString title = QStringLiteral("Excel: %1 (%2)").arg(address_).arg(++doc_->undo_steps);
-    undo.invoke(QStringLiteral("enterUndoContext"), {title});
+    const Variant before = undo.invoke(QStringLiteral("getAllUndoActionTitles"));
+    changes_ = 0;
     try {
         write();
     } catch (const Calls::GivenUp &) {
         throw;  // the caller moved on: the record is no longer this call's
     } catch (...) {
-        take_back(undo, title, empty);
+        // Work given up goes no further; without the connection nothing is taken back.
+        if (!Calls::CallThread::given_up() && Uno::connected())
+            take_back(undo, before, changes_, empty);
         throw;
     }
-    try {
-        undo.invoke(QStringLiteral("leaveUndoContext"));
-    } catch (const Error &) {
-        // Without an undo the office opened no step: there was none to close.
-        if (!is_open_step(undo, title))
-            return;
-        take_back(undo, title, empty);
-        throw;
-    }
+}
+
+// Into every cell of the range as one array.
+void ExcelRange::fill(const Variant &range, int columns, int rows, const Variant &v) {
+    const Variant row = Variant::array(std::vector<Variant>(columns, v));
+    change(range, QStringLiteral("setDataArray"), {Variant::array(std::vector<Variant>(rows, row))});
+}
+
+// Into every cell of the range: a call for each, the office has no other
+// that sets a formula's tokens.
+void ExcelRange::set_tokens(const Variant &range, int columns, int rows, const Variant &tokens) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            change(range.invoke(QStringLiteral("getCellByPosition"), {c, r}), QStringLiteral("setTokens"), {tokens});
+}
+
+// An office call that changes cells: the office makes a step of its undo of
+// each, also where nothing changed.
+void ExcelRange::change(const Variant &target, const QString &method, const Args &args) {
+    target.invoke(method, args);
+    ++changes_;
+}
+
+void ExcelRange::change_property(const Variant &target, const QString &name, const Variant &value) {
+    target.put(name, value);
+    ++changes_;
 }
 
 // The range's runs of cells formatted alike, each with its rectangles, its
@@ -375,15 +404,15 @@ void ExcelRange::put_marked_text(const Run &run, const QString &text) {
     const bool own = keep && run.first.invoke(QStringLiteral("getPropertyState"), {QStringLiteral("NumberFormat")})
                                      .toInt() == property_direct_value;
     if (keep)
-        run.cells.put(QStringLiteral("NumberFormat"), number_format_key(QStringLiteral("@")));
+        change_property(run.cells, QStringLiteral("NumberFormat"), number_format_key(QStringLiteral("@")));
     for (const Part &part : run.parts)
         fill(part.range, part.columns, part.rows, text);
     if (!keep)
         return;
     if (own)
-        run.cells.put(QStringLiteral("NumberFormat"), run.format);
+        change_property(run.cells, QStringLiteral("NumberFormat"), run.format);
     else
-        run.cells.invoke(QStringLiteral("setPropertyToDefault"), {QStringLiteral("NumberFormat")});
+        change(run.cells, QStringLiteral("setPropertyToDefault"), {QStringLiteral("NumberFormat")});
 }
 
 // Runs `write`, which puts a text into `cell` (of the number format
@@ -400,9 +429,9 @@ void ExcelRange::keeping_number_format(const Variant &cell, int format, const st
     if (cell.get(QStringLiteral("NumberFormat")).toInt() == format)
         return;
     if (own)
-        cell.put(QStringLiteral("NumberFormat"), format);
+        change_property(cell, QStringLiteral("NumberFormat"), format);
     else
-        cell.invoke(QStringLiteral("setPropertyToDefault"), {QStringLiteral("NumberFormat")});
+        change(cell, QStringLiteral("setPropertyToDefault"), {QStringLiteral("NumberFormat")});
 }
 
 // Excel's rules for a value: a leading apostrophe marks a text and is not
@@ -413,31 +442,31 @@ void ExcelRange::put_value(const Member &member, const Variant &cell, const Vari
                            std::optional<int> format) {
     switch (kind_of(member, value)) {
     case Put::clear:
-        cell.invoke(QStringLiteral("clearContents"), {contents});
+        change(cell, QStringLiteral("clearContents"), {contents});
         return;
     case Put::number:
-        cell.invoke(QStringLiteral("setValue"), {value.toDouble()});
+        change(cell, QStringLiteral("setValue"), {value.toDouble()});
         return;
     case Put::text: {
         const QString s = value.toString();
         if (!format)
             format = cell.get(QStringLiteral("NumberFormat")).toInt();
         if (s.startsWith(QLatin1Char('\'')))
-            keeping_number_format(cell, *format, [&] { cell.invoke(QStringLiteral("setString"), {s.mid(1)}); });
+            keeping_number_format(cell, *format, [&] { change(cell, QStringLiteral("setString"), {s.mid(1)}); });
         else if (is_text_format(*format))
-            cell.invoke(QStringLiteral("setString"), {s});
+            change(cell, QStringLiteral("setString"), {s});
         else if (s.startsWith(QLatin1Char('=')))
             put_formula(member, cell, s);
         else
-            cell.invoke(QStringLiteral("setFormula"), {s});
+            change(cell, QStringLiteral("setFormula"), {s});
         return;
     }
     }
 }
 
 void ExcelRange::put_formula(const Member &member, const Variant &cell, const QString &formula) {
-    cell.invoke(QStringLiteral("setTokens"),
-                {formula_tokens(member, formula, cell.invoke(QStringLiteral("getCellAddress")))});
+    const Variant tokens = formula_tokens(member, formula, cell.invoke(QStringLiteral("getCellAddress")));
+    change(cell, QStringLiteral("setTokens"), {tokens});
 }
 
 // The formula parsed at `position`, or raises where Excel refuses it. The

@@ -35,9 +35,13 @@ private:
     // Excel's rules; raises for a value no cell takes.
     enum class Put { clear, number, text };
     Put kind_of(const Member &member, const Variant &value) const;
-    void refuse_locked_cells(const Member &member);
+    void refuse_locked_cells(const Member &member, bool formats);
     void put_range(const Member &member, const Variant &value, bool formula);
     void all_or_nothing(const std::function<void()> &write);
+    void fill(const Variant &range, int columns, int rows, const Variant &v);
+    void set_tokens(const Variant &range, int columns, int rows, const Variant &tokens);
+    void change(const Variant &target, const QString &method, const Args &args = {});
+    void change_property(const Variant &target, const QString &name, const Variant &value);
     std::vector<Run> format_runs(int left, int top);
     void put_marked_text(const Run &run, const QString &text);
     void keeping_number_format(const Variant &cell, int format, const std::function<void()> &write);
@@ -56,6 +60,8 @@ private:
     Variant range_;
     QString address_;
     bool single_cell_;
+    int renewed_;      // the sheet's object the range was made from or checked against
+    int changes_ = 0;  // office calls that changed cells, of the write under way
 };
 
 }  // namespace ExcelServer
