@@ -132,8 +132,9 @@ else:
         if d in mine:
             continue
         kind = d.ImplementationName
+        locked = d.hasControllersLocked()
         d.close(True)
-        print("closed", kind, "still", len(documents()))
+        print("closed", kind, "locked" if locked else "unlocked", "still", len(documents()))
     for d in mine:
         d.storeToURL(uno.systemPathToFileUrl(arg), (prop("FilterName", "Text"),))
         d.close(True)
@@ -272,15 +273,8 @@ QString first_profile_folder() {
 const QString &profile_template() {
     static const QString folder = [] {
         const QString profile = QDir(first_profile_folder()).filePath(QStringLiteral("profile"));
-        QDir(profile).mkpath(QStringLiteral("user"));
-        QFile xcu(QDir(profile).filePath(QStringLiteral("user/registrymodifications.xcu")));
-        if (xcu.open(QIODevice::WriteOnly))
-            xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
-</oor:items>
-)");
-        xcu.close();
+        if (!office_env::new_profile(profile))
+            return QString();
         UserOffice first(profile);
         QString out, failure;
         // The first start on a busy machine: a generous limit.
@@ -388,7 +382,9 @@ ChildRun scenario(Road road, End end, long at) {
         << own_text.toStdString() << "\nthe office's log:\n"
         << office.log_tail().toStdString();
     std::cout << what << (r.killed_before.isEmpty() ? "" : " (" + r.killed_before.toStdString() + ")") << ": "
-              << (answered && ended.isEmpty() ? "the office ended by itself" : "the office failed") << std::endl;
+              << (answered && ended.isEmpty() ? "the office ended by itself" : "the office failed")
+              << (out.contains(QStringLiteral(" locked ")) ? ", a document of the run had its controllers locked" : "")
+              << std::endl;
     return r;
 }
 
@@ -536,21 +532,26 @@ TEST(OfficeAfterEnd, DISABLED_program_run) {
     delete window;
 }
 
-// Every office call of "Excel-Test" on the Excel 2000 back-end, in three
-// parts of about 85 kill points each.
+// Every office call of "Excel-Test" on the Excel 2000 back-end, in four
+// parts of about 70 kill points each.
 TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_1) {
     REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2000, {true, 0, 0, 3});
+    every_end(Road::excel_2000, {true, 0, 0, 4});
 }
 
 TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_2) {
     REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2000, {true, 0, 1, 3});
+    every_end(Road::excel_2000, {true, 0, 1, 4});
 }
 
 TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_3) {
     REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2000, {true, 0, 2, 3});
+    every_end(Road::excel_2000, {true, 0, 2, 4});
+}
+
+TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_4) {
+    REQUIRE_TEST_OFFICE();
+    every_end(Road::excel_2000, {true, 0, 3, 4});
 }
 
 // The 2007 back-end's run adds the discovery of the office's function names:
