@@ -534,25 +534,14 @@ TEST(OfficeAfterEnd, DISABLED_program_run) {
 
 // Every office call of "Excel-Test" on the Excel 2000 back-end, in four
 // parts of about 70 kill points each.
-TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_1) {
+class OfficeAfterExcel2000 : public ::testing::TestWithParam<long> {};
+
+TEST_P(OfficeAfterExcel2000, every_end_every_call) {
     REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2000, {true, 0, 0, 4});
+    every_end(Road::excel_2000, {true, 0, GetParam(), 4});
 }
 
-TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_2) {
-    REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2000, {true, 0, 1, 4});
-}
-
-TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_3) {
-    REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2000, {true, 0, 2, 4});
-}
-
-TEST(OfficeAfterEnd, excel_2000_test_every_end_every_call_part_4) {
-    REQUIRE_TEST_OFFICE();
-    every_end(Road::excel_2000, {true, 0, 3, 4});
-}
+INSTANTIATE_TEST_SUITE_P(Parts, OfficeAfterExcel2000, ::testing::Range(0L, 4L));
 
 // The 2007 back-end's run adds the discovery of the office's function names:
 // 24 kill points spread over it.
