@@ -133,8 +133,10 @@ else:
             continue
         kind = d.ImplementationName
         locked = d.hasControllersLocked()
+        shown = d.CurrentController.Frame.ContainerWindow.isVisible() if d.CurrentController else False
         d.close(True)
-        print("closed", kind, "locked" if locked else "unlocked", "still", len(documents()))
+        print("closed", kind, "locked" if locked else "unlocked", "shown" if shown else "hidden",
+              "still", len(documents()))
     for d in mine:
         d.storeToURL(uno.systemPathToFileUrl(arg), (prop("FilterName", "Text"),))
         d.close(True)
@@ -384,6 +386,7 @@ ChildRun scenario(Road road, End end, long at) {
     std::cout << what << (r.killed_before.isEmpty() ? "" : " (" + r.killed_before.toStdString() + ")") << ": "
               << (answered && ended.isEmpty() ? "the office ended by itself" : "the office failed")
               << (out.contains(QStringLiteral(" locked ")) ? ", a document of the run had its controllers locked" : "")
+              << (out.contains(QStringLiteral(" hidden ")) ? ", a document of the run was hidden" : "")
               << std::endl;
     return r;
 }
