@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -176,8 +175,8 @@ public:
     qint64 group() const { return group_; }
     QString folder() const { return dir_.path(); }
 
-    // The user's step "begin" or "end"; the script's output, or an empty
-    // optional when it failed (`failure` says how).
+    // The user's step "begin" or "end", what it printed in `output`; false
+    // when it failed (`failure` says how).
     bool user(const char *step, QString &output, QString &failure, int answer_limit_s = 60) {
         QProcess py;
         py.setProcessChannelMode(QProcess::MergedChannels);
@@ -222,12 +221,16 @@ public:
         const QByteArray all = f.readAll();
         return QString::fromUtf8(all.right(3000));
     }
+    // Signals the office's process group while its start program is not
+    // yet reaped: a group whose leader is gone may be another's by now.
+    void signal(int sig) {
+        if (group_ > 0 && proc_.state() != QProcess::NotRunning)
+            ::kill(pid_t(-group_), sig);
+    }
     void end_group() {
-        if (group_ > 0) {
-            ::kill(pid_t(-group_), SIGCONT);
-            ::kill(pid_t(-group_), SIGKILL);
-            group_ = 0;
-        }
+        signal(SIGCONT);
+        signal(SIGKILL);
+        group_ = 0;
         if (proc_.state() != QProcess::NotRunning)
             proc_.waitForFinished(30000);
     }
@@ -371,7 +374,7 @@ ChildRun scenario(Road road, End end, long at) {
     else
         EXPECT_TRUE(r.ended_well) << r.output.toStdString();
     // A given-up run may have left the office stopped.
-    ::kill(pid_t(-office.group()), SIGCONT);
+    office.signal(SIGCONT);
     const bool answered = office.user("end", out, failure);
     const QString ended = answered ? office.wait_for_end() : QString();
     const bool stored = QFile::exists(office.own_file());
