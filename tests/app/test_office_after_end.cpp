@@ -233,6 +233,8 @@ public:
         group_ = 0;
         if (proc_.state() != QProcess::NotRunning)
             proc_.waitForFinished(30000);
+        // The office leaves its pipe's socket behind, even when it ends by itself.
+        QFile::remove(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(pipe_));
     }
 
     static void copy_folder(const QString &from, const QString &to) {
