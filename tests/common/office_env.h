@@ -60,20 +60,27 @@ inline void use(Ui ui = Ui::English) {
     Uno::set_options(options(ui));
 }
 
-// An office of its own, started on first use with its profile in the folder
-// `profile` and a pipe named after `pipe` and this process: killing it leaves
-// the shared test offices alone. The profile skips the office's first-start
-// wizard.
-inline void use_own_office(const QString &profile, const QString &pipe) {
+// A new office profile in the folder `profile` that skips the office's
+// first-start wizard.
+inline bool new_profile(const QString &profile) {
     QDir(profile).mkpath("user");
     QFile xcu(QDir(profile).filePath("user/registrymodifications.xcu"));
-    ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
+    if (!xcu.open(QIODevice::WriteOnly))
+        return false;
     xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
 </oor:items>
 )");
-    xcu.close();
+    return true;
+}
+
+// An office of its own, started on first use with its profile in the folder
+// `profile` and a pipe named after `pipe` and this process: killing it leaves
+// the shared test offices alone. The profile skips the office's first-start
+// wizard.
+inline void use_own_office(const QString &profile, const QString &pipe) {
+    ASSERT_TRUE(new_profile(profile));
     Uno::disconnect();
     Uno::Options o = options();
     o.pipe = unique_pipe(pipe);

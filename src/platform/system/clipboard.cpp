@@ -1,6 +1,7 @@
 #include "platform/system/clipboard.h"
 
 #include "platform/automation/automation.h"
+#include "platform/automation/office_object.h"
 #include "platform/automation/uno_local.h"
 #include "platform/automation/uno_provider.h"
 
@@ -33,8 +34,8 @@ void pruefen(Schritt s) {
 
 constexpr char png_mime[] = "image/png";
 
-// The PNG bytes for the office. It reads them on a bridge thread, at once or
-// at any later paste: the bytes never change and nothing else is touched.
+// The PNG bytes for the office. It reads them on a bridge thread while the
+// hand-over inserts them: the bytes never change and nothing else is touched.
 class PngTransferable : public cppu::WeakImplHelper1<datatransfer::XTransferable> {
 public:
     explicit PngTransferable(const QByteArray &png)
@@ -68,10 +69,8 @@ private:
 // The office's clipboard while it holds a picture of ours.
 Automation::Variant office_ablage;
 
-// Our transferable must not outlive the connection in the office: it would
-// stay there as a dead proxy and every office call that looks at the
-// clipboard (Calc updating its paste state on a formula) would fail. So the
-// office's clipboard is emptied before the connection or the program goes.
+// The office's clipboard is emptied before the connection or the program
+// goes, as the program's own clipboard is emptied when it ends.
 void office_freigeben() {
     Automation::Variant ablage;
     std::swap(ablage, office_ablage);
@@ -101,19 +100,25 @@ void an_qt_uebergeben(const QImage &bild) {
 
 Fehler::Fehler(const QString &meldung) : std::runtime_error(meldung.toStdString()) {}
 
+// The office's clipboard gets a copy the office made itself: the picture
+// pasted into a hidden text document of its own (as a paste anywhere inserts
+// it), copied there with the office's own Copy, the document closed. An
+// object of ours on the office's clipboard would outlive the program however
+// it ends (killed, cut off, given up) as a dead proxy, and every office call
+// that looks at the clipboard (Calc updating its paste state on a formula)
+// would fail. The office's Copy, unlike a copy set from outside, also lets go
+// of it before the office's modules end: set from outside, a copy of the
+// office's own aborted the office at its end.
 void an_office_uebergeben(const QByteArray &png) {
     if (!Uno::connected())
         return;
     pruefen(Schritt::office);
     try {
-        const Automation::Variant clipboard = Uno::service_manager().invoke(
-            QStringLiteral("createInstance"),
-            {QStringLiteral("com.sun.star.datatransfer.clipboard.SystemClipboard")});
-        const Reference<datatransfer::XTransferable> inhalt(new PngTransferable(png));
+        const Automation::Variant smgr = Uno::service_manager();
+        const Automation::Variant clipboard = smgr.invoke(
+            QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.datatransfer.clipboard.SystemClipboard")});
         // Before the connection goes; and when the application object goes,
-        // the connection goes with it: the office may still call the picture
-        // back (its clipboard listeners ask for the flavours), and such a call
-        // must not meet a program that is tearing down its statics.
+        // the connection goes with it.
         static const bool angemeldet = [] {
             Uno::on_disconnect(office_freigeben);
             qAddPostRoutine([] {
@@ -123,8 +128,35 @@ void an_office_uebergeben(const QByteArray &png) {
             return true;
         }();
         (void)angemeldet;
-        clipboard.invoke(QStringLiteral("setContents"), {Uno::local_object(Any(inhalt)), Automation::Variant()});
+        // A picture of before must not pass for this one.
+        clipboard.invoke(QStringLiteral("setContents"), {Automation::Variant(), Automation::Variant()});
         office_ablage = clipboard;
+        const Automation::Variant doc =
+            smgr.invoke(QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.frame.Desktop")})
+                .invoke(QStringLiteral("loadComponentFromURL"),
+                        {QStringLiteral("private:factory/swriter"), QStringLiteral("_blank"), 0,
+                         Automation::Variant::array({Automation::property_value(QStringLiteral("Hidden"), true)})});
+        try {
+            const Automation::Variant ansicht = doc.invoke(QStringLiteral("getCurrentController"));
+            const Reference<datatransfer::XTransferable> inhalt(new PngTransferable(png));
+            ansicht.invoke(QStringLiteral("insertTransferable"), {Uno::local_object(Any(inhalt))});
+            const Automation::Variant bilder = doc.invoke(QStringLiteral("getGraphicObjects"));
+            if (bilder.invoke(QStringLiteral("getCount")).toInt() != 1)
+                throw Fehler(QStringLiteral("LibreOffice hat das Bild nicht übernommen"));
+            ansicht.invoke(QStringLiteral("select"), {bilder.invoke(QStringLiteral("getByIndex"), {0})});
+            smgr.invoke(QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.frame.DispatchHelper")})
+                .invoke(QStringLiteral("executeDispatch"), {ansicht.invoke(QStringLiteral("getFrame")),
+                                                            QStringLiteral(".uno:Copy"), QString(), 0,
+                                                            Automation::Variant::array()});
+            doc.invoke(QStringLiteral("setModified"), {false});
+        } catch (...) {
+            Automation::close_unfinished(doc, "Zwischenablage von LibreOffice");
+            throw;
+        }
+        doc.invoke(QStringLiteral("close"), {true});
+        const Automation::Variant kopie = clipboard.invoke(QStringLiteral("getContents"));
+        if (!kopie.isObject() || !kopie.object())
+            throw Fehler(QStringLiteral("LibreOffice hat das Bild nicht kopiert"));
     } catch (const Automation::Error &e) {
         throw Fehler(QString::fromUtf8(e.what()));
     }

@@ -9,8 +9,9 @@
 
 // The clipboard a chart bitmap is handed over through: Qt's clipboard, and,
 // while there is a connection to an office, the office's own clipboard with
-// the picture as a PNG, so that pasting in one of its documents inserts it
-// (also in an office without a display, which cannot read ours).
+// the office's own copy of the picture, handed over as a PNG, so that pasting
+// in one of its documents inserts it (also in an office without a display,
+// which cannot read ours).
 namespace Clipboard {
 
 // The clipboard did not take the picture.
