@@ -579,6 +579,41 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
         EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
         EXPECT_EQ(para().get("SpaceAfter").toDouble(), 0.0);
     };
+    // Text over five paragraphs, the second and third empty, a picture
+    // anchored in the third; a value set on a span from amid the first
+    // paragraph's text to amid the last one's. By Word's rule every character
+    // and paragraph end of the span takes it: the office's document holds it
+    // there, and the answer is the value set, right after and read anew.
+    const int span_from = 3, span_to = 27;  // "le eins\r\r\rZeile zwei\rZei"
+    const auto span_set = [&](const char *member, const Variant &value) {
+        return [&, member, value] {
+            type("Zeile eins\r\r\rZeile zwei\rZeile drei");
+            caret(12);
+            add_picture(selection().get("Range"));
+            convert_first();
+            wdoc.Range(span_from, span_to).invoke("Select");
+            font().put(member, value);
+        };
+    };
+    const auto span_holds = [&](const char *member, const Variant &word, const char *property,
+                                const Variant &office) {
+        return [&, member, word, property, office] {
+            const auto answer = [&] { return font().get(member).toString().toStdString(); };
+            EXPECT_EQ(answer(), word.toString().toStdString()) << "right after";
+            check("Font." + std::string(member));
+            const OfficeStory s = office_story(doc.invoke("getText"));
+            ASSERT_EQ(s.read(span_from, span_to).toStdString(), "le eins\r\r\rZeile zwei\rZei");
+            for (int q = span_from; q < span_to; ++q) {
+                const bool end = s.pieces[size_t(q)] == "\r";
+                const Variant at = end ? s.paragraphs[size_t(s.paragraph_of(q))] : s.cursor(q, q + 1);
+                EXPECT_EQ(at.get(property).toString().toStdString(), office.toString().toStdString())
+                    << (end ? "paragraph end " : "character ") << q;
+            }
+            caret(0);
+            wdoc.Range(span_from, span_to).invoke("Select");
+            EXPECT_EQ(answer(), word.toString().toStdString()) << "read anew";
+        };
+    };
     const struct {
         const char *name;
         std::function<void()> calls;
@@ -752,6 +787,16 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              EXPECT_EQ(font().get("Italic").toInt(), 0);
              EXPECT_NE(font().get("Size").toInt(), wdUndefined);
          }},
+        {"bold set on a span from amid a paragraph's text over empty paragraphs and an anchor reaches every end in it",
+         span_set("Bold", true), span_holds("Bold", -1, "CharWeight", 150.0)},
+        {"italic set on such a span reaches every end in it", span_set("Italic", -1),
+         span_holds("Italic", -1, "CharPosture", 2)},
+        {"an underline set on such a span reaches every end in it", span_set("Underline", 1),
+         span_holds("Underline", 1, "CharUnderline", 1)},
+        {"a size set on such a span reaches every end in it", span_set("Size", 14.0),
+         span_holds("Size", 14, "CharHeight", 14)},
+        {"a font name set on such a span reaches every end in it", span_set("Name", QString("Courier New")),
+         span_holds("Name", QString("Courier New"), "CharFontName", QString("Courier New"))},
         {"a font set in an empty paragraph formats its end at once",
          [&] {
              type("abc\r");

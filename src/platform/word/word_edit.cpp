@@ -95,6 +95,7 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
         // A paragraph value goes to the paragraphs the span takes in, not to
         // the one it ends before.
         Variant chars, paragraphs;
+        std::vector<std::pair<QString, Variant>> char_values;
         for (const auto &[name, value] : office) {
             const bool of_chars = is_char(name);
             Variant &range = of_chars ? chars : paragraphs;
@@ -102,7 +103,17 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
                 range = of_chars ? sel.story->cursor_over(sel.start, sel.end)
                                  : sel.story->paragraphs_over(sel.start, sel.end);
             range.put(name, value);
+            if (of_chars)
+                char_values.emplace_back(name, value);
         }
+        // Every paragraph end in the span takes a character value, as in
+        // Word. The office formats the end of each paragraph the span takes
+        // in whole, not of the first one where the span begins amid it.
+        Story &s = *sel.story;
+        const int first = s.paragraph_index(sel.start);
+        if (!char_values.empty() && s.paragraph_start(sel.start) < sel.start &&
+            s.marks[size_t(first)].pos < sel.end)
+            give_mark(doc, s, sel.start, char_values);
         return;
     }
     // A paragraph value reaches the paragraph at the insertion point at

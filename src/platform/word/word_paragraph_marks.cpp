@@ -203,4 +203,14 @@ std::vector<std::pair<QString, Variant>> mark_paragraph_end(Document &doc, Story
     return e.para;
 }
 
+void give_mark(Document &doc, Story &s, int pos, const std::vector<std::pair<QString, Variant>> &values) {
+    const ParagraphEnd e = paragraph_end(doc, s, pos);
+    Values mark = e.mark;
+    for (const auto &[name, v] : values)
+        mark.insert_or_assign(name, value_from_office(name, v));
+    s.format_applied = false;
+    if (!differing(mark, e.mark).empty())
+        set_mark(doc, s, e.paragraph, e.start, e.style, mark);
+}
+
 }  // namespace WordServer

@@ -26,6 +26,11 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
 // gives it. Gives back its paragraph values, as the office gives them.
 std::vector<std::pair<QString, Variant>> mark_paragraph_end(Document &doc, Story &s, int pos);
 
+// The end of the paragraph at pos takes the character values `values` (as
+// the office takes them), its text keeping how it looks: a span that takes
+// in the end but only part of the text formats no end in the office.
+void give_mark(Document &doc, Story &s, int pos, const std::vector<std::pair<QString, Variant>> &values);
+
 // A paragraph end that `split` puts in at pos, before fields that end the
 // paragraph there: both paragraphs then take the format in effect for their
 // ends, as type_at_paragraph_end gives them.
