@@ -1775,8 +1775,9 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         wdoc.Shapes().invoke("Item", {i}).invoke("Select");
         const int at = std::min(sel.get("Start").toInt(), main_length - 1);
         sel.get("ShapeRange").invoke("ConvertToInlineShape");
-        p = Placed{-1, at + 1, at + 1, 0, p.set};
-        placed();
+        // The shape selected placed the selection anew: a format set at the
+        // insertion point before went, also where it comes back to.
+        p = Placed{-1, at + 1, at + 1, 0, {}};
         return QStringLiteral("Shapes(%1).Select, ShapeRange.ConvertToInlineShape").arg(i);
     }
     case Call::SelectShape: {
