@@ -819,6 +819,33 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              caret(1);
              EXPECT_NE(font().get("Size").toDouble(), 20.0);
          }},
+        {"a span whose text is bold but whose paragraph ends are not answers mixed, and bold once they are",
+         [&] {
+             type("ab\rcd\ref");
+             for (const auto &[from, to] : {std::pair{1, 2}, {3, 5}, {6, 7}}) {
+                 wdoc.Range(from, to).invoke("Select");
+                 font().put("Bold", true);
+             }
+         },
+         [&] {
+             check("Font.Bold");
+             // Each: the span, Word's answer by its characters and ends.
+             const struct {
+                 int from, to, bold;
+             } spans[] = {{1, 2, -1}, {1, 3, wdUndefined}, {3, 5, -1}, {3, 6, wdUndefined}, {1, 7, wdUndefined},
+                          {2, 3, 0}};
+             for (const auto &span : spans) {
+                 wdoc.Range(span.from, span.to).invoke("Select");
+                 EXPECT_EQ(font().get("Bold").toInt(), span.bold) << span.from << "-" << span.to;
+             }
+             wdoc.Range(1, 7).invoke("Select");
+             font().put("Bold", true);
+             caret(0);
+             wdoc.Range(1, 7).invoke("Select");
+             EXPECT_EQ(font().get("Bold").toInt(), -1);
+             wdoc.Range(0, 7).invoke("Select");
+             EXPECT_EQ(font().get("Bold").toInt(), wdUndefined);
+         }},
         {"a font set in an empty paragraph formats its end at once",
          [&] {
              type("abc\r");

@@ -94,8 +94,18 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
     if (sel.end > sel.start) {
         // A paragraph value goes to the paragraphs the span takes in, not to
         // the one it ends before.
+        Story &s = *sel.story;
+        Values char_values;
+        for (const auto &[name, value] : office)
+            if (is_char(name))
+                char_values.emplace(name, value_from_office(name, value));
+        // The paragraph the span ends in: the office formats its end too
+        // where the span takes in all its text but not the end.
+        const int end = sel.end;
+        const bool whole_text = !char_values.empty() && end < s.length() &&
+                                s.marks[size_t(s.paragraph_index(end))].pos == end && s.paragraph_start(end) >= sel.start;
+        const Values end_before = whole_text ? mark_values(doc, s, end) : Values();
         Variant chars, paragraphs;
-        std::vector<std::pair<QString, Variant>> char_values;
         for (const auto &[name, value] : office) {
             const bool of_chars = is_char(name);
             Variant &range = of_chars ? chars : paragraphs;
@@ -103,17 +113,15 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
                 range = of_chars ? sel.story->cursor_over(sel.start, sel.end)
                                  : sel.story->paragraphs_over(sel.start, sel.end);
             range.put(name, value);
-            if (of_chars)
-                char_values.emplace_back(name, value);
         }
         // Every paragraph end in the span takes a character value, as in
-        // Word. The office formats the end of each paragraph the span takes
-        // in whole, not of the first one where the span begins amid it.
-        Story &s = *sel.story;
+        // Word, and none after it.
         const int first = s.paragraph_index(sel.start);
         if (!char_values.empty() && s.paragraph_start(sel.start) < sel.start &&
             s.marks[size_t(first)].pos < sel.end)
             give_mark(doc, s, sel.start, char_values);
+        if (whole_text)
+            give_mark(doc, s, end, end_before);
         return;
     }
     // A paragraph value reaches the paragraph at the insertion point at

@@ -73,53 +73,34 @@ void add_part(Read &r, bool first, const Read &part) {
 }
 
 // The values `names` of Word's characters from..to: each character, picture
-// and field of the text in it, and each paragraph end within it. The office's
-// answer over text within one paragraph is that text's own; over text that
-// reaches into further paragraphs it counts each of those paragraphs' own
-// values too, which are their ends, the last one's included: so the text up
-// to the last end in the span is read at once, and what lies on either side
-// of it by itself.
+// and field of the text of the paragraphs the span takes in, and each
+// paragraph end within it. The office's answer over text that reaches into
+// another paragraph counts some paragraphs' own values and leaves out others,
+// and over a span that takes in a paragraph end it counts the paragraph after
+// it: so each paragraph's text and each end is read by itself, the office's
+// paragraphs over the span taken in order, until every value differs.
 Read font_of_span(Story &s, int from, int to, const std::vector<Variant> &names) {
     Read r;
     bool first = true;
-    const auto add = [&](const Read &part) {
-        add_part(r, first, part);
-        first = false;
-    };
-    const auto text = [&](int a, int b) {
-        if (s.steps(a, b) > 0)
-            add(read_span(s.cursor_over(a, b), names));
-    };
-    const auto end_of = [&](int k) {
-        s.flush_and_move_cursor(s.marks[size_t(k)].pos);
-        add({values_of(s.cursor.get(QStringLiteral("TextParagraph")), names), {}});
-    };
-    to = std::min(to, s.length());
-    int k = s.paragraph_index(from);
-    // Begun at a paragraph end: the office's answer there would take in the
-    // text before it.
-    if (from == s.marks[size_t(k)].pos && from < to) {
-        end_of(k);
-        ++from;
-        ++k;
+    const int k_from = s.paragraph_index(from);
+    const int last = s.paragraph_index(std::min(to, s.length()) - 1);
+    const Variant paragraphs = s.paragraphs_over(from, to).invoke(QStringLiteral("createEnumeration"));
+    for (int k = k_from; k <= last && r.mixed.size() < names.size(); ++k) {
+        const Variant paragraph = paragraphs.invoke(QStringLiteral("nextElement"));
+        const int mark = s.marks[size_t(k)].pos, start = s.paragraph_start(mark);
+        const int text_from = std::max(from, start), text_to = std::min(to, mark);
+        if (s.steps(text_from, text_to) > 0) {
+            const Variant text = text_from == start && text_to == mark
+                ? s.text.invoke(QStringLiteral("createTextCursorByRange"), {paragraph})
+                : s.cursor_over(text_from, text_to);
+            add_part(r, first, read_span(text, names));
+            first = false;
+        }
+        if (mark < to) {
+            add_part(r, first, {values_of(paragraph, names), {}});
+            first = false;
+        }
     }
-    if (from >= to)
-        return r;
-    int last = s.paragraph_index(to - 1);
-    if (s.marks[size_t(last)].pos >= to)
-        --last;  // the span ends amid its text
-    if (last < k) {
-        text(from, to);
-        return r;
-    }
-    const int end = s.marks[size_t(last)].pos;
-    if (last > k) {
-        add(read_span(s.cursor_over(from, end), names));
-    } else {
-        text(from, end);
-        end_of(k);
-    }
-    text(end + 1, to);
     return r;
 }
 
@@ -131,8 +112,7 @@ Read font_of_selection(Document &doc, const std::vector<Variant> &names) {
     const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
     if (!sel.shape && !sel.field && s.steps(start, std::min(sel.end, s.length() - 1)) > 0)
         return font_of_span(s, start, sel.end, names);
-    Read r{caret_char_values(s, start), {}};
-    return r;
+    return {caret_char_values(s, start), {}};
 }
 
 // The paragraph values of the paragraphs the selection takes in, as the

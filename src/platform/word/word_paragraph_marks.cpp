@@ -210,11 +210,13 @@ std::vector<std::pair<QString, Variant>> mark_paragraph_end(Document &doc, Story
     return e.para;
 }
 
-void give_mark(Document &doc, Story &s, int pos, const std::vector<std::pair<QString, Variant>> &values) {
+Values mark_values(Document &doc, Story &s, int pos) { return paragraph_end(doc, s, pos).mark; }
+
+void give_mark(Document &doc, Story &s, int pos, const Values &values) {
     const ParagraphEnd e = paragraph_end(doc, s, pos);
     Values mark = e.mark;
     for (const auto &[name, v] : values)
-        mark.insert_or_assign(name, value_from_office(name, v));
+        mark.insert_or_assign(name, v);
     s.format_applied = false;
     if (!differing(mark, e.mark).empty())
         set_mark(doc, s, e.paragraph, e.start, e.style, mark);
