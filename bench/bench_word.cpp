@@ -109,12 +109,18 @@ void BM_word_font_whole_story(benchmark::State &state) {
         });
         state.counters["select_ms"] = total * 1000;
         QStringList answers;
-        for (const char *member : members) {
-            Automation::Variant v;
-            const double s = seconds_of([&] { v = sel.get(QStringLiteral("Font")).get(QString::fromLatin1(member)); });
-            state.counters[std::string(member) + "_ms"] = s * 1000;
-            total += s;
-            answers << QString::fromLatin1(member) + "=" + v.toString();
+        try {
+            for (const char *member : members) {
+                Automation::Variant v;
+                const double s =
+                    seconds_of([&] { v = sel.get(QStringLiteral("Font")).get(QString::fromLatin1(member)); });
+                state.counters[std::string(member) + "_ms"] = s * 1000;
+                total += s;
+                answers << QString::fromLatin1(member) + "=" + v.toString();
+            }
+        } catch (const Automation::Error &e) {
+            // A read past the office's time limit: reported, not the end of the run.
+            state.SkipWithError(e.what());
         }
         state.SetLabel(answers.join(' ').toStdString());
         state.SetIterationTime(total);

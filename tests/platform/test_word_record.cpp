@@ -1210,7 +1210,7 @@ struct SpanFormat {
     int box = -1;
     int start = 0, end = 0;
     std::map<QString, QString> set;  // Word's answers, as Placed::set
-    // Whether the office's value of `property` is Word's `value`.
+    // Whether the office's character or paragraph `at` holds Word's `value` of the member `name`.
     static bool holds(const QString &name, const QString &value, const Variant &at) {
         if (name == "Name")
             return at.get("CharFontName").toString() == value;
