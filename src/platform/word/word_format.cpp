@@ -77,27 +77,22 @@ void add_part(Read &r, bool first, const Read &part) {
 // paragraph end within it. The office's answer over text that reaches into
 // another paragraph counts some paragraphs' own values and leaves out others,
 // and over a span that takes in a paragraph end it counts the paragraph after
-// it: so each paragraph's text and each end is read by itself, the office's
-// paragraphs over the span taken in order, until every value differs.
+// it: so each paragraph's text and each end is read by itself, until every
+// value differs.
 Read font_of_span(Story &s, int from, int to, const std::vector<Variant> &names) {
     Read r;
     bool first = true;
-    const int k_from = s.paragraph_index(from);
     const int last = s.paragraph_index(std::min(to, s.length()) - 1);
-    const Variant paragraphs = s.paragraphs_over(from, to).invoke(QStringLiteral("createEnumeration"));
-    for (int k = k_from; k <= last && r.mixed.size() < names.size(); ++k) {
-        const Variant paragraph = paragraphs.invoke(QStringLiteral("nextElement"));
-        const int mark = s.marks[size_t(k)].pos, start = s.paragraph_start(mark);
-        const int text_from = std::max(from, start), text_to = std::min(to, mark);
+    for (int k = s.paragraph_index(from); k <= last && r.mixed.size() < names.size(); ++k) {
+        const int mark = s.marks[size_t(k)].pos;
+        const int text_from = std::max(from, s.paragraph_start(mark)), text_to = std::min(to, mark);
         if (s.steps(text_from, text_to) > 0) {
-            const Variant text = text_from == start && text_to == mark
-                ? s.text.invoke(QStringLiteral("createTextCursorByRange"), {paragraph})
-                : s.cursor_over(text_from, text_to);
-            add_part(r, first, read_span(text, names));
+            add_part(r, first, read_span(s.cursor_over(text_from, text_to), names));
             first = false;
         }
         if (mark < to) {
-            add_part(r, first, {values_of(paragraph, names), {}});
+            s.flush_and_move_cursor(mark);
+            add_part(r, first, {values_of(s.cursor.get(QStringLiteral("TextParagraph")), names), {}});
             first = false;
         }
     }
