@@ -87,8 +87,51 @@ void BM_word_road_7048_rows(benchmark::State &state) {
     }
 }
 
+// The 7048 rows down the Word road, then the whole main text selected (as
+// WholeStory does) and each Selection.Font member read over it: the rows'
+// bold, underline and small print differ, the name and italic do not.
+void BM_word_font_whole_story(benchmark::State &state) {
+    Typendef::prot_export = false;
+    static const char *const members[] = {"Name", "Size", "Bold", "Italic", "Underline"};
+    for (auto _ : state) {
+        R_puffer::dr_zeile = 0;
+        for (int i = 1; i <= 7048; ++i)
+            R_puffer::put(i % 64 == 0 ? QString() : zeile(i), i % 64 == 0 ? 6 : 0);
+        if (!R_print::druckausgabe(R_print::berechnung, true, false, false, QString(), R_defs2::pers, QString())) {
+            state.SkipWithError("Word-Weg fehlgeschlagen");
+            break;
+        }
+        double total = 0;
+        const Automation::Variant sel = R_print::WordApp->Selection();
+        total += seconds_of([&] {
+            sel.put(QStringLiteral("Start"), 0);
+            sel.put(QStringLiteral("End"), R_print::WordDoc->Content().get(QStringLiteral("End")).toInt());
+        });
+        state.counters["select_ms"] = total * 1000;
+        QStringList answers;
+        try {
+            for (const char *member : members) {
+                Automation::Variant v;
+                const double s =
+                    seconds_of([&] { v = sel.get(QStringLiteral("Font")).get(QString::fromLatin1(member)); });
+                state.counters[std::string(member) + "_ms"] = s * 1000;
+                total += s;
+                answers << QString::fromLatin1(member) + "=" + v.toString();
+            }
+        } catch (const Automation::Error &e) {
+            // A read past the office's time limit: reported, not the end of the run.
+            state.SkipWithError(e.what());
+        }
+        state.SetLabel(answers.join(' ').toStdString());
+        state.SetIterationTime(total);
+        release_word();
+        close_text_documents();
+    }
+}
+
 BENCHMARK(BM_word_test)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_word_road_7048_rows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_word_font_whole_story)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 

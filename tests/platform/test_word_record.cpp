@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <tuple>
 
@@ -579,6 +580,41 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
         EXPECT_EQ(office_spacing(doc, "ParaBottomMargin"), (std::vector<int>{hmm_6, 0, 0, 0}));
         EXPECT_EQ(para().get("SpaceAfter").toDouble(), 0.0);
     };
+    // Text over five paragraphs, the second and third empty, a picture
+    // anchored in the third; a value set on a span from amid the first
+    // paragraph's text to amid the last one's. By Word's rule every character
+    // and paragraph end of the span takes it: the office's document holds it
+    // there, and the answer is the value set, right after and read anew.
+    const int span_from = 3, span_to = 27;  // "le eins\r\r\rZeile zwei\rZei"
+    const auto span_set = [&](const char *member, const Variant &value) {
+        return [&, member, value] {
+            type("Zeile eins\r\r\rZeile zwei\rZeile drei");
+            caret(12);
+            add_picture(selection().get("Range"));
+            convert_first();
+            wdoc.Range(span_from, span_to).invoke("Select");
+            font().put(member, value);
+        };
+    };
+    const auto span_holds = [&](const char *member, const Variant &word, const char *property,
+                                const Variant &office) {
+        return [&, member, word, property, office] {
+            const auto answer = [&] { return font().get(member).toString().toStdString(); };
+            EXPECT_EQ(answer(), word.toString().toStdString()) << "right after";
+            check("Font." + std::string(member));
+            const OfficeStory s = office_story(doc.invoke("getText"));
+            ASSERT_EQ(s.read(span_from, span_to).toStdString(), "le eins\r\r\rZeile zwei\rZei");
+            for (int q = span_from; q < span_to; ++q) {
+                const bool end = s.pieces[size_t(q)] == "\r";
+                const Variant at = end ? s.paragraphs[size_t(s.paragraph_of(q))] : s.cursor(q, q + 1);
+                EXPECT_EQ(at.get(property).toString().toStdString(), office.toString().toStdString())
+                    << (end ? "paragraph end " : "character ") << q;
+            }
+            caret(0);
+            wdoc.Range(span_from, span_to).invoke("Select");
+            EXPECT_EQ(answer(), word.toString().toStdString()) << "read anew";
+        };
+    };
     const struct {
         const char *name;
         std::function<void()> calls;
@@ -751,6 +787,64 @@ TEST_F(WordRecordTest, calls_that_once_parted_the_record_from_the_office_or_word
              EXPECT_EQ(font().get("Underline").toInt(), 1);
              EXPECT_EQ(font().get("Italic").toInt(), 0);
              EXPECT_NE(font().get("Size").toInt(), wdUndefined);
+         }},
+        {"bold set on a span from amid a paragraph's text over empty paragraphs and an anchor reaches every end in it",
+         span_set("Bold", true), span_holds("Bold", -1, "CharWeight", 150.0)},
+        {"italic set on such a span reaches every end in it", span_set("Italic", -1),
+         span_holds("Italic", -1, "CharPosture", 2)},
+        {"an underline set on such a span reaches every end in it", span_set("Underline", 1),
+         span_holds("Underline", 1, "CharUnderline", 1)},
+        {"a size set on such a span reaches every end in it", span_set("Size", 14.0),
+         span_holds("Size", 14, "CharHeight", 14)},
+        {"a font name set on such a span reaches every end in it", span_set("Name", QString("Courier New")),
+         span_holds("Name", QString("Courier New"), "CharFontName", QString("Courier New"))},
+        {"a picture and text before such a span keep their format",
+         [&] {
+             add_picture(last_paragraph());
+             to_end();
+             type("ab\rcd");
+             wdoc.Range(2, 5).invoke("Select");
+             font().put("Size", 20.0);
+         },
+         [&] {
+             check("Font.Size");
+             const OfficeStory s = office_story(doc.invoke("getText"));
+             ASSERT_EQ(s.read(0, 7).toStdString(), "ab\rcd\r");
+             EXPECT_EQ(s.pictures, std::vector<int>{0});
+             EXPECT_NE(s.cursor(0, 1).get("CharHeight").toDouble(), 20.0) << "the picture";
+             EXPECT_NE(s.cursor(1, 2).get("CharHeight").toDouble(), 20.0) << "a";
+             EXPECT_EQ(s.cursor(2, 3).get("CharHeight").toDouble(), 20.0) << "b";
+             EXPECT_EQ(s.paragraphs[0].get("CharHeight").toDouble(), 20.0) << "the first paragraph's end";
+             EXPECT_EQ(s.cursor(4, 5).get("CharHeight").toDouble(), 20.0) << "c";
+             caret(1);
+             EXPECT_NE(font().get("Size").toDouble(), 20.0);
+         }},
+        {"a span whose text is bold but whose paragraph ends are not answers mixed, and bold once they are",
+         [&] {
+             type("ab\rcd\ref");
+             for (const auto &[from, to] : {std::pair{1, 2}, {3, 5}, {6, 7}}) {
+                 wdoc.Range(from, to).invoke("Select");
+                 font().put("Bold", true);
+             }
+         },
+         [&] {
+             check("Font.Bold");
+             // Each: the span, Word's answer by its characters and ends.
+             const struct {
+                 int from, to, bold;
+             } spans[] = {{1, 2, -1}, {1, 3, wdUndefined}, {3, 5, -1}, {3, 6, wdUndefined}, {1, 7, wdUndefined},
+                          {2, 3, 0}};
+             for (const auto &span : spans) {
+                 wdoc.Range(span.from, span.to).invoke("Select");
+                 EXPECT_EQ(font().get("Bold").toInt(), span.bold) << span.from << "-" << span.to;
+             }
+             wdoc.Range(1, 7).invoke("Select");
+             font().put("Bold", true);
+             caret(0);
+             wdoc.Range(1, 7).invoke("Select");
+             EXPECT_EQ(font().get("Bold").toInt(), -1);
+             wdoc.Range(0, 7).invoke("Select");
+             EXPECT_EQ(font().get("Bold").toInt(), wdUndefined);
          }},
         {"a font set in an empty paragraph formats its end at once",
          [&] {
@@ -1109,6 +1203,29 @@ struct Placed {
     }
 };
 
+// Word's rule for a character format set on selected text: every character
+// and every paragraph end of the span takes it. Held while the calls after
+// it only place the selection or set more of the format on the same span.
+struct SpanFormat {
+    int box = -1;
+    int start = 0, end = 0;
+    std::map<QString, QString> set;  // Word's answers, as Placed::set
+    // Whether the office's character or paragraph `at` holds Word's `value` of the member `name`.
+    static bool holds(const QString &name, const QString &value, const Variant &at) {
+        if (name == "Name")
+            return at.get("CharFontName").toString() == value;
+        if (name == "Size")
+            return at.get("CharHeight").toDouble() == value.toDouble();
+        if (name == "Bold")
+            return (at.get("CharWeight").toDouble() > 100) == (value == "-1");
+        if (name == "Italic")
+            return (at.get("CharPosture").toInt() != 0) == (value == "-1");
+        // Word's single, double and dotted line, the office's 1, 2 and 3.
+        const int office[] = {0, 1, -1, 2, 3};
+        return at.get("CharUnderline").toInt() == office[value.toInt()];
+    }
+};
+
 // One call of a wider list, drawn from the seed; positions and indexes are
 // taken modulo what the document holds when the call is made.
 struct Call {
@@ -1373,10 +1490,15 @@ protected:
                                            : s.cursor(start, start));
         }
         QStringList font = font_answers(looks);
+        // Selected text within a span a value was set on has it, by Word's rule.
+        const bool in_span_set = span_format && span && !p.shape && span_format->box == p.box &&
+            p.start >= span_format->start && p.end <= span_format->end;
         for (QString &answer : font) {
             const QString name = answer.section('=', 0, 0);
             if (p.set.count(name))
                 answer = name + "=" + p.set.at(name);
+            else if (in_span_set && span_format->set.count(name))
+                answer = name + "=" + span_format->set.at(name);
         }
         office << font;
         const int first = s.paragraph_of(start), last_paragraph = s.paragraph_of(std::max(start, end - 1));
@@ -1390,6 +1512,34 @@ protected:
                     (mixed ? QString::number(wdUndefined) : automatic(first) ? "-1" : "0");
         }
         return office;
+    }
+
+    // A format set on a span since, as long as Word's rule holds it there.
+    std::optional<SpanFormat> span_format;
+
+    // Where the office's characters and paragraph ends of the span set on
+    // lack a value set there; empty when none.
+    QString span_format_missing() const {
+        if (!span_format)
+            return {};
+        const SpanFormat &f = *span_format;
+        const OfficeStory s = story_of(Placed{f.box, f.start, f.end});
+        QString missing;
+        for (int q = f.start; q < std::min(f.end, s.length()); ++q) {
+            if (s.amid(q))
+                continue;  // the second half of the character before
+            const bool end = s.pieces[size_t(q)] == "\r";
+            const Variant at = end ? s.paragraphs[size_t(s.paragraph_of(q))] : s.cursor(q, q + 1 + s.amid(q + 1));
+            for (const auto &[name, value] : f.set)
+                if (!SpanFormat::holds(name, value, at))
+                    missing += QStringLiteral("\n  %1 %2 (%3-%4) ohne %5=%6")
+                                   .arg(end ? "Absatzende" : "Zeichen")
+                                   .arg(q)
+                                   .arg(f.start)
+                                   .arg(f.end)
+                                   .arg(name, value);
+        }
+        return missing;
     }
 
     // Makes the call if it can be made where the selection is; what it was.
@@ -1426,9 +1576,10 @@ protected:
         if (!call.isEmpty())
             printf("  %s: %s\n    %s\n", qPrintable(call), qPrintable(office.describe()),
                    qPrintable(office_answers.join(" | ")));
-        if (server == office && server_answers == office_answers)
+        const QString missing = span_format_missing();
+        if (server == office && server_answers == office_answers && missing.isEmpty())
             return {};
-        QString differ = "\n  office: " + office.describe() + "\n  server: " + server.describe();
+        QString differ = "\n  office: " + office.describe() + "\n  server: " + server.describe() + missing;
         for (qsizetype i = 0; i < std::max(server_answers.size(), office_answers.size()); ++i) {
             const QString a = i < server_answers.size() ? server_answers[i] : "-";
             const QString b = i < office_answers.size() ? office_answers[i] : "-";
@@ -1440,6 +1591,22 @@ protected:
 };
 
 QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
+    // Word's rule for a span set on holds while the document stays as it was.
+    switch (c.kind) {
+    case Call::Move:
+    case Call::Span:
+    case Call::Collapse:
+    case Call::MoveRight:
+    case Call::HomeKey:
+    case Call::SelectShape:
+    case Call::IntoTextbox:
+    case Call::BackToMain:
+    case Call::SelectRange:
+    case Call::ScreenUpdating:
+    case Call::ToEnd:
+    case Call::FontValue: break;
+    default: span_format.reset();
+    }
     const Variant sel = selection();
     const OfficeStory s = story_of(p);
     const int length = s.length();
@@ -1635,8 +1802,9 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
         wdoc.Shapes().invoke("Item", {i}).invoke("Select");
         const int at = std::min(sel.get("Start").toInt(), main_length - 1);
         sel.get("ShapeRange").invoke("ConvertToInlineShape");
-        p = Placed{-1, at + 1, at + 1, 0, p.set};
-        placed();
+        // The shape selected placed the selection anew: a format set at the
+        // insertion point before went, also where it comes back to.
+        p = Placed{-1, at + 1, at + 1, 0, {}};
         return QStringLiteral("Shapes(%1).Select, ShapeRange.ConvertToInlineShape").arg(i);
     }
     case Call::SelectShape: {
@@ -1768,6 +1936,15 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
             font.put("Underline", underlines[c.b % 4]);
         }
         p.set[name] = value;
+        if (p.end > p.start) {
+            if (!span_format || span_format->box != p.box || span_format->start != p.start ||
+                span_format->end != p.end)
+                span_format = SpanFormat{p.box, p.start, p.end, {}};
+            span_format->set[name] = value;
+        } else {
+            // Set in an empty paragraph, it formats the paragraph's end.
+            span_format.reset();
+        }
         return QStringLiteral("Font.%1 = %2").arg(name, value);
     }
     case Call::ParagraphValue: {
@@ -1864,6 +2041,7 @@ TEST_F(WordCallListTest, generated_lists_of_every_call_keep_the_record_the_offic
         const std::vector<Call> calls = calls_of(seed, n);
         for (const bool first_updating : {true, false}) {
             add_document(first_updating);
+            span_format.reset();
             bool updating = first_updating;
             Placed p;
             QStringList done;

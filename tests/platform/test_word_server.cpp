@@ -1332,6 +1332,37 @@ TEST_F(WordServerTest, a_font_set_in_an_empty_last_paragraph_is_stored_with_its_
     }
 }
 
+// Bold set on a span "a\r\rb" that begins amid the first paragraph's text:
+// by Word's rule the paragraph ends in it are bold too, and a document stored
+// right after holds them so (w:pPr/w:rPr/w:b), with screen updating on and off.
+TEST_F(WordServerTest, bold_set_on_a_span_is_stored_on_its_paragraph_ends) {
+    QTemporaryDir dir;
+    for (const bool updating : {true, false}) {
+        SCOPED_TRACE(updating ? "screen updating on" : "screen updating off");
+        close_text_documents();
+        add_document();
+        app.Set_ScreenUpdating(updating);
+        type("xa\r\rby");
+        wdoc.Range(1, 5).invoke("Select");
+        EXPECT_EQ(wdoc.Range(1, 5).get("Text").toString().toStdString(), "a\r\rb");
+        font.Set_Bold(1);
+        const QString file = dir.filePath(QString("spanne-%1.docx").arg(updating));
+        store_docx(doc, file);
+        app.Set_ScreenUpdating(true);
+        // Each paragraph: whether its end is bold, then each run of text and whether it is bold.
+        const QStringList lines = read_docx(file,
+            "from docx.oxml.ns import qn\n"
+            "for p in d.paragraphs:\n"
+            "    rpr = p._p.pPr.find(qn('w:rPr')) if p._p.pPr is not None else None\n"
+            "    b = rpr.find(qn('w:b')) if rpr is not None else None\n"
+            "    end = b is not None and b.get(qn('w:val')) not in ('0', 'false')\n"
+            "    print(('Ende fett' if end else 'Ende normal') + ''.join(\n"
+            "        ' %s:%s' % (r.text, 'fett' if r.bold else 'normal') for r in p.runs if r.text))\n");
+        EXPECT_EQ(lines, QStringList({"Ende fett x:normal a:fett", "Ende fett", "Ende normal b:fett y:normal"}))
+            << lines.join(" | ").toStdString();
+    }
+}
+
 // With screen updating on typed text goes to the office at once: when its
 // hand-over fails and the story gives up there, that call raises with the
 // refusal every later call gives, and the office keeps what went in.

@@ -94,6 +94,17 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
     if (sel.end > sel.start) {
         // A paragraph value goes to the paragraphs the span takes in, not to
         // the one it ends before.
+        Story &s = *sel.story;
+        Values char_values;
+        for (const auto &[name, value] : office)
+            if (is_char(name))
+                char_values.emplace(name, value_from_office(name, value));
+        // The paragraph the span ends in: the office formats its end too
+        // where the span takes in all its text but not the end.
+        const int end = sel.end;
+        const bool whole_text = !char_values.empty() && end < s.length() &&
+                                s.marks[size_t(s.paragraph_index(end))].pos == end && s.paragraph_start(end) >= sel.start;
+        const Values end_before = whole_text ? mark_values(doc, s, end) : Values();
         Variant chars, paragraphs;
         for (const auto &[name, value] : office) {
             const bool of_chars = is_char(name);
@@ -103,6 +114,14 @@ void set_format(Document &doc, const QString &word_name, const Variant &word_val
                                  : sel.story->paragraphs_over(sel.start, sel.end);
             range.put(name, value);
         }
+        // Every paragraph end in the span takes a character value, as in
+        // Word, and none after it.
+        const int first = s.paragraph_index(sel.start);
+        if (!char_values.empty() && s.paragraph_start(sel.start) < sel.start &&
+            s.marks[size_t(first)].pos < sel.end)
+            give_mark(doc, s, sel.start, char_values);
+        if (whole_text)
+            give_mark(doc, s, end, end_before);
         return;
     }
     // A paragraph value reaches the paragraph at the insertion point at

@@ -72,18 +72,18 @@ void add_part(Read &r, bool first, const Read &part) {
             r.mixed.push_back(name);
 }
 
-// The character values of Word's characters from..to: each character,
-// picture and field of the text of the paragraphs the span takes in, and
-// each paragraph end within it. The office's answer over a span that takes in
-// a paragraph end counts in the paragraph after it, and a paragraph's own
-// values where the span takes in only part of it: neither is a character of
-// the span, so each paragraph's text and each end is read by itself.
-Read font_of_span(Story &s, int from, int to) {
-    const std::vector<Variant> names = char_property_names();
+// The values `names` of Word's characters from..to: each character, picture
+// and field of the text of the paragraphs the span takes in, and each
+// paragraph end within it. The office's answer over text that reaches into
+// another paragraph counts some paragraphs' own values and leaves out others,
+// and over a span that takes in a paragraph end it counts the paragraph after
+// it: so each paragraph's text and each end is read by itself, until every
+// value differs.
+Read font_of_span(Story &s, int from, int to, const std::vector<Variant> &names) {
     Read r;
     bool first = true;
     const int last = s.paragraph_index(std::min(to, s.length()) - 1);
-    for (int k = s.paragraph_index(from); k <= last; ++k) {
+    for (int k = s.paragraph_index(from); k <= last && r.mixed.size() < names.size(); ++k) {
         const int mark = s.marks[size_t(k)].pos;
         const int text_from = std::max(from, s.paragraph_start(mark)), text_to = std::min(to, mark);
         if (s.steps(text_from, text_to) > 0) {
@@ -99,14 +99,14 @@ Read font_of_span(Story &s, int from, int to) {
     return r;
 }
 
-// The character values of the selection's text: selected text's own, at an
+// The values `names` of the selection's text: selected text's own, at an
 // insertion point Word's format there.
-Read font_of_selection(Document &doc) {
+Read font_of_selection(Document &doc, const std::vector<Variant> &names) {
     const SelectionState &sel = doc.sel;
     Story &s = *sel.story;
     const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
     if (!sel.shape && !sel.field && s.steps(start, std::min(sel.end, s.length() - 1)) > 0)
-        return font_of_span(s, start, sel.end);
+        return font_of_span(s, start, sel.end, names);
     return {caret_char_values(s, start), {}};
 }
 
@@ -260,7 +260,10 @@ Variant WordFont::call(CallKind kind, const Member &member, Args &args) {
 // Word's answer for the text's own values; over text that differs, Word's
 // undefined value (for the name an empty text).
 Variant WordFont::read(int id) {
-    const Read r = font_of_selection(*doc_);
+    // Only the value asked for: over a long span the others may cost a read
+    // of every paragraph.
+    const char *const properties[] = {"CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharUnderline"};
+    const Read r = font_of_selection(*doc_, {QString::fromLatin1(properties[id])});
     const auto value = [&](const char *name) { return r.values.at(QString::fromLatin1(name)); };
     const auto mixed = [&](const char *name) { return r.is_mixed(QString::fromLatin1(name)); };
     switch (id) {

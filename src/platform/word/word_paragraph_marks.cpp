@@ -16,7 +16,19 @@ struct Shown {
     Values look;
 };
 
-// The texts and fields the paragraph shows, each with its look.
+// Whether a frame portion is a picture in line, a character of the text (a
+// floating one's anchor is none).
+bool picture_in_line(const Variant &portion) {
+    constexpr int as_character = 1;  // com.sun.star.text.TextContentAnchorType
+    const Variant contents =
+        portion.invoke(QStringLiteral("createContentEnumeration"), {QStringLiteral("com.sun.star.text.TextContent")});
+    while (contents.invoke(QStringLiteral("hasMoreElements")).toBool())
+        if (contents.invoke(QStringLiteral("nextElement")).get(QStringLiteral("AnchorType")).toInt() == as_character)
+            return true;
+    return false;
+}
+
+// The texts, fields and pictures in line the paragraph shows, each with its look.
 std::vector<Shown> shown_in(const Variant &paragraph) {
     const std::vector<Variant> names = char_property_names();
     std::vector<Shown> shown;
@@ -24,19 +36,14 @@ std::vector<Shown> shown_in(const Variant &paragraph) {
     while (portions.invoke(QStringLiteral("hasMoreElements")).toBool()) {
         const Variant portion = portions.invoke(QStringLiteral("nextElement"));
         const QString type = portion.get(QStringLiteral("TextPortionType")).toString();
-        if (type != QLatin1String("TextField") &&
-            (type != QLatin1String("Text") || portion.invoke(QStringLiteral("getString")).toString().isEmpty()))
-            continue;
-        shown.push_back({portion, values_of(portion, names)});
+        const bool shows = type == QLatin1String("TextField") ||
+                           (type == QLatin1String("Text") &&
+                            !portion.invoke(QStringLiteral("getString")).toString().isEmpty()) ||
+                           (type == QLatin1String("Frame") && picture_in_line(portion));
+        if (shows)
+            shown.push_back({portion, values_of(portion, names)});
     }
     return shown;
-}
-
-// Whether the paragraph holding pos has no picture in line.
-bool no_picture_in(const Story &s, int pos) {
-    const int from = s.paragraph_start(pos), to = s.marks[size_t(s.paragraph_index(pos))].pos;
-    return std::none_of(s.inlines.begin(), s.inlines.end(),
-                        [&](const InlinePtr &x) { return x->pos >= from && x->pos < to; });
 }
 
 // A paragraph about to get its mark, and what it shows.
@@ -46,8 +53,8 @@ struct Marking {
     Values mark;
     Values own;  // the mark's values that differ from the paragraph style's
     std::vector<Shown> shown;
-    // Without a picture, a single text or field is all of the paragraph: it
-    // keeps its look with a stand-in after it.
+    // A single text, field or picture is all of the paragraph: it keeps its
+    // look with a stand-in after it.
     bool stand_in = false;
 };
 
@@ -99,7 +106,7 @@ void set_mark(Document &doc, Story &s, const Variant &paragraph, int start, cons
         if (is_char(name))
             style_char.emplace(name, v);
     m.own = differing(mark, style_char);
-    m.stand_in = no_picture_in(s, start) && m.shown.size() == 1;
+    m.stand_in = m.shown.size() == 1;
     // Once begun the text looks otherwise until the last step: a failure
     // midway has it set anew, unless the story gave up.
     try {
@@ -201,6 +208,18 @@ std::vector<std::pair<QString, Variant>> mark_paragraph_end(Document &doc, Story
     if (!differing(e.now, e.mark).empty())
         set_mark(doc, s, e.paragraph, e.start, e.style, e.now);
     return e.para;
+}
+
+Values mark_values(Document &doc, Story &s, int pos) { return paragraph_end(doc, s, pos).mark; }
+
+void give_mark(Document &doc, Story &s, int pos, const Values &values) {
+    const ParagraphEnd e = paragraph_end(doc, s, pos);
+    Values mark = e.mark;
+    for (const auto &[name, v] : values)
+        mark.insert_or_assign(name, v);
+    s.format_applied = false;
+    if (!differing(mark, e.mark).empty())
+        set_mark(doc, s, e.paragraph, e.start, e.style, mark);
 }
 
 }  // namespace WordServer

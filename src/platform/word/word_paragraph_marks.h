@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/word/word_object.h"
+#include "platform/word/word_values.h"
 
 #include <functional>
 #include <utility>
@@ -25,6 +26,15 @@ void type_at_paragraph_end(Document &doc, Story &s, int pos, const QString &text
 // inserts, takes the format in effect as its mark, as type_at_paragraph_end
 // gives it. Gives back its paragraph values, as the office gives them.
 std::vector<std::pair<QString, Variant>> mark_paragraph_end(Document &doc, Story &s, int pos);
+
+// The character values of the end of the paragraph at pos.
+Values mark_values(Document &doc, Story &s, int pos);
+
+// The end of the paragraph at pos takes the character values `values`, its
+// text keeping how it looks. The office formats the end of a paragraph as a
+// span over its whole text, with or without the end, and no end of a
+// paragraph the span takes in only part of.
+void give_mark(Document &doc, Story &s, int pos, const Values &values);
 
 // A paragraph end that `split` puts in at pos, before fields that end the
 // paragraph there: both paragraphs then take the format in effect for their
