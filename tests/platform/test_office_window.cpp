@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Automation;
@@ -381,48 +382,33 @@ void run_on_own_display(const char *test, const char *role) {
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.constData();
 }
 
-TEST(OfficeWindowX11, the_roads_window_calls_keep_the_office_alive_without_a_window_manager) {
-    const QString role = qEnvironmentVariable("QUARVEL_X11_WINDOW");
-    if (!role.isEmpty()) {
-        window_calls_on_this_display(role == "dazwischen");
-        return;
+// Each row's calls on a display of its own.
+void run_rows_on_own_displays(const char *test, std::initializer_list<std::pair<const char *, const char *>> rows) {
+    for (const auto &[name, role] : rows) {
+        SCOPED_TRACE(name);
+        run_on_own_display(test, role);
     }
+}
+
+TEST(OfficeWindowX11, the_roads_window_calls_keep_the_office_alive_without_a_window_manager) {
+    if (const QString role = qEnvironmentVariable("QUARVEL_X11_WINDOW"); !role.isEmpty())
+        return window_calls_on_this_display(role == "dazwischen");
     REQUIRE_TEST_OFFICE();
     // The office's X11 back-end restored its maximised window to an
     // undefined size without a window manager, and aborted on the X error
     // that followed in about half the runs.
-    const struct {
-        const char *name;
-        const char *role;
-    } rows[] = {
-        {"no window manager", "ohne"},
-        {"a window manager starts once the document's window is maximised", "dazwischen"},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        run_on_own_display("the_roads_window_calls_keep_the_office_alive_without_a_window_manager", row.role);
-    }
+    run_rows_on_own_displays("the_roads_window_calls_keep_the_office_alive_without_a_window_manager",
+                             {{"no window manager", "ohne"},
+                              {"a window manager starts once the document's window is maximised", "dazwischen"}});
 }
 
 TEST(OfficeWindowX11, a_window_the_program_hid_stays_hidden_whatever_its_state_without_a_window_manager) {
-    const QString role = qEnvironmentVariable("QUARVEL_X11_WINDOW");
-    if (!role.isEmpty()) {
-        hidden_windows_on_this_display(role == "voll");
-        return;
-    }
+    if (const QString role = qEnvironmentVariable("QUARVEL_X11_WINDOW"); !role.isEmpty())
+        return hidden_windows_on_this_display(role == "voll");
     REQUIRE_TEST_OFFICE();
-    const struct {
-        const char *name;
-        const char *role;
-    } rows[] = {
-        {"the program hides a minimised window", "versteckt"},
-        {"the display takes no further connection at the first state", "voll"},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        run_on_own_display("a_window_the_program_hid_stays_hidden_whatever_its_state_without_a_window_manager",
-                           row.role);
-    }
+    run_rows_on_own_displays("a_window_the_program_hid_stays_hidden_whatever_its_state_without_a_window_manager",
+                             {{"the program hides a minimised window", "versteckt"},
+                              {"the display takes no further connection at the first state", "voll"}});
 }
 
 }  // namespace
