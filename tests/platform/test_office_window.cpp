@@ -22,9 +22,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace Automation;
 
@@ -90,6 +95,12 @@ void expect_usable(const Place &p, const QSize &screen, const char *after) {
         << place.toStdString();
 }
 
+// Ends the test's office as the user ends it, its documents unsaved; killed
+// only when it does not end.
+struct EndOffice {
+    ~EndOffice() { office_env::end_own_office(); }
+};
+
 // The calls on the display this process was started on (QUARVEL_X11_WINDOW:
 // "ohne" no window manager, "dazwischen" one started once the document's
 // window is maximised).
@@ -107,11 +118,7 @@ void window_calls_on_this_display(bool manager_in_between) {
 
     QProcess manager;
     Ended end_manager{manager};
-    struct EndOffice {
-        ~EndOffice() {
-            office_env::end_own_office();
-        }
-    } end_office;
+    EndOffice end_office;
 
     using namespace WordServer;
     TWordApplication app;
@@ -192,57 +199,198 @@ void window_calls_on_this_display(bool manager_in_between) {
     EXPECT_NE(Uno::office_pid(), 0) << "the office has ended";
 }
 
-TEST(OfficeWindowX11, the_roads_window_calls_keep_the_office_alive_without_a_window_manager) {
-    const QString role = qEnvironmentVariable("QUARVEL_X11_WINDOW");
-    if (!role.isEmpty()) {
-        window_calls_on_this_display(role == "dazwischen");
-        return;
+// Whether the X display shows the office's container `window`: mapped, and
+// every window above it too.
+bool viewable_on_display(const Variant &window) {
+    const Variant handle =
+        window.invoke("getWindowHandle", {Variant::array(std::vector<Variant>(16, Variant(0))), 6 /* SYSTEM_XWINDOW */});
+    const auto id = xcb_window_t(handle.get("WindowHandle").toInt());
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(c.get()))
+        throw Error("viewable_on_display", "X", "keine Verbindung zum Bildschirm");
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+        xcb_get_window_attributes_reply(c.get(), xcb_get_window_attributes(c.get(), id), nullptr), &std::free);
+    if (!a)
+        throw Error("viewable_on_display", "X", "kein Fenster");
+    return a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Every connection the X display still takes, held until the end of the scope.
+struct DisplayFull {
+    std::vector<xcb_connection_t *> held;
+    bool full = false;
+    DisplayFull() {
+        for (int k = 0; k < 1000 && !full; ++k) {
+            xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+            full = xcb_connection_has_error(c);
+            if (full)
+                xcb_disconnect(c);
+            else
+                held.push_back(c);
+        }
     }
+    ~DisplayFull() {
+        for (xcb_connection_t *c : held)
+            xcb_disconnect(c);
+    }
+};
+
+// Word's and Excel's window calls in turn, each followed by what the user
+// sees of the window (QUARVEL_X11_WINDOW: "versteckt" the program hides a
+// minimised window, "voll" the display takes no connection when the
+// servers first set a state). Visible hides and shows the window, whatever
+// its state; a minimised window is not shown, on a display without a window
+// manager not mapped.
+void hidden_windows_on_this_display(bool display_full_first) {
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    office_env::use_own_office(profile.path(), QStringLiteral("quarvel-test-versteckt"));
+    ASSERT_FALSE(window_manager_runs());
+    EndOffice end_office;
+
+    enum Call { show, hide, normal, maximise, minimise, normal_display_full };
+    struct Step {
+        const char *name;
+        Call call;
+        bool shown;
+    };
+    std::vector<Step> steps;
+    if (display_full_first)
+        steps.push_back({"WindowState normal, the display full", normal_display_full, true});
+    const std::vector<Step> rest = {
+        {"minimised", minimise, false},
+        {"Visible = False", hide, false},
+        {"WindowState normal", normal, false},
+        {"maximised", maximise, false},
+        {"minimised again", minimise, false},
+        {"WindowState normal again", normal, false},
+        {"Visible = True", show, true},
+        {"minimised once more", minimise, false},
+        {"Visible = True while minimised", show, false},
+        {"WindowState normal once more", normal, true},
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+
+    const auto run = [&](const char *server, const char *service, const std::function<void(Call)> &call) {
+        SCOPED_TRACE(server);
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.call == normal_display_full) {
+                DisplayFull display;
+                ASSERT_TRUE(display.full) << "the display took every connection";
+                call(normal);
+            } else {
+                call(step.call);
+            }
+            const std::vector<Variant> docs = office_docs::documents(service);
+            ASSERT_EQ(docs.size(), 1u);
+            const Variant window = docs.front().invoke("getCurrentController").invoke("getFrame").invoke("getContainerWindow");
+            EXPECT_EQ(window.invoke("isVisible").toBool(), step.shown) << "the office's own answer";
+            EXPECT_EQ(viewable_on_display(window), step.shown) << "the X display";
+        }
+    };
+
+    {
+        using namespace WordServer;
+        TWordApplication app;
+        app.Connect();
+        app.Documents().invoke("Add", {Variant(), Variant(), Variant(), true});
+        app.Set_Visible(true);
+        run("Word", "com.sun.star.text.TextDocument", [&](Call c) {
+            switch (c) {
+            case show: app.Set_Visible(true); break;
+            case hide: app.Set_Visible(false); break;
+            case minimise: app.Set_WindowState(wdWindowStateMinimize); break;
+            case maximise: app.Set_WindowState(wdWindowStateMaximize); break;
+            default: app.Set_WindowState(wdWindowStateNormal); break;
+            }
+        });
+        app.Disconnect();
+    }
+    {
+        using namespace ExcelServer;
+        TExcelApplication excel;
+        excel.Connect();
+        const int lcid = excel.LanguageSettings().get("LanguageID", {msoLanguageIDUI}).toInt();
+        excel.Set_Visible(lcid, true);
+        excel.Workbooks().invoke("Add", {xlWBATWorksheet, lcid});
+        run("Excel", "com.sun.star.sheet.SpreadsheetDocument", [&](Call c) {
+            switch (c) {
+            case show: excel.Set_Visible(lcid, true); break;
+            case hide: excel.Set_Visible(lcid, false); break;
+            case minimise: excel.Set_WindowState(lcid, xlMinimized); break;
+            case maximise: excel.Set_WindowState(lcid, xlMaximized); break;
+            default: excel.Set_WindowState(lcid, xlNormal); break;
+            }
+        });
+        excel.Disconnect();
+    }
+    EXPECT_NE(Uno::office_pid(), 0) << "the office has ended";
+}
+
+// Runs `test` of this program again on a virtual X display of its own without
+// a window manager, with QUARVEL_X11_WINDOW set to `role`.
+void run_on_own_display(const char *test, const char *role) {
+    QProcess xvfb;
+    xvfb.setChildProcessModifier(standard_channels_only);
+    // A free display of its own choice, its number written to standard
+    // output. Few clients: a test fills the display up.
+    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-dpi", "96", "-maxclients",
+                                        "64", "-screen", "0", "1280x1024x24"});
+    ASSERT_TRUE(xvfb.waitForStarted(60000));
+    Ended end_xvfb{xvfb};
+    QDeadlineTimer ready(60000);
+    while (!xvfb.canReadLine() && !ready.hasExpired())
+        xvfb.waitForReadyRead(100);
+    const QByteArray number = xvfb.readLine().trimmed();
+    ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", ":" + QString::fromLatin1(number));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QUARVEL_X11_WINDOW", role);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setChildProcessModifier(standard_channels_only);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OfficeWindowX11.") + test});
+    ASSERT_TRUE(child.waitForStarted(60000));
+    Ended end_child{child};
+    if (!child.waitForFinished(300000))
+        FAIL() << "the calls on the virtual display did not end";
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.constData();
+}
+
+// Each row's calls on a display of its own.
+void run_rows_on_own_displays(const char *test, std::initializer_list<std::pair<const char *, const char *>> rows) {
+    for (const auto &[name, role] : rows) {
+        SCOPED_TRACE(name);
+        run_on_own_display(test, role);
+    }
+}
+
+TEST(OfficeWindowX11, the_roads_window_calls_keep_the_office_alive_without_a_window_manager) {
+    if (const QString role = qEnvironmentVariable("QUARVEL_X11_WINDOW"); !role.isEmpty())
+        return window_calls_on_this_display(role == "dazwischen");
     REQUIRE_TEST_OFFICE();
     // The office's X11 back-end restored its maximised window to an
     // undefined size without a window manager, and aborted on the X error
     // that followed in about half the runs.
-    const struct {
-        const char *name;
-        const char *role;
-    } rows[] = {
-        {"no window manager", "ohne"},
-        {"a window manager starts once the document's window is maximised", "dazwischen"},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        QProcess xvfb;
-        xvfb.setChildProcessModifier(standard_channels_only);
-        // A free display of its own choice, its number written to standard output.
-        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-dpi", "96",
-                                            "-screen", "0", "1280x1024x24"});
-        ASSERT_TRUE(xvfb.waitForStarted(60000));
-        Ended end_xvfb{xvfb};
-        QDeadlineTimer ready(60000);
-        while (!xvfb.canReadLine() && !ready.hasExpired())
-            xvfb.waitForReadyRead(100);
-        const QByteArray number = xvfb.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
+    run_rows_on_own_displays("the_roads_window_calls_keep_the_office_alive_without_a_window_manager",
+                             {{"no window manager", "ohne"},
+                              {"a window manager starts once the document's window is maximised", "dazwischen"}});
+}
 
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", ":" + QString::fromLatin1(number));
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("QUARVEL_X11_WINDOW", row.role);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.setChildProcessModifier(standard_channels_only);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=OfficeWindowX11.the_roads_window_calls_keep_the_office_alive_without_a_window_manager"});
-        ASSERT_TRUE(child.waitForStarted(60000));
-        Ended end_child{child};
-        if (!child.waitForFinished(300000))
-            FAIL() << "the calls on the virtual display did not end";
-        const QByteArray output = child.readAll();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << output.constData();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.constData();
-    }
+TEST(OfficeWindowX11, a_window_the_program_hid_stays_hidden_whatever_its_state_without_a_window_manager) {
+    if (const QString role = qEnvironmentVariable("QUARVEL_X11_WINDOW"); !role.isEmpty())
+        return hidden_windows_on_this_display(role == "voll");
+    REQUIRE_TEST_OFFICE();
+    run_rows_on_own_displays("a_window_the_program_hid_stays_hidden_whatever_its_state_without_a_window_manager",
+                             {{"the program hides a minimised window", "versteckt"},
+                              {"the display takes no further connection at the first state", "voll"}});
 }
 
 }  // namespace

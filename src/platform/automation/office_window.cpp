@@ -94,15 +94,14 @@ constexpr int whole_place = place_x | place_y | place_width | place_height;
 bool OfficeWindow::placed_by_office() {
     if (by_office_)
         return *by_office_;
-    by_office_ = false;
     // A headless office has no X window: its handle is none.
     const Variant handle = window_.invoke(QStringLiteral("getWindowHandle"),
                                           {Variant::array(std::vector<Variant>(16, Variant(0))), system_xwindow});
-    if (!handle.isObject())
+    const int id = handle.isObject() ? handle.get(QStringLiteral("WindowHandle")).toInt() : 0;
+    if (id == 0) {
+        by_office_ = false;
         return false;
-    const int id = handle.get(QStringLiteral("WindowHandle")).toInt();
-    if (id == 0)
-        return false;
+    }
     // The office's own display: an office the program attached to may show
     // its windows elsewhere.
     const QString display = smgr_.get(QStringLiteral("DefaultContext"))
@@ -110,8 +109,12 @@ bool OfficeWindow::placed_by_office() {
                                             {QStringLiteral("/singletons/com.sun.star.util.theMacroExpander")})
                                 .invoke(QStringLiteral("expandMacros"), {QStringLiteral("$DISPLAY")})
                                 .toString();
-    if (display.isEmpty())
+    if (display.isEmpty()) {
+        by_office_ = false;
         return false;
+    }
+    // A display that did not answer now (no connection left, say) is asked
+    // again next time: the office's own calls serve only this one.
     const std::optional<Probe> p = probe(display.toLocal8Bit(), xcb_window_t(id));
     if (!p)
         return false;
@@ -120,12 +123,21 @@ bool OfficeWindow::placed_by_office() {
     return *by_office_;
 }
 
+void OfficeWindow::set_visible(bool visible) {
+    // A window minimised here stays hidden when shown: it is shown when restored.
+    hidden_here_ = visible && state_ == WindowState::minimised;
+    if (!hidden_here_)
+        window_.invoke(QStringLiteral("setVisible"), {visible});
+}
+
 void OfficeWindow::set_state(WindowState state) {
     if (!placed_by_office()) {
         window_.put(QStringLiteral("IsMinimized"), state == WindowState::minimised);
         window_.put(QStringLiteral("IsMaximized"), state == WindowState::maximised);
         return;
     }
+    // Only a window hidden for its minimised state is shown here; one the
+    // program hid stays hidden until the program shows it.
     if (state != WindowState::minimised && hidden_here_) {
         window_.invoke(QStringLiteral("setVisible"), {true});
         hidden_here_ = false;

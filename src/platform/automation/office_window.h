@@ -32,6 +32,9 @@ public:
     OfficeWindow(Variant window, Variant smgr) : window_(std::move(window)), smgr_(std::move(smgr)) {}
 
     void set_state(WindowState state);
+    // The program's own showing and hiding: a window it hid stays hidden
+    // whatever state is set, until it shows it.
+    void set_visible(bool visible);
     // Where this window keeps a state of its own, that state; else the
     // office's own answer is the state.
     WindowState state();
@@ -45,11 +48,11 @@ public:
 private:
     Variant window_;
     Variant smgr_;
-    std::optional<bool> by_office_;
+    std::optional<bool> by_office_;  // once the office's display answered
     WindowRect screen_;
     WindowState state_ = WindowState::normal;  // kept here where the office places the window itself
     std::optional<WindowRect> restore_;          // the place before it was maximised here
-    bool hidden_here_ = false;                   // hidden for a minimised state
+    bool hidden_here_ = false;                   // hidden for a minimised state, not by the program
 };
 
 }  // namespace Automation

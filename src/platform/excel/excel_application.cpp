@@ -204,7 +204,7 @@ static void reread_current_cell(const Office &office, Document &doc) {
 void ExcelApplication::set_visible(bool visible) {
     state_->visible = visible;
     for (const DocumentPtr &doc : state_->open_workbooks())
-        document_window(*doc).invoke(QStringLiteral("setVisible"), {visible});
+        office_window(office_, *doc).set_visible(visible);
 }
 
 // Excel switches redrawing for the whole application; here every workbook of

@@ -176,7 +176,7 @@ void WordApplication::set_visible(bool visible) {
     office_->visible = visible;
     // A hidden window keeps no place or state: they are given again once shown.
     for (const DocumentPtr &doc : office_->documents) {
-        doc->container_window().invoke(QStringLiteral("setVisible"), {visible});
+        doc->office_window(office_->smgr).set_visible(visible);
         if (visible)
             apply_window(*office_, *doc);
     }
