@@ -1113,6 +1113,88 @@ TEST_F(WordRecordTest, generated_call_lists_keep_the_record_the_offices_document
     });
 }
 
+// Bold set and taken off over spans of a document of 900 paragraphs, then
+// Font.Bold read over spans that cross hundreds of paragraphs: Word's
+// answer by its rule, each character and each paragraph end within the span
+// bold (True), none (False), or some (undefined). Spans end amid a text, at a
+// paragraph's end or after it; a paragraph's whole text without its end and
+// a paragraph end alone are among them. QUARVEL_WORD_FONT_SEEDS ("first-last") tries others.
+TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_answers_by_every_character_and_paragraph_end) {
+    for_each_seed("QUARVEL_WORD_FONT_SEEDS", 4, [&](unsigned seed) {
+        std::mt19937 random(seed);
+        add_document(true);
+        // The paragraphs' texts, some empty; marks[k] is where paragraph k ends.
+        QString text;
+        std::vector<int> marks;
+        for (int k = 0; k < 900; ++k) {
+            text += QString(int(random() % 4), QLatin1Char('a' + k % 26));
+            marks.push_back(int(text.size()));
+            text += QLatin1Char('\r');
+        }
+        text += QStringLiteral("z");
+        type(text);
+        const int length = content_end() - 1;  // the last paragraph end stays out
+        EXPECT_EQ(length, int(text.size()));
+        std::vector<bool> bold(size_t(length), false);
+        const auto start_of = [&](int k) { return k == 0 ? 0 : marks[size_t(k) - 1] + 1; };
+        // A span [from, to): amid texts, a paragraph's whole text, its end alone, or whole paragraphs.
+        const auto span = [&](int most) {
+            const int k = int(random() % 900), l = std::min(899, k + int(random() % unsigned(most)));
+            switch (random() % 4) {
+            case 0: return std::pair{start_of(k), marks[size_t(l)]};
+            case 1: return std::pair{marks[size_t(k)], marks[size_t(k)] + 1};
+            case 2: return std::pair{start_of(k), marks[size_t(l)] + 1};
+            default: {
+                const int from = start_of(k) + int(random() % 3), to = marks[size_t(l)] + int(random() % 3);
+                return std::pair{std::min(from, to - 1), std::min(to, length)};
+            }
+            }
+        };
+        QStringList done;
+        const auto set = [&](std::pair<int, int> s, bool on) {
+            if (s.second <= s.first)
+                return;
+            wdoc.Range(s.first, s.second).invoke("Select");
+            selection().get("Font").put("Bold", on);
+            std::fill(bold.begin() + s.first, bold.begin() + s.second, on);
+            done << QStringLiteral("%1-%2 %3").arg(s.first).arg(s.second).arg(on ? "fett" : "nicht fett");
+        };
+        // Much of it bold, a few spans set either way, and the ends alone of
+        // a few paragraphs with text set either way, their texts staying as
+        // they were.
+        const auto big = span(900);
+        set(big, true);
+        for (int i = 0; i < 4; ++i)
+            set(span(3), random() % 2 == 0);
+        for (int i = 0; i < 6; ++i) {
+            const int k = int(random() % 900);
+            if (marks[size_t(k)] > start_of(k))
+                set({marks[size_t(k)], marks[size_t(k)] + 1}, random() % 2 == 0);
+        }
+        bool held = true;
+        for (int i = 0; i < 8; ++i) {
+            // Half of them within the bold span.
+            auto [from, to] = span(900);
+            if (i % 2 == 1 && big.second > big.first) {
+                from = big.first + int(random() % unsigned(big.second - big.first));
+                to = from + 1 + int(random() % unsigned(big.second - from));
+            }
+            if (to <= from)
+                continue;
+            const auto n = std::count(bold.begin() + from, bold.begin() + to, true);
+            const int word = n == to - from ? -1 : n == 0 ? 0 : wdUndefined;
+            wdoc.Range(from, to).invoke("Select");
+            const int answer = selection().get("Font").get("Bold").toInt();
+            if (answer != word) {
+                ADD_FAILURE() << "seed " << seed << ": Bold over " << from << "-" << to << " answered " << answer
+                              << ", Word " << word << "\n  set: " << done.join("; ").toStdString();
+                held = false;
+            }
+        }
+        return held;
+    });
+}
+
 // Word's answers for the character format the office has at each of
 // `looks` (an office object at one character, or a paragraph for its end):
 // a value that differs among them is Word's undefined one (for the name an

@@ -72,18 +72,11 @@ void add_part(Read &r, bool first, const Read &part) {
             r.mixed.push_back(name);
 }
 
-// The values `names` of Word's characters from..to: each character, picture
-// and field of the text of the paragraphs the span takes in, and each
-// paragraph end within it. The office's answer over text that reaches into
-// another paragraph counts some paragraphs' own values and leaves out others,
-// and over a span that takes in a paragraph end it counts the paragraph after
-// it: so each paragraph's text and each end is read by itself, until every
-// value differs.
-Read font_of_span(Story &s, int from, int to, const std::vector<Variant> &names) {
-    Read r;
-    bool first = true;
-    const int last = s.paragraph_index(std::min(to, s.length()) - 1);
-    for (int k = s.paragraph_index(from); k <= last && r.mixed.size() < names.size(); ++k) {
+// Each paragraph k of a..b: its text within from..to read by itself, and its
+// end if within it; until every value differs.
+void read_by_paragraph(Story &s, int from, int to, int a, int b, const std::vector<Variant> &names, Read &r,
+                       bool &first) {
+    for (int k = a; k <= b && r.mixed.size() < names.size(); ++k) {
         const int mark = s.marks[size_t(k)].pos;
         const int text_from = std::max(from, s.paragraph_start(mark)), text_to = std::min(to, mark);
         if (s.steps(text_from, text_to) > 0) {
@@ -95,6 +88,56 @@ Read font_of_span(Story &s, int from, int to, const std::vector<Variant> &names)
             add_part(r, first, {values_of(s.cursor.get(QStringLiteral("TextParagraph")), names), {}});
             first = false;
         }
+    }
+}
+
+// Paragraphs a..b at once: their text within from..to in one answer of the
+// office, then each end within it from the office's paragraphs over them.
+// The office's answer over the text of whole paragraphs holds for each of
+// their characters, but may leave out an end whose text all holds another
+// value, and at a span's edge may count text beside it: where it finds a
+// value differing, false, and the paragraphs are read one by one.
+bool read_at_once(Story &s, int from, int to, int a, int b, const std::vector<Variant> &names, Read &r,
+                  bool &first) {
+    int text_from = std::max(from, s.paragraph_start(s.marks[size_t(a)].pos));
+    // Begun at a paragraph end, the text begins with the next paragraph.
+    if (a < b && text_from == s.marks[size_t(a)].pos)
+        ++text_from;
+    const int text_to = std::min(to, s.marks[size_t(b)].pos);
+    if (s.steps(text_from, text_to) > 0) {
+        const Read text = read_span(s.cursor_over(text_from, text_to), names);
+        if (!text.mixed.empty())
+            return false;
+        add_part(r, first, text);
+        first = false;
+    }
+    const Variant paragraphs =
+        s.cursor_over(std::max(from, s.paragraph_start(s.marks[size_t(a)].pos)), text_to)
+            .invoke(QStringLiteral("createEnumeration"));
+    for (int k = a; k <= b && s.marks[size_t(k)].pos < to && r.mixed.size() < names.size(); ++k) {
+        add_part(r, first, {values_of(paragraphs.invoke(QStringLiteral("nextElement")), names), {}});
+        first = false;
+    }
+    return true;
+}
+
+// The values `names` of Word's characters from..to: each character, picture
+// and field of the text of the paragraphs the span takes in, and each
+// paragraph end within it. The office's answer over text that reaches into
+// another paragraph leaves out an end whose text all holds another value,
+// and over a span that takes in a paragraph end it counts the paragraph
+// after it. So the text of a few hundred paragraphs at a time is read at
+// once and each end by itself, and where that text differs each paragraph
+// by itself, until every value differs.
+Read font_of_span(Story &s, int from, int to, const std::vector<Variant> &names) {
+    constexpr int at_once = 400;
+    Read r;
+    bool first = true;
+    const int last = s.paragraph_index(std::min(to, s.length()) - 1);
+    for (int a = s.paragraph_index(from); a <= last && r.mixed.size() < names.size(); a += at_once) {
+        const int b = std::min(last, a + at_once - 1);
+        if (!read_at_once(s, from, to, a, b, names, r, first))
+            read_by_paragraph(s, from, to, a, b, names, r, first);
     }
     return r;
 }
