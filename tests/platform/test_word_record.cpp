@@ -1195,6 +1195,70 @@ TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_answers_by_every_charact
     });
 }
 
+// A format set over 600 paragraphs, then one paragraph's end given another
+// value while its text keeps the first one through a character style or a
+// link (as a document made elsewhere holds it): Word answers undefined over
+// any span taking in that end, the value set over spans without it.
+TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_counts_an_end_whose_text_a_style_or_link_formats) {
+    struct Row {
+        const char *member;
+        int value;         // as Word answers it
+        const char *node;  // the paragraph's own value in the office, and what it becomes
+        Variant own, other;
+        bool link;  // else a bold character style
+    };
+    const Row rows[] = {
+        {"Bold", -1, "CharWeight", 150.0, 100.0, false},
+        {"Underline", 1, "CharUnderline", 1, 0, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.member);
+        add_document(true);
+        QString text;
+        for (int k = 1; k <= 600; ++k)
+            text += QStringLiteral("Zeile %1\r").arg(k);
+        type(text + QStringLiteral("Ende"));
+        const int end = content_end();
+        // Placed away first: the value set answers until the selection moves.
+        const auto answer = [&](int from, int to) {
+            caret(0);
+            wdoc.Range(from, to).invoke("Select");
+            return selection().get("Font").get(row.member).toInt();
+        };
+        wdoc.Range(0, end).invoke("Select");
+        selection().get("Font").put(row.member, row.value);
+        ASSERT_EQ(answer(0, end), row.value);
+
+        // Paragraph 450 in the office: its end takes the other value, its
+        // text the first one again from a style or a link.
+        const Variant paragraphs = doc.invoke("getText").invoke("createEnumeration");
+        Variant odd;
+        for (int k = 1; k <= 450; ++k)
+            odd = paragraphs.invoke("nextElement");
+        ASSERT_EQ(odd.invoke("getString").toString(), QStringLiteral("Zeile 450"));
+        ASSERT_EQ(odd.get(row.node).toDouble(), row.own.toDouble());
+        odd.put(row.node, row.other);
+        const Variant whole = doc.invoke("getText").invoke("createTextCursorByRange", {odd});
+        if (row.link)
+            whole.put("HyperLinkURL", QStringLiteral("https://example.invalid/"));
+        else
+            whole.put("CharStyleName", QStringLiteral("Strong Emphasis"));
+        const Variant portion = odd.invoke("createEnumeration").invoke("nextElement");
+        ASSERT_EQ(portion.invoke("getString").toString(), QStringLiteral("Zeile 450"));
+        ASSERT_EQ(portion.get(row.node).toDouble(), row.own.toDouble()) << "the text shows the first value";
+        ASSERT_EQ(odd.get(row.node).toDouble(), row.other.toDouble()) << "its end holds the other";
+
+        // Where paragraph 450 begins and ends in Word's positions.
+        const int begin = (text.indexOf(QStringLiteral("Zeile 450\r"))), mark = begin + 9;
+        EXPECT_EQ(answer(0, end), wdUndefined) << "the whole text";
+        EXPECT_EQ(answer(begin - 300, mark + 1), wdUndefined) << "up to and with its end";
+        EXPECT_EQ(answer(mark, mark + 1), 0) << "its end alone: not bold, not underlined";
+        EXPECT_EQ(answer(begin, mark), row.value) << "its text without its end";
+        EXPECT_EQ(answer(0, begin), row.value) << "the paragraphs before it";
+        EXPECT_EQ(answer(mark + 1, end), row.value) << "the paragraphs after it";
+    }
+}
+
 // Word's answers for the character format the office has at each of
 // `looks` (an office object at one character, or a paragraph for its end):
 // a value that differs among them is Word's undefined one (for the name an
