@@ -1435,6 +1435,7 @@ std::vector<Call> calls_of(unsigned seed, int n) {
 // QUARVEL_WORD_LIST_CALLS (calls a list) try others.
 class WordCallListTest : public WordRecordTest {
 protected:
+    bool list_holds(unsigned seed, int n, bool verbose);
     void SetUp() override {
         WordRecordTest::SetUp();
         if (!IsSkipped())
@@ -2171,66 +2172,82 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
     return {};
 }
 
+// The list of `n` calls drawn from `seed`, with screen updating on and then
+// off at first: whether the record, the office's document and the answers
+// held after each stretch of calls.
+bool WordCallListTest::list_holds(unsigned seed, int n, bool verbose) {
+    bool held = true;
+    // With screen updating off the server keeps typed text back across
+    // calls: the list is held against the office after stretches of 5 to
+    // 30 calls, at its end, and before a call placed by the office's text
+    // while the office lacks text kept back; with it on, after every call.
+    std::mt19937 stretches(seed ^ 0x5713e7c4u);
+    const auto stretch = [&] { return 5 + int(stretches() % 26); };
+    const std::vector<Call> calls = calls_of(seed, n);
+    for (const bool first_updating : {true, false}) {
+        add_document(first_updating);
+        span_format.reset();
+        bool updating = first_updating;
+        Placed p;
+        QStringList done;
+        unsigned k = 0;
+        int unchecked = 0, length = stretch();
+        // Whether the list still holds after the calls done.
+        const auto holds = [&](const QString &call) {
+            unchecked = 0;
+            length = stretch();
+            const QString differ = check_list_call(p, updating, seed * 1000 + k, verbose ? call : QString());
+            if (differ.isEmpty())
+                return true;
+            ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                          << "\n  calls: " << done.join("; ").toStdString() << differ.toStdString();
+            return false;
+        };
+        for (const Call &c : calls) {
+            ++k;
+            try {
+                if (unchecked > 0 && placed_by_office_text(c.kind) &&
+                    office_story(doc.invoke("getText")).length() != content_end() && !holds(QString())) {
+                    held = false;
+                    break;
+                }
+                const QString call = perform(c, p, updating);
+                if (!call.isEmpty()) {
+                    done << call;
+                    ++unchecked;
+                }
+                const bool last = k == calls.size();
+                if (unchecked == 0 || (!updating && !last && unchecked < length) || holds(call))
+                    continue;
+            } catch (const Error &e) {
+                ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                              << "\n  calls: " << done.join("; ").toStdString() << "\n  call " << k << " (kind "
+                              << int(c.kind) << ") or its check raised: " << e.what();
+            }
+            held = false;
+            break;
+        }
+    }
+    return held;
+}
+
 TEST_F(WordCallListTest, generated_lists_of_every_call_keep_the_record_the_offices_document_and_answer_as_word) {
     const bool verbose = qEnvironmentVariableIsSet("QUARVEL_WORD_RECORD_VERBOSE");
     const int n = qEnvironmentVariableIsSet("QUARVEL_WORD_LIST_CALLS")
         ? qEnvironmentVariableIntValue("QUARVEL_WORD_LIST_CALLS")
         : 60;
-    for_each_seed("QUARVEL_WORD_LIST_SEEDS", 4, [&](unsigned seed) {
-        bool held = true;
-        // With screen updating off the server keeps typed text back across
-        // calls: the list is held against the office after stretches of 5 to
-        // 30 calls, at its end, and before a call placed by the office's text
-        // while the office lacks text kept back; with it on, after every call.
-        std::mt19937 stretches(seed ^ 0x5713e7c4u);
-        const auto stretch = [&] { return 5 + int(stretches() % 26); };
-        const std::vector<Call> calls = calls_of(seed, n);
-        for (const bool first_updating : {true, false}) {
-            add_document(first_updating);
-            span_format.reset();
-            bool updating = first_updating;
-            Placed p;
-            QStringList done;
-            unsigned k = 0;
-            int unchecked = 0, length = stretch();
-            // Whether the list still holds after the calls done.
-            const auto holds = [&](const QString &call) {
-                unchecked = 0;
-                length = stretch();
-                const QString differ = check_list_call(p, updating, seed * 1000 + k, verbose ? call : QString());
-                if (differ.isEmpty())
-                    return true;
-                ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
-                              << "\n  calls: " << done.join("; ").toStdString() << differ.toStdString();
-                return false;
-            };
-            for (const Call &c : calls) {
-                ++k;
-                try {
-                    if (unchecked > 0 && placed_by_office_text(c.kind) &&
-                        office_story(doc.invoke("getText")).length() != content_end() && !holds(QString())) {
-                        held = false;
-                        break;
-                    }
-                    const QString call = perform(c, p, updating);
-                    if (!call.isEmpty()) {
-                        done << call;
-                        ++unchecked;
-                    }
-                    const bool last = k == calls.size();
-                    if (unchecked == 0 || (!updating && !last && unchecked < length) || holds(call))
-                        continue;
-                } catch (const Error &e) {
-                    ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
-                                  << "\n  calls: " << done.join("; ").toStdString() << "\n  call " << k << " (kind "
-                                  << int(c.kind) << ") or its check raised: " << e.what();
-                }
-                held = false;
-                break;
-            }
-        }
-        return held;
-    });
+    for_each_seed("QUARVEL_WORD_LIST_SEEDS", 4, [&](unsigned seed) { return list_holds(seed, n, verbose); });
+}
+
+// Lists that once parted from Word: seed 2020's 120 calls end with a span
+// "lä€ea" amid a paragraph beside a text box's anchor, where every
+// character holds Liberation Serif, not bold, not italic; the office counts
+// that span "ambiguous" (some characters hold it by a format of their own),
+// and the server answered undefined for all three.
+TEST_F(WordCallListTest, lists_that_once_parted_from_word_hold) {
+    const std::pair<unsigned, int> lists[] = {{2020, 120}};
+    for (const auto &[seed, n] : lists)
+        EXPECT_TRUE(list_holds(seed, n, false)) << "seed " << seed << ", " << n << " calls";
 }
 
 }  // namespace

@@ -44,14 +44,16 @@ struct Read {
     bool is_mixed(const QString &name) const { return std::find(mixed.begin(), mixed.end(), name) != mixed.end(); }
 };
 
+// The office answers a value over a span where every character holds it,
+// and nothing where they differ. (It counts a span as "ambiguous" also where
+// some characters hold the value by a format of their own and others by
+// their paragraph's, so that is not taken for differing.)
 Read read_span(const Variant &span, const std::vector<Variant> &names) {
-    constexpr int ambiguous = 2;  // com.sun.star.beans.PropertyState
     Read r;
     r.values = values_of(span, names);
-    const Variant states = span.invoke(QStringLiteral("getPropertyStates"), {Variant::array(names)});
-    for (size_t k = 0; k < names.size(); ++k)
-        if (states.at(states.lowBound() + int(k)).toInt() == ambiguous)
-            r.mixed.push_back(names[k].toString());
+    for (const Variant &name : names)
+        if (r.values.at(name.toString()).isEmpty())
+            r.mixed.push_back(name.toString());
     return r;
 }
 
@@ -118,7 +120,7 @@ TextRead read_text(const Variant &span, const std::vector<Variant> &names) {
     t.read.values = read_values(asked, values, 0, names.size());
     t.no_own_format = true;
     for (size_t k = 0; k < names.size(); ++k) {
-        if (state(k) == ambiguous)
+        if (value(k).isEmpty())
             t.read.mixed.push_back(names[k].toString());
         if (state(k) != not_set)
             t.no_own_format = false;
