@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace WordServer {
@@ -147,6 +148,7 @@ struct SpanReader {
     };
     std::optional<Values> defaults;
     std::optional<std::vector<ParagraphFormat>> formats;
+    std::map<QString, Values> styles;
 
     // The office's defaults of `names`.
     const Values &office_defaults() {
@@ -157,6 +159,17 @@ struct SpanReader {
                 defaults->emplace(name.toString(), value_from_office(name.toString(), d.get(name.toString())));
         }
         return *defaults;
+    }
+    // The paragraph style's values of `names`, as the office has it now (the
+    // user may have changed it).
+    const Values &style(const QString &name) {
+        const auto known = styles.find(name);
+        if (known != styles.end())
+            return known->second;
+        const Variant style = doc.model.invoke(QStringLiteral("getStyleFamilies"))
+                                  .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
+                                  .invoke(QStringLiteral("getByName"), {name});
+        return styles.emplace(name, values_of(style, names)).first->second;
     }
     // The formats of the document's paragraphs that hold values of their own.
     const std::vector<ParagraphFormat> &paragraph_formats() {
@@ -189,7 +202,7 @@ struct SpanReader {
     bool ends_hold(const TextRead &t) {
         if (t.no_own_format && differing(t.read.values, office_defaults()).size() == t.read.values.size())
             return true;
-        if (t.style.isEmpty() || !differing(t.read.values, style_values(doc, t.style)).empty())
+        if (t.style.isEmpty() || !differing(t.read.values, style(t.style)).empty())
             return false;
         for (const ParagraphFormat &f : paragraph_formats())
             if ((f.style == t.style || f.conditional == t.style) && !differing(t.read.values, f.values).empty())
