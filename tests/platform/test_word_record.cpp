@@ -1195,21 +1195,26 @@ TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_answers_by_every_charact
     });
 }
 
-// A format set over 600 paragraphs, then one paragraph's end given another
-// value while its text keeps the first one through a character style or a
-// link (as a document made elsewhere holds it): Word answers undefined over
-// any span taking in that end, the value set over spans without it.
+// A format over 600 paragraphs, then one paragraph's end given another value
+// while its text keeps the first one through a character style, a link, or
+// formats of its own set piece by piece (as a document made elsewhere holds
+// it): Word answers undefined over any span taking in that end, the first
+// value over spans without it. In the last row the first value is the
+// office's default, which the office does not count as a format of the
+// characters' own.
 TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_counts_an_end_whose_text_a_style_or_link_formats) {
+    enum How { Style, Link, Pieces };
     struct Row {
         const char *member;
-        int value;         // as Word answers it
-        const char *node;  // the paragraph's own value in the office, and what it becomes
+        int value, end_alone;  // as Word answers them
+        const char *node;      // the paragraph's own value in the office, and what it becomes
         Variant own, other;
-        bool link;  // else a bold character style
+        How how;
     };
     const Row rows[] = {
-        {"Bold", -1, "CharWeight", 150.0, 100.0, false},
-        {"Underline", 1, "CharUnderline", 1, 0, true},
+        {"Bold", -1, 0, "CharWeight", 150.0, 100.0, Style},
+        {"Underline", 1, 0, "CharUnderline", 1, 0, Link},
+        {"Italic", 0, -1, "CharPosture", 0, 2, Pieces},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.member);
@@ -1230,29 +1235,45 @@ TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_counts_an_end_whose_text
         ASSERT_EQ(answer(0, end), row.value);
 
         // Paragraph 450 in the office: its end takes the other value, its
-        // text the first one again from a style or a link.
-        const Variant paragraphs = doc.invoke("getText").invoke("createEnumeration");
+        // text the first one again.
+        const Variant office_text = doc.invoke("getText");
+        const Variant paragraphs = office_text.invoke("createEnumeration");
         Variant odd;
         for (int k = 1; k <= 450; ++k)
             odd = paragraphs.invoke("nextElement");
         ASSERT_EQ(odd.invoke("getString").toString(), QStringLiteral("Zeile 450"));
         ASSERT_EQ(odd.get(row.node).toDouble(), row.own.toDouble());
         odd.put(row.node, row.other);
-        const Variant whole = doc.invoke("getText").invoke("createTextCursorByRange", {odd});
-        if (row.link)
+        const Variant whole = office_text.invoke("createTextCursorByRange", {odd});
+        if (row.how == Link) {
             whole.put("HyperLinkURL", QStringLiteral("https://example.invalid/"));
-        else
+        } else if (row.how == Style) {
             whole.put("CharStyleName", QStringLiteral("Strong Emphasis"));
-        const Variant portion = odd.invoke("createEnumeration").invoke("nextElement");
-        ASSERT_EQ(portion.invoke("getString").toString(), QStringLiteral("Zeile 450"));
-        ASSERT_EQ(portion.get(row.node).toDouble(), row.own.toDouble()) << "the text shows the first value";
+        } else {
+            // "Zeile" and " 450" one after the other: the office keeps
+            // them as the characters' own, the paragraph's as it is.
+            const Variant piece = office_text.invoke("createTextCursorByRange", {odd.invoke("getStart")});
+            piece.invoke("goRight", {5, true});
+            piece.put(row.node, row.own);
+            piece.invoke("collapseToEnd");
+            piece.invoke("goRight", {4, true});
+            piece.put(row.node, row.own);
+        }
+        const Variant portions = odd.invoke("createEnumeration");
+        QString shown;
+        while (portions.invoke("hasMoreElements").toBool()) {
+            const Variant portion = portions.invoke("nextElement");
+            ASSERT_EQ(portion.get(row.node).toDouble(), row.own.toDouble()) << "the text shows the first value";
+            shown += portion.invoke("getString").toString();
+        }
+        ASSERT_EQ(shown, QStringLiteral("Zeile 450"));
         ASSERT_EQ(odd.get(row.node).toDouble(), row.other.toDouble()) << "its end holds the other";
 
         // Where paragraph 450 begins and ends in Word's positions.
-        const int begin = (text.indexOf(QStringLiteral("Zeile 450\r"))), mark = begin + 9;
+        const int begin = int(text.indexOf(QStringLiteral("Zeile 450\r"))), mark = begin + 9;
         EXPECT_EQ(answer(0, end), wdUndefined) << "the whole text";
         EXPECT_EQ(answer(begin - 300, mark + 1), wdUndefined) << "up to and with its end";
-        EXPECT_EQ(answer(mark, mark + 1), 0) << "its end alone: not bold, not underlined";
+        EXPECT_EQ(answer(mark, mark + 1), row.end_alone) << "its end alone";
         EXPECT_EQ(answer(begin, mark), row.value) << "its text without its end";
         EXPECT_EQ(answer(0, begin), row.value) << "the paragraphs before it";
         EXPECT_EQ(answer(mark + 1, end), row.value) << "the paragraphs after it";

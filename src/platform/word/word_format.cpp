@@ -148,6 +148,7 @@ struct SpanReader {
     };
     std::optional<Values> defaults;
     std::optional<std::vector<ParagraphFormat>> formats;
+    bool too_many_formats = false;
     std::map<QString, Values> styles;
 
     // The office's defaults of `names`.
@@ -171,26 +172,34 @@ struct SpanReader {
                                   .invoke(QStringLiteral("getByName"), {name});
         return styles.emplace(name, values_of(style, names)).first->second;
     }
-    // The formats of the document's paragraphs that hold values of their own.
-    const std::vector<ParagraphFormat> &paragraph_formats() {
+    // The formats of the document's paragraphs that hold values of their own;
+    // none where there are more than `most` (reading them would cost more
+    // than reading the ends).
+    const std::vector<ParagraphFormat> *paragraph_formats(size_t most) {
+        if (too_many_formats)
+            return nullptr;
         if (!formats) {
             std::vector<Variant> asked = names;
             asked.emplace_back(QStringLiteral("ParaStyleName"));
             asked.emplace_back(QStringLiteral("ParaConditionalStyleName"));
-            formats.emplace();
-            const Variant all = doc.model.invoke(QStringLiteral("getAutoStyles"))
-                                    .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
-                                    .invoke(QStringLiteral("createEnumeration"));
-            while (all.invoke(QStringLiteral("hasMoreElements")).toBool()) {
-                const Variant values = all.invoke(QStringLiteral("nextElement"))
+            std::vector<ParagraphFormat> all;
+            const Variant list = doc.model.invoke(QStringLiteral("getAutoStyles"))
+                                     .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
+                                     .invoke(QStringLiteral("createEnumeration"));
+            while (list.invoke(QStringLiteral("hasMoreElements")).toBool()) {
+                if (all.size() == most) {
+                    too_many_formats = true;
+                    return nullptr;
+                }
+                const Variant values = list.invoke(QStringLiteral("nextElement"))
                                            .invoke(QStringLiteral("getPropertyValues"), {Variant::array(asked)});
                 const size_t n = names.size();
-                formats->push_back({values.at(values.lowBound() + int(n)).toString(),
-                                    values.at(values.lowBound() + int(n) + 1).toString(),
-                                    read_values(asked, values, 0, n)});
+                all.push_back({values.at(values.lowBound() + int(n)).toString(),
+                               values.at(values.lowBound() + int(n) + 1).toString(), read_values(asked, values, 0, n)});
             }
+            formats = std::move(all);
         }
-        return *formats;
+        return &*formats;
     }
 
     // Whether every paragraph the text `t` reaches into holds at its end the
@@ -198,13 +207,19 @@ struct SpanReader {
     // of its own, each paragraph's own shows in the answer; but a character's
     // own value that equals the office's default does not show, so the
     // answer must differ from it. Else the paragraphs' one style holds the
-    // values, and so does every format of a paragraph under that style.
-    bool ends_hold(const TextRead &t) {
+    // values, and so does every format of a paragraph under that style: that
+    // is asked where `ends` are many.
+    bool ends_hold(const TextRead &t, int ends) {
+        constexpr int many = 100;
         if (t.no_own_format && differing(t.read.values, office_defaults()).size() == t.read.values.size())
             return true;
-        if (t.style.isEmpty() || !differing(t.read.values, style(t.style)).empty())
+        if (ends < many || t.style.isEmpty() || !differing(t.read.values, style(t.style)).empty())
             return false;
-        for (const ParagraphFormat &f : paragraph_formats())
+        // About three office calls a format against two an end.
+        const std::vector<ParagraphFormat> *formats = paragraph_formats(size_t(ends) * 2 / 3);
+        if (!formats)
+            return false;
+        for (const ParagraphFormat &f : *formats)
             if ((f.style == t.style || f.conditional == t.style) && !differing(t.read.values, f.values).empty())
                 return false;
         return true;
@@ -231,7 +246,8 @@ struct SpanReader {
                 return false;
             add_part(r, first, text.read);
             first = false;
-            if (ends_hold(text))
+            const int ends = (s.marks[size_t(b)].pos < to ? b : b - 1) - a + 1;
+            if (ends_hold(text, ends))
                 last_end = s.paragraph_index(text_from) - 1;
         }
         if (last_end < a || s.marks[size_t(a)].pos >= to)
@@ -259,7 +275,7 @@ struct SpanReader {
 // the office answers every value as differing.)
 Read font_of_span(Document &doc, Story &s, int from, int to, const std::vector<Variant> &names) {
     constexpr int at_once = 400;
-    SpanReader reader{doc, s, names, {}, {}};
+    SpanReader reader{doc, s, names, {}, {}, false, {}};
     Read r;
     bool first = true;
     const int last = s.paragraph_index(std::min(to, s.length()) - 1);
