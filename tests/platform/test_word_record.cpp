@@ -2272,3 +2272,62 @@ TEST_F(WordCallListTest, lists_that_once_parted_from_word_hold) {
 }
 
 }  // namespace
+
+// Automatic space before switched on, a size set and a picture pasted (in
+// each order), then "Zeile" and a paragraph end typed: the paragraph the
+// insertion point is in then has Word's automatic 14 pt before it, in the
+// office's document as in the server's answer, with screen updating on and
+// off, in an empty document and beside text before, after and around it.
+TEST_F(WordCallListTest, automatic_space_before_follows_a_paste_and_the_paragraph_ends_typed_after_it) {
+    const std::vector<std::vector<const char *>> orders = {
+        {"auto", "size", "paste"}, {"auto", "size", "special"}, {"size", "auto", "paste"}, {"auto", "paste", "size"}};
+    // The text first typed, and where the insertion point then goes.
+    const std::pair<QString, int> befores[] = {{"", -1}, {"abc", -1}, {"abc\r", -1}, {"abc", 0}, {"x\ry", 1}};
+    const QStringList typings[] = {{"Zeile\r"}, {"Zeile", "\r"}};
+    for (const bool updating : {true, false})
+        for (const auto &[before, at] : befores)
+            for (const auto &order : orders)
+                for (const QStringList &typing : typings) {
+                    QStringList steps;
+                    for (const char *step : order)
+                        steps << step;
+                    const std::string what = QStringLiteral("%1, \"%2\" at %3, %4, typed %5")
+                                                 .arg(updating ? "updating on" : "updating off", shown(before))
+                                                 .arg(at)
+                                                 .arg(steps.join(' '), shown(typing.join('|')))
+                                                 .toStdString();
+                    add_document(updating);
+                    if (!before.isEmpty())
+                        type(before);
+                    if (at >= 0)
+                        caret(at);
+                    for (const char *step : order) {
+                        const QString s = QString::fromLatin1(step);
+                        if (s == "auto")
+                            selection().get("ParagraphFormat").put("SpaceBeforeAuto", -1);
+                        else if (s == "size")
+                            selection().get("Font").put("Size", 16);
+                        else if (s == "paste")
+                            selection().invoke("Paste");
+                        else
+                            selection().invoke("PasteSpecial", {Variant(), false, wdInLine, false, wdPasteEnhancedMetafile});
+                    }
+                    for (const QString &piece : typing)
+                        type(piece);
+                    const Variant format = selection().get("ParagraphFormat");
+                    EXPECT_EQ(format.get("SpaceBefore").toDouble(), 14.0) << what;
+                    EXPECT_EQ(format.get("SpaceBeforeAuto").toInt(), -1) << what;
+                    app.Set_ScreenUpdating(true);
+                    // The office's paragraph at the insertion point.
+                    const int pos = start();
+                    const OfficeStory main = office_story(doc.invoke("getText"));
+                    int k = 0;
+                    while (k < int(main.ends.size()) && main.ends[size_t(k)] < pos)
+                        ++k;
+                    const Variant paragraphs = doc.invoke("getText").invoke("createEnumeration");
+                    Variant paragraph;
+                    for (int i = 0; i <= k; ++i)
+                        paragraph = paragraphs.invoke("nextElement");
+                    EXPECT_EQ(std::lround(paragraph.get("ParaTopMargin").toInt() / (2540.0 / 72)), 14) << what;
+                }
+}
