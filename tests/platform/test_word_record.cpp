@@ -1195,6 +1195,91 @@ TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_answers_by_every_charact
     });
 }
 
+// A format over 600 paragraphs, then one paragraph's end given another value
+// while its text keeps the first one through a character style, a link, or
+// formats of its own set piece by piece (as a document made elsewhere holds
+// it): Word answers undefined over any span taking in that end, the first
+// value over spans without it. In the last row the first value is the
+// office's default, which the office does not count as a format of the
+// characters' own.
+TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_counts_an_end_whose_text_a_style_or_link_formats) {
+    enum How { Style, Link, Pieces };
+    struct Row {
+        const char *member;
+        int value, end_alone;  // as Word answers them
+        const char *node;      // the paragraph's own value in the office, and what it becomes
+        Variant own, other;
+        How how;
+    };
+    const Row rows[] = {
+        {"Bold", -1, 0, "CharWeight", 150.0, 100.0, Style},
+        {"Underline", 1, 0, "CharUnderline", 1, 0, Link},
+        {"Italic", 0, -1, "CharPosture", 0, 2, Pieces},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.member);
+        add_document(true);
+        QString text;
+        for (int k = 1; k <= 600; ++k)
+            text += QStringLiteral("Zeile %1\r").arg(k);
+        type(text + QStringLiteral("Ende"));
+        const int end = content_end();
+        // Placed away first: the value set answers until the selection moves.
+        const auto answer = [&](int from, int to) {
+            caret(0);
+            wdoc.Range(from, to).invoke("Select");
+            return selection().get("Font").get(row.member).toInt();
+        };
+        wdoc.Range(0, end).invoke("Select");
+        selection().get("Font").put(row.member, row.value);
+        ASSERT_EQ(answer(0, end), row.value);
+
+        // Paragraph 450 in the office: its end takes the other value, its
+        // text the first one again.
+        const Variant office_text = doc.invoke("getText");
+        const Variant paragraphs = office_text.invoke("createEnumeration");
+        Variant odd;
+        for (int k = 1; k <= 450; ++k)
+            odd = paragraphs.invoke("nextElement");
+        ASSERT_EQ(odd.invoke("getString").toString(), QStringLiteral("Zeile 450"));
+        ASSERT_EQ(odd.get(row.node).toDouble(), row.own.toDouble());
+        odd.put(row.node, row.other);
+        const Variant whole = office_text.invoke("createTextCursorByRange", {odd});
+        if (row.how == Link) {
+            whole.put("HyperLinkURL", QStringLiteral("https://example.invalid/"));
+        } else if (row.how == Style) {
+            whole.put("CharStyleName", QStringLiteral("Strong Emphasis"));
+        } else {
+            // "Zeile" and " 450" one after the other: the office keeps
+            // them as the characters' own, the paragraph's as it is.
+            const Variant piece = office_text.invoke("createTextCursorByRange", {odd.invoke("getStart")});
+            piece.invoke("goRight", {5, true});
+            piece.put(row.node, row.own);
+            piece.invoke("collapseToEnd");
+            piece.invoke("goRight", {4, true});
+            piece.put(row.node, row.own);
+        }
+        const Variant portions = odd.invoke("createEnumeration");
+        QString shown;
+        while (portions.invoke("hasMoreElements").toBool()) {
+            const Variant portion = portions.invoke("nextElement");
+            ASSERT_EQ(portion.get(row.node).toDouble(), row.own.toDouble()) << "the text shows the first value";
+            shown += portion.invoke("getString").toString();
+        }
+        ASSERT_EQ(shown, QStringLiteral("Zeile 450"));
+        ASSERT_EQ(odd.get(row.node).toDouble(), row.other.toDouble()) << "its end holds the other";
+
+        // Where paragraph 450 begins and ends in Word's positions.
+        const int begin = int(text.indexOf(QStringLiteral("Zeile 450\r"))), mark = begin + 9;
+        EXPECT_EQ(answer(0, end), wdUndefined) << "the whole text";
+        EXPECT_EQ(answer(begin - 300, mark + 1), wdUndefined) << "up to and with its end";
+        EXPECT_EQ(answer(mark, mark + 1), row.end_alone) << "its end alone";
+        EXPECT_EQ(answer(begin, mark), row.value) << "its text without its end";
+        EXPECT_EQ(answer(0, begin), row.value) << "the paragraphs before it";
+        EXPECT_EQ(answer(mark + 1, end), row.value) << "the paragraphs after it";
+    }
+}
+
 // Word's answers for the character format the office has at each of
 // `looks` (an office object at one character, or a paragraph for its end):
 // a value that differs among them is Word's undefined one (for the name an
@@ -1371,6 +1456,7 @@ std::vector<Call> calls_of(unsigned seed, int n) {
 // QUARVEL_WORD_LIST_CALLS (calls a list) try others.
 class WordCallListTest : public WordRecordTest {
 protected:
+    bool list_holds(unsigned seed, int n, bool verbose);
     void SetUp() override {
         WordRecordTest::SetUp();
         if (!IsSkipped())
@@ -2107,66 +2193,141 @@ QString WordCallListTest::perform(const Call &c, Placed &p, bool &updating) {
     return {};
 }
 
+// The list of `n` calls drawn from `seed`, with screen updating on and then
+// off at first: whether the record, the office's document and the answers
+// held after each stretch of calls.
+bool WordCallListTest::list_holds(unsigned seed, int n, bool verbose) {
+    bool held = true;
+    // With screen updating off the server keeps typed text back across
+    // calls: the list is held against the office after stretches of 5 to
+    // 30 calls, at its end, and before a call placed by the office's text
+    // while the office lacks text kept back; with it on, after every call.
+    std::mt19937 stretches(seed ^ 0x5713e7c4u);
+    const auto stretch = [&] { return 5 + int(stretches() % 26); };
+    const std::vector<Call> calls = calls_of(seed, n);
+    for (const bool first_updating : {true, false}) {
+        add_document(first_updating);
+        span_format.reset();
+        bool updating = first_updating;
+        Placed p;
+        QStringList done;
+        unsigned k = 0;
+        int unchecked = 0, length = stretch();
+        // Whether the list still holds after the calls done.
+        const auto holds = [&](const QString &call) {
+            unchecked = 0;
+            length = stretch();
+            const QString differ = check_list_call(p, updating, seed * 1000 + k, verbose ? call : QString());
+            if (differ.isEmpty())
+                return true;
+            ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                          << "\n  calls: " << done.join("; ").toStdString() << differ.toStdString();
+            return false;
+        };
+        for (const Call &c : calls) {
+            ++k;
+            try {
+                if (unchecked > 0 && placed_by_office_text(c.kind) &&
+                    office_story(doc.invoke("getText")).length() != content_end() && !holds(QString())) {
+                    held = false;
+                    break;
+                }
+                const QString call = perform(c, p, updating);
+                if (!call.isEmpty()) {
+                    done << call;
+                    ++unchecked;
+                }
+                const bool last = k == calls.size();
+                if (unchecked == 0 || (!updating && !last && unchecked < length) || holds(call))
+                    continue;
+            } catch (const Error &e) {
+                ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
+                              << "\n  calls: " << done.join("; ").toStdString() << "\n  call " << k << " (kind "
+                              << int(c.kind) << ") or its check raised: " << e.what();
+            }
+            held = false;
+            break;
+        }
+    }
+    return held;
+}
+
 TEST_F(WordCallListTest, generated_lists_of_every_call_keep_the_record_the_offices_document_and_answer_as_word) {
     const bool verbose = qEnvironmentVariableIsSet("QUARVEL_WORD_RECORD_VERBOSE");
     const int n = qEnvironmentVariableIsSet("QUARVEL_WORD_LIST_CALLS")
         ? qEnvironmentVariableIntValue("QUARVEL_WORD_LIST_CALLS")
         : 60;
-    for_each_seed("QUARVEL_WORD_LIST_SEEDS", 4, [&](unsigned seed) {
-        bool held = true;
-        // With screen updating off the server keeps typed text back across
-        // calls: the list is held against the office after stretches of 5 to
-        // 30 calls, at its end, and before a call placed by the office's text
-        // while the office lacks text kept back; with it on, after every call.
-        std::mt19937 stretches(seed ^ 0x5713e7c4u);
-        const auto stretch = [&] { return 5 + int(stretches() % 26); };
-        const std::vector<Call> calls = calls_of(seed, n);
-        for (const bool first_updating : {true, false}) {
-            add_document(first_updating);
-            span_format.reset();
-            bool updating = first_updating;
-            Placed p;
-            QStringList done;
-            unsigned k = 0;
-            int unchecked = 0, length = stretch();
-            // Whether the list still holds after the calls done.
-            const auto holds = [&](const QString &call) {
-                unchecked = 0;
-                length = stretch();
-                const QString differ = check_list_call(p, updating, seed * 1000 + k, verbose ? call : QString());
-                if (differ.isEmpty())
-                    return true;
-                ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
-                              << "\n  calls: " << done.join("; ").toStdString() << differ.toStdString();
-                return false;
-            };
-            for (const Call &c : calls) {
-                ++k;
-                try {
-                    if (unchecked > 0 && placed_by_office_text(c.kind) &&
-                        office_story(doc.invoke("getText")).length() != content_end() && !holds(QString())) {
-                        held = false;
-                        break;
-                    }
-                    const QString call = perform(c, p, updating);
-                    if (!call.isEmpty()) {
-                        done << call;
-                        ++unchecked;
-                    }
-                    const bool last = k == calls.size();
-                    if (unchecked == 0 || (!updating && !last && unchecked < length) || holds(call))
-                        continue;
-                } catch (const Error &e) {
-                    ADD_FAILURE() << "seed " << seed << (first_updating ? ", screen updating on" : ", screen updating off")
-                                  << "\n  calls: " << done.join("; ").toStdString() << "\n  call " << k << " (kind "
-                                  << int(c.kind) << ") or its check raised: " << e.what();
-                }
-                held = false;
-                break;
-            }
-        }
-        return held;
-    });
+    for_each_seed("QUARVEL_WORD_LIST_SEEDS", 4, [&](unsigned seed) { return list_holds(seed, n, verbose); });
+}
+
+// Lists that once parted from Word: seed 2020's 120 calls end with a span
+// "lä€ea" amid a paragraph beside a text box's anchor, where every
+// character holds Liberation Serif, not bold, not italic; the office counts
+// that span "ambiguous" (some characters hold it by a format of their own),
+// and the server answered undefined for all three.
+TEST_F(WordCallListTest, lists_that_once_parted_from_word_hold) {
+    const std::pair<unsigned, int> lists[] = {{2020, 120}};
+    for (const auto &[seed, n] : lists)
+        EXPECT_TRUE(list_holds(seed, n, false)) << "seed " << seed << ", " << n << " calls";
 }
 
 }  // namespace
+
+// Automatic space before switched on, a size set and a picture pasted (in
+// each order), then "Zeile" and a paragraph end typed: the paragraph the
+// insertion point is in then has Word's automatic 14 pt before it, in the
+// office's document as in the server's answer, with screen updating on and
+// off, in an empty document and beside text before, after and around it.
+TEST_F(WordCallListTest, automatic_space_before_follows_a_paste_and_the_paragraph_ends_typed_after_it) {
+    const std::vector<std::vector<const char *>> orders = {
+        {"auto", "size", "paste"}, {"auto", "size", "special"}, {"size", "auto", "paste"}, {"auto", "paste", "size"}};
+    // The text first typed, and where the insertion point then goes.
+    const std::pair<QString, int> befores[] = {{"", -1}, {"abc", -1}, {"abc\r", -1}, {"abc", 0}, {"x\ry", 1}};
+    const QStringList typings[] = {{"Zeile\r"}, {"Zeile", "\r"}};
+    for (const bool updating : {true, false})
+        for (const auto &[before, at] : befores)
+            for (const auto &order : orders)
+                for (const QStringList &typing : typings) {
+                    QStringList steps;
+                    for (const char *step : order)
+                        steps << step;
+                    const std::string what = QStringLiteral("%1, \"%2\" at %3, %4, typed %5")
+                                                 .arg(updating ? "updating on" : "updating off", shown(before))
+                                                 .arg(at)
+                                                 .arg(steps.join(' '), shown(typing.join('|')))
+                                                 .toStdString();
+                    add_document(updating);
+                    if (!before.isEmpty())
+                        type(before);
+                    if (at >= 0)
+                        caret(at);
+                    for (const char *step : order) {
+                        const QString s = QString::fromLatin1(step);
+                        if (s == "auto")
+                            selection().get("ParagraphFormat").put("SpaceBeforeAuto", -1);
+                        else if (s == "size")
+                            selection().get("Font").put("Size", 16);
+                        else if (s == "paste")
+                            selection().invoke("Paste");
+                        else
+                            selection().invoke("PasteSpecial", {Variant(), false, wdInLine, false, wdPasteEnhancedMetafile});
+                    }
+                    for (const QString &piece : typing)
+                        type(piece);
+                    const Variant format = selection().get("ParagraphFormat");
+                    EXPECT_EQ(format.get("SpaceBefore").toDouble(), 14.0) << what;
+                    EXPECT_EQ(format.get("SpaceBeforeAuto").toInt(), -1) << what;
+                    app.Set_ScreenUpdating(true);
+                    // The office's paragraph at the insertion point.
+                    const int pos = start();
+                    const OfficeStory main = office_story(doc.invoke("getText"));
+                    int k = 0;
+                    while (k < int(main.ends.size()) && main.ends[size_t(k)] < pos)
+                        ++k;
+                    const Variant paragraphs = doc.invoke("getText").invoke("createEnumeration");
+                    Variant paragraph;
+                    for (int i = 0; i <= k; ++i)
+                        paragraph = paragraphs.invoke("nextElement");
+                    EXPECT_EQ(std::lround(paragraph.get("ParaTopMargin").toInt() / (2540.0 / 72)), 14) << what;
+                }
+}

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace WordServer {
 
@@ -43,14 +45,16 @@ struct Read {
     bool is_mixed(const QString &name) const { return std::find(mixed.begin(), mixed.end(), name) != mixed.end(); }
 };
 
+// The office answers a value over a span where every character holds it,
+// and nothing where they differ. (It counts a span as "ambiguous" also where
+// some characters hold the value by a format of their own and others by
+// their paragraph's, so that is not taken for differing.)
 Read read_span(const Variant &span, const std::vector<Variant> &names) {
-    constexpr int ambiguous = 2;  // com.sun.star.beans.PropertyState
     Read r;
     r.values = values_of(span, names);
-    const Variant states = span.invoke(QStringLiteral("getPropertyStates"), {Variant::array(names)});
-    for (size_t k = 0; k < names.size(); ++k)
-        if (states.at(states.lowBound() + int(k)).toInt() == ambiguous)
-            r.mixed.push_back(names[k].toString());
+    for (const Variant &name : names)
+        if (r.values.at(name.toString()).isEmpty())
+            r.mixed.push_back(name.toString());
     return r;
 }
 
@@ -91,35 +95,173 @@ void read_by_paragraph(Story &s, int from, int to, int a, int b, const std::vect
     }
 }
 
-// Paragraphs a..b at once: their text within from..to in one answer of the
-// office, then each end within it from the office's paragraphs over them.
-// The office's answer over the text of whole paragraphs holds for each of
-// their characters, but may leave out an end whose text all holds another
-// value, and at a span's edge may count text beside it: where it finds a
-// value differing, false, and the paragraphs are read one by one.
-bool read_at_once(Story &s, int from, int to, int a, int b, const std::vector<Variant> &names, Read &r,
-                  bool &first) {
-    int text_from = std::max(from, s.paragraph_start(s.marks[size_t(a)].pos));
-    // Begun at a paragraph end, the text begins with the next paragraph.
-    if (a < b && text_from == s.marks[size_t(a)].pos)
-        ++text_from;
-    const int text_to = std::min(to, s.marks[size_t(b)].pos);
-    if (s.steps(text_from, text_to) > 0) {
-        const Read text = read_span(s.cursor_over(text_from, text_to), names);
-        if (!text.mixed.empty())
-            return false;
-        add_part(r, first, text);
-        first = false;
+// What the office answers over text: the values; whether no character
+// shows a value of `names` set on it by a format of its own (as far as the
+// office tells: one that equals the office's default it does not), a
+// character style or a link; and the one paragraph style of its paragraphs,
+// if they share one.
+struct TextRead {
+    Read read;
+    bool no_own_format = false;
+    QString style;
+};
+
+TextRead read_text(const Variant &span, const std::vector<Variant> &names) {
+    constexpr int not_set = 1, ambiguous = 2;  // com.sun.star.beans.PropertyState
+    const QStringList more = {QStringLiteral("CharStyleName"), QStringLiteral("HyperLinkURL"),
+                              QStringLiteral("ParaStyleName"), QStringLiteral("ParaConditionalStyleName")};
+    std::vector<Variant> asked = names;
+    for (const QString &name : more)
+        asked.emplace_back(name);
+    const Variant values = span.invoke(QStringLiteral("getPropertyValues"), {Variant::array(asked)});
+    const Variant states = span.invoke(QStringLiteral("getPropertyStates"), {Variant::array(asked)});
+    const auto value = [&](size_t k) { return values.at(values.lowBound() + int(k)); };
+    const auto state = [&](size_t k) { return states.at(states.lowBound() + int(k)).toInt(); };
+    TextRead t;
+    t.read.values = read_values(asked, values, 0, names.size());
+    t.no_own_format = true;
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (value(k).isEmpty())
+            t.read.mixed.push_back(names[k].toString());
+        if (state(k) != not_set)
+            t.no_own_format = false;
     }
-    const Variant paragraphs =
-        s.cursor_over(std::max(from, s.paragraph_start(s.marks[size_t(a)].pos)), text_to)
-            .invoke(QStringLiteral("createEnumeration"));
-    for (int k = a; k <= b && s.marks[size_t(k)].pos < to && r.mixed.size() < names.size(); ++k) {
-        add_part(r, first, {values_of(paragraphs.invoke(QStringLiteral("nextElement")), names), {}});
-        first = false;
-    }
-    return true;
+    const size_t n = names.size();
+    for (size_t k = n; k < n + 2; ++k)
+        if (state(k) != not_set || !value(k).toString().isEmpty())
+            t.no_own_format = false;
+    // Read over several paragraphs, a style they do not share is void.
+    if (state(n + 2) != ambiguous && value(n + 2).toString() == value(n + 3).toString())
+        t.style = value(n + 2).toString();
+    return t;
 }
+
+// Reads the values `names` over a span of the main text, learning once what
+// of the document it needs to know whether the paragraph ends hold them.
+struct SpanReader {
+    Document &doc;
+    Story &s;
+    const std::vector<Variant> &names;
+    struct ParagraphFormat {
+        QString style, conditional;
+        Values values;
+    };
+    std::optional<Values> defaults;
+    std::optional<std::vector<ParagraphFormat>> formats;
+    bool too_many_formats = false;
+    std::map<QString, Values> styles;
+
+    // The office's defaults of `names`.
+    const Values &office_defaults() {
+        if (!defaults) {
+            const Variant d = doc.model.invoke(QStringLiteral("createInstance"), {QStringLiteral("com.sun.star.text.Defaults")});
+            defaults.emplace();
+            for (const Variant &name : names)
+                defaults->emplace(name.toString(), value_from_office(name.toString(), d.get(name.toString())));
+        }
+        return *defaults;
+    }
+    // The paragraph style's values of `names`, as the office has it now (the
+    // user may have changed it).
+    const Values &style(const QString &name) {
+        const auto known = styles.find(name);
+        if (known != styles.end())
+            return known->second;
+        const Variant style = doc.model.invoke(QStringLiteral("getStyleFamilies"))
+                                  .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
+                                  .invoke(QStringLiteral("getByName"), {name});
+        return styles.emplace(name, values_of(style, names)).first->second;
+    }
+    // The formats of the document's paragraphs that hold values of their own;
+    // none where there are more than `most` (reading them would cost more
+    // than reading the ends).
+    const std::vector<ParagraphFormat> *paragraph_formats(size_t most) {
+        if (too_many_formats)
+            return nullptr;
+        if (!formats) {
+            std::vector<Variant> asked = names;
+            asked.emplace_back(QStringLiteral("ParaStyleName"));
+            asked.emplace_back(QStringLiteral("ParaConditionalStyleName"));
+            std::vector<ParagraphFormat> all;
+            const Variant list = doc.model.invoke(QStringLiteral("getAutoStyles"))
+                                     .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
+                                     .invoke(QStringLiteral("createEnumeration"));
+            while (list.invoke(QStringLiteral("hasMoreElements")).toBool()) {
+                if (all.size() == most) {
+                    too_many_formats = true;
+                    return nullptr;
+                }
+                const Variant values = list.invoke(QStringLiteral("nextElement"))
+                                           .invoke(QStringLiteral("getPropertyValues"), {Variant::array(asked)});
+                const size_t n = names.size();
+                all.push_back({values.at(values.lowBound() + int(n)).toString(),
+                               values.at(values.lowBound() + int(n) + 1).toString(), read_values(asked, values, 0, n)});
+            }
+            formats = std::move(all);
+        }
+        return &*formats;
+    }
+
+    // Whether every paragraph the text `t` reaches into holds at its end the
+    // values the text answered. Where no character holds a value by a format
+    // of its own, each paragraph's own shows in the answer; but a character's
+    // own value that equals the office's default does not show, so the
+    // answer must differ from it. Else the paragraphs' one style holds the
+    // values, and so does every format of a paragraph under that style: that
+    // is asked where `ends` are many.
+    bool ends_hold(const TextRead &t, int ends) {
+        constexpr int many = 100;
+        if (t.no_own_format && differing(t.read.values, office_defaults()).size() == t.read.values.size())
+            return true;
+        if (ends < many || t.style.isEmpty() || !differing(t.read.values, style(t.style)).empty())
+            return false;
+        // About three office calls a format against two an end.
+        const std::vector<ParagraphFormat> *formats = paragraph_formats(size_t(ends) * 2 / 3);
+        if (!formats)
+            return false;
+        for (const ParagraphFormat &f : *formats)
+            if ((f.style == t.style || f.conditional == t.style) && !differing(t.read.values, f.values).empty())
+                return false;
+        return true;
+    }
+
+    // Paragraphs a..b at once: their text within from..to in one answer of
+    // the office, then each end within it from the office's paragraphs over
+    // them, unless the ends hold what the text answered. The office's answer
+    // over the text of whole paragraphs holds for each of their characters,
+    // but may leave out an end whose text all holds another value, and at a
+    // span's edge may count text beside it: where it finds a value
+    // differing, false, and the paragraphs are read one by one.
+    bool read_at_once(int from, int to, int a, int b, Read &r, bool &first) {
+        int text_from = std::max(from, s.paragraph_start(s.marks[size_t(a)].pos));
+        // Begun at a paragraph end, the text begins with the next paragraph.
+        if (a < b && text_from == s.marks[size_t(a)].pos)
+            ++text_from;
+        const int text_to = std::min(to, s.marks[size_t(b)].pos);
+        // The last paragraph whose end is still to be read.
+        int last_end = b;
+        if (s.steps(text_from, text_to) > 0) {
+            const TextRead text = read_text(s.cursor_over(text_from, text_to), names);
+            if (!text.read.mixed.empty())
+                return false;
+            add_part(r, first, text.read);
+            first = false;
+            const int ends = (s.marks[size_t(b)].pos < to ? b : b - 1) - a + 1;
+            if (ends_hold(text, ends))
+                last_end = s.paragraph_index(text_from) - 1;
+        }
+        if (last_end < a || s.marks[size_t(a)].pos >= to)
+            return true;
+        const Variant paragraphs =
+            s.cursor_over(std::max(from, s.paragraph_start(s.marks[size_t(a)].pos)), text_to)
+                .invoke(QStringLiteral("createEnumeration"));
+        for (int k = a; k <= last_end && s.marks[size_t(k)].pos < to && r.mixed.size() < names.size(); ++k) {
+            add_part(r, first, {values_of(paragraphs.invoke(QStringLiteral("nextElement")), names), {}});
+            first = false;
+        }
+        return true;
+    }
+};
 
 // The values `names` of Word's characters from..to: each character, picture
 // and field of the text of the paragraphs the span takes in, and each
@@ -127,16 +269,19 @@ bool read_at_once(Story &s, int from, int to, int a, int b, const std::vector<Va
 // another paragraph leaves out an end whose text all holds another value,
 // and over a span that takes in a paragraph end it counts the paragraph
 // after it. So the text of a few hundred paragraphs at a time is read at
-// once and each end by itself, and where that text differs each paragraph
-// by itself, until every value differs.
-Read font_of_span(Story &s, int from, int to, const std::vector<Variant> &names) {
+// once and each end by itself, unless the ends are known to hold what that
+// text answered, and where that text differs each paragraph by itself,
+// until every value differs. (Over a thousand paragraphs and more
+// the office answers every value as differing.)
+Read font_of_span(Document &doc, Story &s, int from, int to, const std::vector<Variant> &names) {
     constexpr int at_once = 400;
+    SpanReader reader{doc, s, names, {}, {}, false, {}};
     Read r;
     bool first = true;
     const int last = s.paragraph_index(std::min(to, s.length()) - 1);
     for (int a = s.paragraph_index(from); a <= last && r.mixed.size() < names.size(); a += at_once) {
         const int b = std::min(last, a + at_once - 1);
-        if (!read_at_once(s, from, to, a, b, names, r, first))
+        if (!reader.read_at_once(from, to, a, b, r, first))
             read_by_paragraph(s, from, to, a, b, names, r, first);
     }
     return r;
@@ -149,7 +294,7 @@ Read font_of_selection(Document &doc, const std::vector<Variant> &names) {
     Story &s = *sel.story;
     const int start = sel.shape ? std::min(sel.shape->pos, s.length() - 1) : sel.start;
     if (!sel.shape && !sel.field && s.steps(start, std::min(sel.end, s.length() - 1)) > 0)
-        return font_of_span(s, start, sel.end, names);
+        return font_of_span(doc, s, start, sel.end, names);
     return {caret_char_values(s, start), {}};
 }
 
