@@ -167,10 +167,7 @@ struct SpanReader {
         const auto known = styles.find(name);
         if (known != styles.end())
             return known->second;
-        const Variant style = doc.model.invoke(QStringLiteral("getStyleFamilies"))
-                                  .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
-                                  .invoke(QStringLiteral("getByName"), {name});
-        return styles.emplace(name, values_of(style, names)).first->second;
+        return styles.emplace(name, read_style_values(doc, name, names)).first->second;
     }
     // The formats of the document's paragraphs that hold values of their own;
     // none where there are more than `most` (reading them would cost more

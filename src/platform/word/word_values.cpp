@@ -132,15 +132,19 @@ Values values_of(const Variant &object, const std::vector<Variant> &names) {
                        names.size());
 }
 
+Values read_style_values(const Document &doc, const QString &style, const std::vector<Variant> &names) {
+    const Variant paragraph_style = doc.model.invoke(QStringLiteral("getStyleFamilies"))
+                                        .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
+                                        .invoke(QStringLiteral("getByName"), {style});
+    return values_of(paragraph_style, names);
+}
+
 const Values &style_values(Document &doc, const QString &style) {
     const auto known = doc.paragraph_style_values.find(style);
     if (known != doc.paragraph_style_values.end())
         return known->second;
-    const std::vector<Variant> names = format_property_names();
-    const Variant paragraph_style = doc.model.invoke(QStringLiteral("getStyleFamilies"))
-                                        .invoke(QStringLiteral("getByName"), {QStringLiteral("ParagraphStyles")})
-                                        .invoke(QStringLiteral("getByName"), {style});
-    return doc.paragraph_style_values.emplace(style, values_of(paragraph_style, names)).first->second;
+    return doc.paragraph_style_values.emplace(style, read_style_values(doc, style, format_property_names()))
+        .first->second;
 }
 
 }  // namespace WordServer

@@ -49,6 +49,8 @@ Values read_values(const std::vector<Variant> &names, const Variant &values, siz
 // The values of `object` for all names, in one call, as the gathering keeps them.
 Values values_of(const Variant &object, const std::vector<Variant> &names);
 
+// The paragraph style's values `names`, as the office has them now.
+Values read_style_values(const Document &doc, const QString &style, const std::vector<Variant> &names);
 // What the office gives a paragraph of the style when nothing is its own.
 const Values &style_values(Document &doc, const QString &style);
 
