@@ -1171,6 +1171,29 @@ TEST_F(WordRecordTest, font_over_hundreds_of_paragraphs_answers_by_every_charact
             if (marks[size_t(k)] > start_of(k))
                 set({marks[size_t(k)], marks[size_t(k)] + 1}, random() % 2 == 0);
         }
+        // As a document made elsewhere holds it: a few paragraphs' whole text
+        // bold through a character style, a few a link, in the office.
+        const Variant office_text = doc.invoke("getText");
+        const auto office_paragraph = [&](int k) {
+            const Variant all = office_text.invoke("createEnumeration");
+            Variant p;
+            for (int i = 0; i <= k; ++i)
+                p = all.invoke("nextElement");
+            return office_text.invoke("createTextCursorByRange", {p});
+        };
+        for (int i = 0; i < 5; ++i) {
+            const int k = int(random() % 900);
+            if (marks[size_t(k)] == start_of(k))
+                continue;
+            if (i < 3) {
+                office_paragraph(k).put("CharStyleName", QStringLiteral("Strong Emphasis"));
+                std::fill(bold.begin() + start_of(k), bold.begin() + marks[size_t(k)], true);
+                done << QStringLiteral("Absatz %1 fette Zeichenvorlage").arg(k);
+            } else {
+                office_paragraph(k).put("HyperLinkURL", QStringLiteral("https://example.invalid/"));
+                done << QStringLiteral("Absatz %1 Verweis").arg(k);
+            }
+        }
         bool held = true;
         for (int i = 0; i < 8; ++i) {
             // Half of them within the bold span.
